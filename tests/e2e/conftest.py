@@ -7,6 +7,8 @@ import typing
 
 import pytest
 
+from runtime.local_server import LocalServer
+
 from . import generated_sdk
 
 CORPUS = generated_sdk.ROOT.parent / "shared" / "corpus"
@@ -49,3 +51,17 @@ def installed(generated: pathlib.Path, tmp_path_factory: pytest.TempPathFactory)
     )  # fmt: skip
     assert install.returncode == 0, install.stdout + install.stderr
     return site
+
+
+@pytest.fixture
+def server() -> typing.Iterator[LocalServer]:
+    """A local HTTP server for one test; it answers with the replies the test queues."""
+    local = LocalServer().start()
+    yield local
+    local.stop()
+
+
+@pytest.fixture(params=[False, True], ids=["sync", "async"])
+def is_async(request: pytest.FixtureRequest) -> bool:
+    """Whether the test's calls go through the asynchronous client, the synchronous one otherwise."""
+    return typing.cast(bool, request.param)
