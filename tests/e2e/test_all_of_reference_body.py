@@ -10,7 +10,7 @@ import pytest
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 FIXTURE = pathlib.Path(__file__).parent / "request_wire" / "all_of_reference_body.yaml"
 
@@ -37,10 +37,10 @@ def test_the_methods_are_written_and_documented(sdk: pathlib.Path) -> None:
     assert "def replace(\n        self,\n        number: int,\n        *,\n        name: str,\n" in signature
 
 
-@wire_driver.EVERY_PYDANTIC
+@driven_sdk.EVERY_PYDANTIC
 def test_the_body_is_sent_as_the_referenced_schema(sdk: pathlib.Path, python: pathlib.Path) -> None:
     calls, replies = [call for call, _, _, _, _ in CASES], [reply for _, reply, _, _, _ in CASES]
-    results, received = wire_driver.sync_and_async(sdk, python, "LedgerApi", calls, replies)
+    results, received = driven_sdk.sync_and_async(sdk, python, "LedgerApi", calls, replies)
     assert results == [result for _, _, result, _, _ in CASES + CASES]
     for request, (call, _, _, line, body) in zip(received, CASES + CASES):
         assert f"{request.method} {request.path}" == line, call

@@ -5,7 +5,7 @@ import yaml
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 SPEC = {
     "openapi": "3.0.0", "info": {"title": "route", "version": "1"},
@@ -51,5 +51,5 @@ def test_both_payloads_of_the_annotated_any_of_parse(tmp_path):
 
     replies = [respond(200, {"distance": 1.5, "points": "_p~iF~ps|U"}),
                respond(200, {"points": {"type": "LineString", "coordinates": [[1.0, 2.0]]}})]  # fmt: skip
-    stdout, _ = wire_driver.drive(output, DRIVER, replies)
+    stdout, _ = driven_sdk.drive(output, DRIVER, replies)
     assert stdout.splitlines() == ["str _p~iF~ps|U", "LineString [[1.0, 2.0]]"]

@@ -9,7 +9,7 @@ import pytest
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 FIXTURE = pathlib.Path(__file__).parent / "request_wire" / "array_beside_empty_properties.yaml"
 PATCH = [{"op": "replace", "path": "/memo", "value": "paid"}, {"op": "remove", "path": "/tag"}]
@@ -31,13 +31,13 @@ def test_the_patch_method_takes_the_array(sdk: pathlib.Path) -> None:
     assert "client.entries.patch(" in (sdk / "reference.md").read_text()
 
 
-@wire_driver.EVERY_PYDANTIC
+@driven_sdk.EVERY_PYDANTIC
 def test_the_array_is_sent_and_read_back(sdk: pathlib.Path, python: pathlib.Path) -> None:
     calls = [f"client.entries.patch('e1', request={PATCH!r})",
              f"client.entries.patch('e1', request=[Operation(**item) for item in {PATCH!r}])",
              "client.entries.add(request=['a', 'b'])"]  # fmt: skip
     replies = [respond(200, PATCH), respond(200, PATCH), respond(204)]
-    results, received = wire_driver.sync_and_async(sdk, python, "LedgerApi", calls, replies)
+    results, received = driven_sdk.sync_and_async(sdk, python, "LedgerApi", calls, replies)
     assert results == [READ, READ, None] * 2
     expected = [("PATCH /entries/e1", PATCH), ("PATCH /entries/e1", PATCH), ("POST /entries", ["a", "b"])] * 2
     for request, (line, body) in zip(received, expected):

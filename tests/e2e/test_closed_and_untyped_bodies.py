@@ -11,7 +11,7 @@ import pytest
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 FIXTURE = pathlib.Path(__file__).parent / "request_wire" / "closed_and_untyped_bodies.yaml"
 
@@ -40,10 +40,10 @@ def test_the_methods_are_written_with_their_arguments(sdk: pathlib.Path) -> None
         assert call in (sdk / "reference.md").read_text(), call
 
 
-@wire_driver.EVERY_PYDANTIC
+@driven_sdk.EVERY_PYDANTIC
 def test_the_bodies_are_sent_as_the_schema_admits(sdk: pathlib.Path, python: pathlib.Path) -> None:
     calls = [call for call, _, _ in CASES]
-    _, received = wire_driver.sync_and_async(sdk, python, "ClinicApi", calls, [respond(204)] * len(CASES))
+    _, received = driven_sdk.sync_and_async(sdk, python, "ClinicApi", calls, [respond(204)] * len(CASES))
     for request, (call, line, body) in zip(received, CASES + CASES):
         assert f"{request.method} {request.path}" == line, call
         if body is None:

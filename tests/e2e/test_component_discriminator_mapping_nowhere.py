@@ -13,7 +13,7 @@ import yaml
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 ACTION = {
     "type": "object", "required": ["type"],
@@ -88,6 +88,6 @@ def test_the_discriminant_stays_an_ordinary_field_that_is_sent_and_read(tmp_path
     assert tree(tmp_path / "out") == tree(tmp_path / "plain")
 
     answer = {"type": "unassign", "reason": "moved"}
-    stdout, received = wire_driver.drive(tmp_path / "out", DRIVER, [respond(200, answer)])
+    stdout, received = driven_sdk.drive(tmp_path / "out", DRIVER, [respond(200, answer)])
     assert json.loads(received[0].body) == {"type": "assign", "droplet_id": 7}
     assert stdout.split() == ["Unassign", "unassign"]

@@ -9,7 +9,7 @@ import yaml
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 
 def _ref(name: str) -> dict:
@@ -54,6 +54,6 @@ def test_a_value_mapped_to_the_base_itself_reads_and_sends_the_base_object(tmp_p
     generated_sdk.generate_or_fail(spec, tmp_path / "out", "--extra-fields", "forbid")
 
     answer = {"type": "self", "title": "back", "status": 2}
-    stdout, received = wire_driver.drive(tmp_path / "out", DRIVER, [respond(200, answer)])
+    stdout, received = driven_sdk.drive(tmp_path / "out", DRIVER, [respond(200, answer)])
     assert json.loads(received[0].body) == {"problem": {"type": "self", "title": "sent", "status": 1}}
     assert stdout.splitlines() == ["Problem_Self", '{"status": 2, "title": "back", "type": "self"}']

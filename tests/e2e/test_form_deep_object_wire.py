@@ -10,7 +10,7 @@ import pytest
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 FIXTURE = pathlib.Path(__file__).parent / "request_wire" / "form_deep_object.yaml"
 
@@ -42,10 +42,10 @@ def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
     return generated_sdk.generate_quietly(FIXTURE, tmp_path_factory.mktemp("deep_form"))
 
 
-@wire_driver.EVERY_PYDANTIC
+@driven_sdk.EVERY_PYDANTIC
 def test_deep_object_form_fields_go_as_bracketed_fields(sdk: pathlib.Path, python: pathlib.Path) -> None:
     calls = [f"client.create_charge({arguments})" for arguments, _ in CASES]
-    _, received = wire_driver.sync_and_async(sdk, python, "DeepFormApi", calls, [respond(204)] * len(CASES))
+    _, received = driven_sdk.sync_and_async(sdk, python, "DeepFormApi", calls, [respond(204)] * len(CASES))
     # The sync calls in order, then the async ones.
     for request, (arguments, body) in zip(received, CASES + CASES):
         assert request.body == body, (arguments, urllib.parse.unquote_plus(request.body.decode()))

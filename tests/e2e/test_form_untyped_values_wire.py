@@ -11,7 +11,7 @@ import pytest
 
 from runtime.local_server import Request, respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 FIXTURE = pathlib.Path(__file__).parent / "request_wire" / "form_untyped_values.yaml"
 
@@ -55,20 +55,20 @@ def _parts(request: Request, name: str) -> list:
     return found
 
 
-@wire_driver.EVERY_PYDANTIC
+@driven_sdk.EVERY_PYDANTIC
 def test_url_encoded_untyped_values_go_as_json_texts_item_by_item(sdk: pathlib.Path, python: pathlib.Path) -> None:
     calls = [f"client.create_execution({arguments})" for arguments, _ in FORM_CASES]
-    _, received = wire_driver.sync_and_async(sdk, python, CLIENT, calls, [respond(204)] * len(calls))
+    _, received = driven_sdk.sync_and_async(sdk, python, CLIENT, calls, [respond(204)] * len(calls))
     for request, (arguments, body) in zip(received, FORM_CASES + FORM_CASES):
         assert request.body == body, (arguments, urllib.parse.unquote_plus(request.body.decode()))
         assert request.headers.get("content-type") == "application/x-www-form-urlencoded", arguments
 
 
-@wire_driver.EVERY_PYDANTIC
+@driven_sdk.EVERY_PYDANTIC
 def test_multipart_fields_of_untyped_items_go_as_json_texts(sdk: pathlib.Path, python: pathlib.Path) -> None:
     options = f"{{'additional_body_parameters': {{'Extra': {EXTRA}}}}}"
     call = f"client.upload(file=('a.txt', b'hi'), request_options={options})"
-    for request in wire_driver.sync_and_async(sdk, python, CLIENT, [call], [respond(204)]).received:
+    for request in driven_sdk.sync_and_async(sdk, python, CLIENT, [call], [respond(204)]).received:
         assert request.headers["content-type"].startswith("multipart/form-data"), request.headers
         assert _parts(request, "Extra") == EXTRA_PARTS, request.body
         assert _parts(request, "File") == [b"hi"], request.body

@@ -13,7 +13,7 @@ import yaml
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 ITEM = {
     "type": "object", "required": ["kind"],
@@ -132,7 +132,7 @@ def test_the_items_keep_their_discriminant_sent_and_read(tmp_path, shape, mappin
     for _ in range(depth):
         items = [items]
     reply = respond(200, {"items": items})
-    stdout, received = wire_driver.drive(tmp_path / "out", DRIVER, [reply], item_class, str(depth))
+    stdout, received = driven_sdk.drive(tmp_path / "out", DRIVER, [reply], item_class, str(depth))
     assert json.loads(received[0].body) == {"items": items}
     assert stdout.split() == ["Holder", item_class, "a", "1"]
 

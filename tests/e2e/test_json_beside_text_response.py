@@ -7,7 +7,7 @@ import yaml
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 
 def _ok(content):
@@ -77,7 +77,7 @@ def test_vendor_json_beside_text_is_parsed_into_the_declared_model(tmp_path):
         respond(204),
         respond(200, "Speaker 1: Hello World.", content_type="text/plain"),
     ]
-    stdout, _ = wire_driver.drive(output, DRIVER, replies)
+    stdout, _ = driven_sdk.drive(output, DRIVER, replies)
     assert stdout.splitlines() == [
         "Transcript [(1, 'Hello World.')]",
         "Transcript",

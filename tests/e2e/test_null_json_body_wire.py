@@ -10,7 +10,7 @@ import pytest
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 FIXTURES = pathlib.Path(__file__).parent / "request_wire"
 
@@ -44,7 +44,7 @@ def sdks(tmp_path_factory: pytest.TempPathFactory) -> typing.Dict[str, pathlib.P
             for version in ("31", "30")}  # fmt: skip
 
 
-@wire_driver.EVERY_PYDANTIC
+@driven_sdk.EVERY_PYDANTIC
 @pytest.mark.parametrize("version", ["31", "30"])
 def test_a_required_body_admitting_null_sends_null_and_an_optional_one_nothing(
     sdks: typing.Dict[str, pathlib.Path], python: pathlib.Path, version: str
@@ -52,7 +52,7 @@ def test_a_required_body_admitting_null_sends_null_and_an_optional_one_nothing(
     cases = [case[1:] for case in CASES if case[0] == version]
     calls = [f"client.{method}({arguments})" for method, arguments, _, _ in cases]
     client = "NullsApi" if version == "31" else "Nulls30Api"
-    _, received = wire_driver.sync_and_async(sdks[version], python, client, calls, [respond(204)] * len(cases))
+    _, received = driven_sdk.sync_and_async(sdks[version], python, client, calls, [respond(204)] * len(cases))
     # The sync calls in order, then the async ones.
     for request, (method, arguments, body, content_type) in zip(received, cases + cases):
         case = f"{method}({arguments})"

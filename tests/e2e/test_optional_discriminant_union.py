@@ -9,7 +9,7 @@ import yaml
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 def _condition(tag, field, required):
     return {"type": "object", "required": required, "properties": {
@@ -79,10 +79,10 @@ def sdk(tmp_path_factory):
     return root / "out"
 
 
-@wire_driver.EVERY_PYDANTIC
+@driven_sdk.EVERY_PYDANTIC
 def test_a_payload_without_the_discriminant_parses_as_its_member(sdk, python):
     replies = [respond(200, CONDITIONS), respond(200, EVENTS, content_type="text/event-stream")]
-    stdout, _ = wire_driver.drive(sdk, DRIVER, replies, python=python)
+    stdout, _ = driven_sdk.drive(sdk, DRIVER, replies, python=python)
     assert stdout.splitlines() == [
         "Condition_Aim Aim aim open",
         "Condition_Date Date timestamp_opt None",

@@ -10,7 +10,7 @@ import pytest
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 DOCUMENT = """\
 openapi: 3.0.3
@@ -175,6 +175,6 @@ def test_a_percent_encoded_pointer_into_a_response_schema(tmp_path, alert: str, 
     response_module = (tmp_path / "out" / "src" / "alerts" / "types" / "latest_alert_response.py").read_text()
     assert ("    alert: typing.Any\n" in response_module) == (alert_type == "dict")
     answer = {"alert": {"level": 3, "note": "hot"}}
-    stdout, received = wire_driver.drive(tmp_path / "out", ITEM_DRIVER, [respond(200, answer)])
+    stdout, received = driven_sdk.drive(tmp_path / "out", ITEM_DRIVER, [respond(200, answer)])
     assert [(request.method, request.path) for request in received] == [("GET", "/apps/a1/latest-alert")]
     assert stdout.splitlines() == [alert_type + ' {"level": 3, "note": "hot"}']

@@ -7,7 +7,7 @@ import urllib.parse
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 DOCUMENT = """\
 openapi: 3.0.0
@@ -71,7 +71,7 @@ def test_root_query_api_key_is_generated_and_passed_per_request(tmp_path: pathli
     assert result.stderr.splitlines()[:-1] == [WARNING]
 
     replies = [respond(200, ["rex"]), respond(200, []), respond(200, ["tom"])]
-    stdout, received = wire_driver.drive(output, DRIVER, replies)
+    stdout, received = driven_sdk.drive(output, DRIVER, replies)
     assert stdout.splitlines() == ["['rex']", "[]", "['tom']"]
     queries = [urllib.parse.parse_qs(urllib.parse.urlsplit(request.path).query) for request in received]
     assert queries == [{"limit": ["2"], "api_key": ["s3cret"]}, {}, {"limit": ["3"], "api_key": ["s3cret"]}]

@@ -14,7 +14,7 @@ import pytest
 
 from runtime.local_server import respond
 
-from . import generated_sdk, sdk_soundness, wire_driver
+from . import generated_sdk, sdk_soundness, driven_sdk
 
 
 def _document(title: str) -> dict:
@@ -103,7 +103,7 @@ def test_a_title_name_that_cannot_work_is_replaced_and_the_sdk_works(case: str, 
 
     _install(output, tmp_path / "site" / "src")
     reply = respond(200, {"name": "Rex"})
-    stdout, received = wire_driver.drive(tmp_path / "site", DRIVER, [reply], package, client_class)
+    stdout, received = driven_sdk.drive(tmp_path / "site", DRIVER, [reply], package, client_class)
     assert json.loads(stdout) == {"name": "Rex", "version": "0.0.0"}
     assert [(request.method, request.path) for request in received] == [("GET", "/pets/7")]
 

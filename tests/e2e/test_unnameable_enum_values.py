@@ -12,7 +12,7 @@ import yaml
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 DICE = ["🎲", "🎯", "⚽"]
 BUTTONS = ["U1", "⬅️", "🔄"]
@@ -68,7 +68,7 @@ def test_open_literals_send_and_read_every_value(spec: pathlib.Path) -> None:
     output = spec.parent / "out"
     done = generated_sdk.generate(spec, output, "--enum-type", "literals")
     assert done.returncode == 0, done.stderr
-    stdout, requests = wire_driver.drive(output, DRIVER, [respond(200, {"button": "🔄"})])
+    stdout, requests = driven_sdk.drive(output, DRIVER, [respond(200, {"button": "🔄"})])
     assert json.loads(stdout) == "🔄"
     assert json.loads(requests[0].body) == {"chat_id": 7, "emoji": "⚽"}
     assert refusal(spec, "--enum-type", "literals", "--vorn-strict").endswith(

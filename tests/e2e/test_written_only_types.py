@@ -12,7 +12,7 @@ import pytest
 
 from runtime.local_server import respond
 
-from . import generated_sdk, wire_driver
+from . import generated_sdk, driven_sdk
 
 FIXTURES = pathlib.Path(__file__).parent / "written_types"
 
@@ -56,9 +56,9 @@ def sdks(tmp_path_factory: pytest.TempPathFactory) -> typing.Dict[str, pathlib.P
     return found
 
 
-@wire_driver.EVERY_PYDANTIC
+@driven_sdk.EVERY_PYDANTIC
 def test_a_date_union_only_written_sends_each_value_as_given(sdks, python):
-    _, received = wire_driver.drive(sdks["date_union_query"], DATES_DRIVER, [respond(204)] * 3, python=python)
+    _, received = driven_sdk.drive(sdks["date_union_query"], DATES_DRIVER, [respond(204)] * 3, python=python)
     assert [request.path for request in received] == [
         "/measurements?date_to=2024-01-15",
         "/measurements?date_to=2024-01-15T00%3A00%3A00Z",
@@ -78,10 +78,10 @@ def test_a_date_union_that_a_response_parses_is_still_refused(tmp_path):
                                     '"Reading" is a union of a date-time and a date'), result.stderr
 
 
-@wire_driver.EVERY_PYDANTIC
+@driven_sdk.EVERY_PYDANTIC
 def test_an_enum_default_named_like_a_model_gets_a_type_of_its_own(sdks, python):
     reply = respond(200, body={"name": "b", "lifecycleState": "Pending Approval"})
-    _, received = wire_driver.drive(sdks["enum_default_named_like_model"], NAMES_DRIVER, [reply], python=python)
+    _, received = driven_sdk.drive(sdks["enum_default_named_like_model"], NAMES_DRIVER, [reply], python=python)
     assert [json.loads(request.body) for request in received] == [{"name": "b", "lifecycleState": "Approved"}]
 
 

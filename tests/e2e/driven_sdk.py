@@ -1,11 +1,13 @@
-"""A generated SDK driven in an interpreter of its own against a real HTTP server on 127.0.0.1: the server answers with
-the replies queued, and a check reads what the calls gave back and what the server received. Each run starts a fresh
-interpreter, so that the SDK is imported under the pydantic of that interpreter and nothing of it stays behind."""
+"""A generated SDK driven in an interpreter of its own: a probe script over its models and clients that prints JSON,
+or calls against a real HTTP server on 127.0.0.1 that answers with the replies queued, after which a check reads what
+the calls gave back and what the server received. Each run starts a fresh interpreter, so that the SDK is imported
+under the pydantic of that interpreter and nothing of it stays behind."""
 
 import json
 import pathlib
 import subprocess
 import sys
+import textwrap
 import typing
 
 import pytest
@@ -17,6 +19,15 @@ from . import generated_sdk
 # The interpreters of the test environment: pydantic 2, and pydantic 1 where that environment is installed.
 PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"]
 EVERY_PYDANTIC = pytest.mark.parametrize("python", PYTHONS, ids=["pydantic2", "pydantic1"])
+INSTALLED_PYTHONS = [python for python in PYTHONS if python.exists()]
+
+
+def probe(python: pathlib.Path, script: str, *arguments: str) -> typing.Any:
+    """The JSON that `script` prints, run by `python` with `arguments`; it must succeed."""
+    run = subprocess.run([str(python), "-c", textwrap.dedent(script), *arguments],
+                         capture_output=True, text=True, timeout=300)  # fmt: skip
+    assert run.returncode == 0, f"{python}: {run.stderr[-3000:]}"
+    return json.loads(run.stdout)
 
 
 class Driven(typing.NamedTuple):
