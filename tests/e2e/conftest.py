@@ -1,8 +1,6 @@
 """The documents every generated-SDK check runs over, and their SDKs generated and installed once per session."""
 
 import pathlib
-import subprocess
-import sys
 import typing
 
 import pytest
@@ -44,12 +42,7 @@ def generated(spec: pathlib.Path, tmp_path_factory: pytest.TempPathFactory) -> p
 def installed(generated: pathlib.Path, tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
     """The generated project installed with pip (built by its own pyproject.toml) into a directory of its own."""
     site = tmp_path_factory.mktemp("site")
-    install = subprocess.run(
-        [sys.executable, "-m", "pip", "install", "-q", "--no-deps", "--no-build-isolation", "--target", str(site),
-         str(generated)],
-        capture_output=True, text=True, timeout=300,
-    )  # fmt: skip
-    assert install.returncode == 0, install.stdout + install.stderr
+    generated_sdk.install(generated, site)
     return site
 
 

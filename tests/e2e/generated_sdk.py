@@ -40,6 +40,16 @@ def generate_quietly(spec: pathlib.Path, output: pathlib.Path) -> pathlib.Path:
     return output
 
 
+def install(output: pathlib.Path, site: pathlib.Path) -> None:
+    """Installs the generated project with pip, built by its own pyproject.toml, into the directory `site`."""
+    install = subprocess.run(
+        [sys.executable, "-m", "pip", "install", "-q", "--no-deps", "--no-build-isolation", "--target", str(site),
+         str(output)],
+        capture_output=True, text=True, timeout=300,
+    )  # fmt: skip
+    assert install.returncode == 0, install.stdout + install.stderr
+
+
 def package_of(output: pathlib.Path) -> str:
     """The one package under src/ of a generated project."""
     packages = [entry.name for entry in (output / "src").iterdir() if entry.is_dir()]
