@@ -12,6 +12,7 @@
 #include <string>
 
 #include "compare/tree_comparison.h"
+#include "departures/departure_trees.h"
 #include "support/generated_and_reference_tree.h"
 
 namespace tolvane::compare {
@@ -86,21 +87,14 @@ TEST_F(DiscriminatorMappingNowhereTree, MatchesThroughTheRuleUntilAnUnrelatedCha
   ASSERT_EQ(read(work_.path() / "reference/src/ips/types/action.py").find("    type: ActionType"), std::string::npos);
   auto matched = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, document());
   ASSERT_TRUE(matched.ok());
-  for (const auto& difference : matched->differences) ADD_FAILURE() << "unexplained: " << difference.path;
-  std::set<std::string> files;
-  for (const TreeDeparture& departure : matched->departures) {
-    EXPECT_EQ(departure.id, "discriminator-mapping-nowhere");
-    files.insert(departure.file);
-  }
-  EXPECT_EQ(files, (std::set<std::string>{"src/ips/__init__.py", "src/ips/types/__init__.py",
-                                          "src/ips/types/action.py", "src/ips/types/action_type.py",
-                                          "src/ips/types/assign.py"}));
+  EXPECT_EQ(testing::departed_files(*matched, "discriminator-mapping-nowhere"),
+            (std::set<std::string>{"src/ips/__init__.py", "src/ips/types/__init__.py", "src/ips/types/action.py",
+                                   "src/ips/types/action_type.py", "src/ips/types/assign.py"}));
 
   std::ofstream(work_.path() / "tolvane/src/ips/types/assign.py", std::ios::app) << "UNRELATED = 1\n";
   auto mismatched = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, document());
   ASSERT_TRUE(mismatched.ok());
-  ASSERT_EQ(mismatched->differences.size(), 1u);
-  EXPECT_EQ(mismatched->differences[0].path, "src/ips/types/assign.py");
+  EXPECT_EQ(testing::only_unexplained(*mismatched), "src/ips/types/assign.py");
 }
 
 TEST_F(DiscriminatorMappingNowhereTree, NothingIsExplainedWithoutTheDocument) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compare/tree_comparison.h"
+#include "departures/departure_trees.h"
 #include "parity/file_pair.h"
 #include "support/generated_and_reference_tree.h"
 
@@ -122,24 +123,17 @@ TEST_F(EnumMapModelTree, MatchesThroughTheRuleUntilAnUnrelatedChange) {
   ASSERT_NE(raw_text.find("\"opts\": opts,"), std::string::npos) << "the reference sends the map as it is";
   auto matched = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, document());
   ASSERT_TRUE(matched.ok());
-  EXPECT_TRUE(matched->differences.empty());
-  std::set<std::string> files;
-  for (const TreeDeparture& departure : matched->departures) {
-    EXPECT_EQ(departure.id, "properties-beside-enum-map");
-    files.insert(departure.file);
-  }
-  EXPECT_EQ(files, (std::set<std::string>{
-                       "reference.md", "src/snd/__init__.py", "src/snd/client.py", "src/snd/raw_client.py",
-                       "src/snd/types/__init__.py", "src/snd/types/options_opts.py",
-                       "src/snd/types/options_opts_deep.py", "src/snd/types/options_opts_value.py",
-                       "src/snd/types/user.py", "src/snd/types/user_data.py", "src/snd/types/user_data_parent.py",
-                       "src/snd/types/user_data_value.py"}));
+  EXPECT_EQ(testing::departed_files(*matched, "properties-beside-enum-map"),
+            (std::set<std::string>{
+                "reference.md", "src/snd/__init__.py", "src/snd/client.py", "src/snd/raw_client.py",
+                "src/snd/types/__init__.py", "src/snd/types/options_opts.py", "src/snd/types/options_opts_deep.py",
+                "src/snd/types/options_opts_value.py", "src/snd/types/user.py", "src/snd/types/user_data.py",
+                "src/snd/types/user_data_parent.py", "src/snd/types/user_data_value.py"}));
 
   std::ofstream(work_.path() / "tolvane/src/snd/types/user.py", std::ios::app) << "UNRELATED = 1\n";
   auto mismatched = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, document());
   ASSERT_TRUE(mismatched.ok());
-  ASSERT_EQ(mismatched->differences.size(), 1u);
-  EXPECT_EQ(mismatched->differences[0].path, "src/snd/types/user.py");
+  EXPECT_EQ(testing::only_unexplained(*mismatched), "src/snd/types/user.py");
 }
 
 TEST_F(EnumMapModelTree, ADocumentWithoutTheShapeExplainsNothing) {
