@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "departures/departure_trees.h"
+#include "support/departure_trees.h"
 #include "support/temp_dir.h"
 #include "support/venv.h"
 

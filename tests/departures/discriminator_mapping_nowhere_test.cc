@@ -11,8 +11,6 @@
 #include <set>
 #include <string>
 
-#include "compare/tree_comparison.h"
-#include "departures/departure_trees.h"
 #include "support/generated_and_reference_tree.h"
 
 namespace tolvane::compare {
@@ -85,23 +83,18 @@ class DiscriminatorMappingNowhereTree : public testing::GeneratedAndReferenceTre
 
 TEST_F(DiscriminatorMappingNowhereTree, MatchesThroughTheRuleUntilAnUnrelatedChange) {
   ASSERT_EQ(read(work_.path() / "reference/src/ips/types/action.py").find("    type: ActionType"), std::string::npos);
-  auto matched = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, document());
-  ASSERT_TRUE(matched.ok());
-  EXPECT_EQ(testing::departed_files(*matched, "discriminator-mapping-nowhere"),
-            (std::set<std::string>{"src/ips/__init__.py", "src/ips/types/__init__.py", "src/ips/types/action.py",
-                                   "src/ips/types/action_type.py", "src/ips/types/assign.py"}));
-
-  std::ofstream(work_.path() / "tolvane/src/ips/types/assign.py", std::ios::app) << "UNRELATED = 1\n";
-  auto mismatched = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, document());
-  ASSERT_TRUE(mismatched.ok());
-  EXPECT_EQ(testing::only_unexplained(*mismatched), "src/ips/types/assign.py");
+  expect_explained_until_an_unrelated_change(
+      "discriminator-mapping-nowhere",
+      {"src/ips/__init__.py", "src/ips/types/__init__.py", "src/ips/types/action.py", "src/ips/types/action_type.py",
+       "src/ips/types/assign.py"},
+      "src/ips/types/assign.py");
 }
 
 TEST_F(DiscriminatorMappingNowhereTree, NothingIsExplainedWithoutTheDocument) {
-  auto compared = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, std::nullopt);
-  ASSERT_TRUE(compared.ok());
-  EXPECT_TRUE(compared->departures.empty());
-  EXPECT_FALSE(compared->differences.empty());
+  auto unexplained = compared(std::nullopt);
+  ASSERT_TRUE(unexplained.ok());
+  EXPECT_TRUE(unexplained->departures.empty());
+  EXPECT_FALSE(unexplained->differences.empty());
 }
 
 }  // namespace

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "compare/tree_comparison.h"
-#include "departures/departure_trees.h"
 #include "parity/file_pair.h"
 #include "support/generated_and_reference_tree.h"
 
@@ -121,26 +119,20 @@ TEST_F(EnumMapModelTree, MatchesThroughTheRuleUntilAnUnrelatedChange) {
   std::ifstream raw(work_.path() / "reference/src/snd/raw_client.py");
   const std::string raw_text((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
   ASSERT_NE(raw_text.find("\"opts\": opts,"), std::string::npos) << "the reference sends the map as it is";
-  auto matched = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, document());
-  ASSERT_TRUE(matched.ok());
-  EXPECT_EQ(testing::departed_files(*matched, "properties-beside-enum-map"),
-            (std::set<std::string>{
-                "reference.md", "src/snd/__init__.py", "src/snd/client.py", "src/snd/raw_client.py",
-                "src/snd/types/__init__.py", "src/snd/types/options_opts.py", "src/snd/types/options_opts_deep.py",
-                "src/snd/types/options_opts_value.py", "src/snd/types/user.py", "src/snd/types/user_data.py",
-                "src/snd/types/user_data_parent.py", "src/snd/types/user_data_value.py"}));
-
-  std::ofstream(work_.path() / "tolvane/src/snd/types/user.py", std::ios::app) << "UNRELATED = 1\n";
-  auto mismatched = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, document());
-  ASSERT_TRUE(mismatched.ok());
-  EXPECT_EQ(testing::only_unexplained(*mismatched), "src/snd/types/user.py");
+  expect_explained_until_an_unrelated_change(
+      "properties-beside-enum-map",
+      {"reference.md", "src/snd/__init__.py", "src/snd/client.py", "src/snd/raw_client.py", "src/snd/types/__init__.py",
+       "src/snd/types/options_opts.py", "src/snd/types/options_opts_deep.py", "src/snd/types/options_opts_value.py",
+       "src/snd/types/user.py", "src/snd/types/user_data.py", "src/snd/types/user_data_parent.py",
+       "src/snd/types/user_data_value.py"},
+      "src/snd/types/user.py");
 }
 
 TEST_F(EnumMapModelTree, ADocumentWithoutTheShapeExplainsNothing) {
-  auto compared = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, std::nullopt);
-  ASSERT_TRUE(compared.ok());
-  EXPECT_TRUE(compared->departures.empty());
-  EXPECT_FALSE(compared->differences.empty());
+  auto unexplained = compared(std::nullopt);
+  ASSERT_TRUE(unexplained.ok());
+  EXPECT_TRUE(unexplained->departures.empty());
+  EXPECT_FALSE(unexplained->differences.empty());
 }
 
 }  // namespace
