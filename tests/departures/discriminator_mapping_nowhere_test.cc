@@ -91,10 +91,7 @@ TEST_F(DiscriminatorMappingNowhereTree, MatchesThroughTheRuleUntilAnUnrelatedCha
 }
 
 TEST_F(DiscriminatorMappingNowhereTree, NothingIsExplainedWithoutTheDocument) {
-  auto unexplained = compared(std::nullopt);
-  ASSERT_TRUE(unexplained.ok());
-  EXPECT_TRUE(unexplained->departures.empty());
-  EXPECT_FALSE(unexplained->differences.empty());
+  expect_nothing_explained_without_the_document();
 }
 
 }  // namespace

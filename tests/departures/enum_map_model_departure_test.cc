@@ -129,10 +129,7 @@ TEST_F(EnumMapModelTree, MatchesThroughTheRuleUntilAnUnrelatedChange) {
 }
 
 TEST_F(EnumMapModelTree, ADocumentWithoutTheShapeExplainsNothing) {
-  auto unexplained = compared(std::nullopt);
-  ASSERT_TRUE(unexplained.ok());
-  EXPECT_TRUE(unexplained->departures.empty());
-  EXPECT_FALSE(unexplained->differences.empty());
+  expect_nothing_explained_without_the_document();
 }
 
 }  // namespace

@@ -59,6 +59,14 @@ class GeneratedAndReferenceTree : public ::testing::Test {
     EXPECT_EQ(only_unexplained(*mismatched), edited);
   }
 
+  // Without the document no departure applies, and the trees differ.
+  void expect_nothing_explained_without_the_document() const {
+    auto unexplained = compared(std::nullopt);
+    ASSERT_TRUE(unexplained.ok());
+    EXPECT_TRUE(unexplained->departures.empty());
+    EXPECT_FALSE(unexplained->differences.empty());
+  }
+
   TempDir work_;
   std::filesystem::path spec_;
 };
