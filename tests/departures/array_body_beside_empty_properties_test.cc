@@ -7,9 +7,7 @@
 #include <set>
 #include <string>
 
-#include "compare/tree_comparison.h"
-#include "openapi/load/load_document.h"
-#include "support/run_binary.h"
+#include "support/departure_trees.h"
 #include "support/temp_dir.h"
 #include "support/venv.h"
 
@@ -68,27 +66,10 @@ std::string spec_of(std::string_view kind) {
 TEST(ArrayBodyBesideEmptyProperties, TheMethodsAndTheBodyTypeAreTheDeparture) {
   testing::put_venv_on_path();
   testing::TempDir work;
-  const auto spec = work.write("openapi.yaml", spec_of("array"));
-  const auto stand_in = work.write("stand_in.yaml", spec_of("object"));
-  for (const auto& [document, tree] : {std::pair{spec, "tolvane"}, std::pair{stand_in, "reference"}}) {
-    testing::BinaryRun run = testing::run_tolvane(
-        {"--no-config", "generate", "--spec", document.string(), "--output", (work.path() / tree).string()});
-    ASSERT_EQ(run.exit_status, 0) << run.err;
-  }
-  auto document = [&] {
-    auto loaded = openapi::load_document(spec);
-    EXPECT_TRUE(loaded.ok());
-    return std::optional<openapi::OpenApi>(std::move(*loaded));
-  };
-
-  auto compared = compare_trees(work.path() / "reference", work.path() / "tolvane", false, document());
+  const auto spec = testing::generate_tree_and_stand_in(work, spec_of("array"), spec_of("object"));
+  auto compared = testing::compare_with_stand_in(work, spec);
   ASSERT_TRUE(compared.ok());
-  for (const FileDifference& difference : compared->differences) ADD_FAILURE() << "unexplained: " << difference.path;
-  std::set<std::string> files;
-  for (const TreeDeparture& departure : compared->departures) {
-    EXPECT_EQ(departure.id, "array-body-beside-empty-properties") << departure.file;
-    files.insert(departure.file);
-  }
+  const std::set<std::string> files = testing::departed_files(*compared, "array-body-beside-empty-properties");
   EXPECT_TRUE(files.contains("src/ledger/entries/client.py"));
   EXPECT_TRUE(files.contains("src/ledger/entries/raw_client.py"));
   EXPECT_TRUE(files.contains("src/ledger/types/patch_document.py"));
@@ -101,10 +82,9 @@ TEST(ArrayBodyBesideEmptyProperties, TheMethodsAndTheBodyTypeAreTheDeparture) {
   const std::size_t at = client.find("def get(");
   ASSERT_NE(at, std::string::npos);
   edited.write("src/ledger/entries/client.py", client.substr(0, at) + "def fetch(" + client.substr(at + 8));
-  auto mismatched = compare_trees(work.path() / "reference", edited.path(), false, document());
+  auto mismatched = testing::compare_with_stand_in(work, spec, edited.path());
   ASSERT_TRUE(mismatched.ok());
-  ASSERT_EQ(mismatched->differences.size(), 1u);
-  EXPECT_EQ(mismatched->differences[0].path, "src/ledger/entries/client.py");
+  EXPECT_EQ(testing::only_unexplained(*mismatched), "src/ledger/entries/client.py");
 }
 
 }  // namespace

@@ -75,6 +75,15 @@ std::string joined(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
+// A README whose one Python block holds the one line the reference writes, against tolvane's line: the hunk the rule
+// `id` accepts, or not.
+RuleCase readme_line_case(std::string id, std::string label, std::string_view reference_line,
+                          std::string_view tolvane_line, bool accepted) {
+  return {std::move(id), std::move(label), {}, {}, "README.md", joined({"```python", reference_line, "```"}),
+          joined({"```python", tolvane_line, "```"}),
+          AcceptsHunk{std::string(reference_line), std::string(tolvane_line), accepted}};
+}
+
 // A type module whose model holds a property typed by `type`, imported by `import`.
 std::string twin_holder(std::string_view import, std::string_view type) {
   return "import typing\n\n" + std::string(import) +
@@ -1371,26 +1380,16 @@ std::vector<RuleCase> rule_cases() {
        AcceptsUnpaired{"src/acme/types/intent_options_card_inline.py", false, false}},
       {"inline-type-twin-named-apart", "a module outside the types", {}, {}, "", "", "",
        AcceptsUnpaired{"src/acme/intent_inline.py", true, false}},
-      {"int64-example-rounded-out-of-range", "the rounded maximum", {}, {}, "README.md",
-       joined({"```python", "    big=9223372036854776000,", "```"}),
-       joined({"```python", "    big=9223372036854775807,", "```"}),
-       AcceptsHunk{"    big=9223372036854776000,", "    big=9223372036854775807,", true}},
-      {"int64-example-rounded-out-of-range", "a value the document does not declare", {}, {}, "README.md",
-       joined({"```python", "    big=9223372036854776000,", "```"}),
-       joined({"```python", "    big=9223372036854775806,", "```"}),
-       AcceptsHunk{"    big=9223372036854776000,", "    big=9223372036854775806,", false}},
-      {"int64-example-rounded-out-of-range", "a rounded text that fits", {}, {}, "README.md",
-       joined({"```python", "    big=9223372036854775000,", "```"}),
-       joined({"```python", "    big=9223372036854775807,", "```"}),
-       AcceptsHunk{"    big=9223372036854775000,", "    big=9223372036854775807,", false}},
-      {"int64-example-rounded-out-of-range", "a rounded number followed by a blank", {}, {}, "README.md",
-       joined({"```python", "    f(9223372036854776000 )", "```"}),
-       joined({"```python", "    f(9223372036854775807 )", "```"}),
-       AcceptsHunk{"    f(9223372036854776000 )", "    f(9223372036854775807 )", false}},
-      {"int64-example-rounded-out-of-range", "digits that differ around a non-digit", {}, {}, "README.md",
-       joined({"```python", "    big=9223372036854776000x0,", "```"}),
-       joined({"```python", "    big=9223372036854775807,", "```"}),
-       AcceptsHunk{"    big=9223372036854776000x0,", "    big=9223372036854775807,", false}},
+      readme_line_case("int64-example-rounded-out-of-range", "the rounded maximum", "    big=9223372036854776000,",
+                       "    big=9223372036854775807,", true),
+      readme_line_case("int64-example-rounded-out-of-range", "a value the document does not declare",
+                       "    big=9223372036854776000,", "    big=9223372036854775806,", false),
+      readme_line_case("int64-example-rounded-out-of-range", "a rounded text that fits", "    big=9223372036854775000,",
+                       "    big=9223372036854775807,", false),
+      readme_line_case("int64-example-rounded-out-of-range", "a rounded number followed by a blank",
+                       "    f(9223372036854776000 )", "    f(9223372036854775807 )", false),
+      readme_line_case("int64-example-rounded-out-of-range", "digits that differ around a non-digit",
+                       "    big=9223372036854776000x0,", "    big=9223372036854775807,", false),
       {"items-over-array-properties", "the list of the items for the model of the properties", {}, {},
        "src/acme/types/jobs.py", jobs_module(true), jobs_module(false), Locates{LineWindow{4, 13, 4, 7}}},
       {"items-over-array-properties", "a list alias of another name", {}, {}, "src/acme/types/jobs.py",
@@ -1470,9 +1469,8 @@ std::vector<RuleCase> rule_cases() {
       {"parameter-value-text", "another field's text", {}, {}, "src/acme/core/client_wrapper.py", "", "",
        AcceptsHunk{"        headers[\"X-Ids\"] = str(self._ids)", "        headers[\"X-Ids\"] = str(self._idz).lower()",
                    false}},
-      {"pattern-narrowed-enum-example", "the member the pattern admits", {}, {}, "README.md",
-       joined({"```python", "    mode=JobMode.FAST,", "```"}), joined({"```python", "    mode=JobMode.SLOW,", "```"}),
-       AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", true}},
+      readme_line_case("pattern-narrowed-enum-example", "the member the pattern admits", "    mode=JobMode.FAST,",
+                       "    mode=JobMode.SLOW,", true),
       {"pattern-narrowed-enum-example", "a member outside an example", {}, {}, "README.md",
        joined({"    mode=JobMode.FAST,"}), joined({"    mode=JobMode.SLOW,"}),
        AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", false}},

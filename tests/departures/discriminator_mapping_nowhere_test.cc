@@ -11,7 +11,6 @@
 #include <set>
 #include <string>
 
-#include "compare/tree_comparison.h"
 #include "support/generated_and_reference_tree.h"
 
 namespace tolvane::compare {
@@ -84,30 +83,15 @@ class DiscriminatorMappingNowhereTree : public testing::GeneratedAndReferenceTre
 
 TEST_F(DiscriminatorMappingNowhereTree, MatchesThroughTheRuleUntilAnUnrelatedChange) {
   ASSERT_EQ(read(work_.path() / "reference/src/ips/types/action.py").find("    type: ActionType"), std::string::npos);
-  auto matched = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, document());
-  ASSERT_TRUE(matched.ok());
-  for (const auto& difference : matched->differences) ADD_FAILURE() << "unexplained: " << difference.path;
-  std::set<std::string> files;
-  for (const TreeDeparture& departure : matched->departures) {
-    EXPECT_EQ(departure.id, "discriminator-mapping-nowhere");
-    files.insert(departure.file);
-  }
-  EXPECT_EQ(files, (std::set<std::string>{"src/ips/__init__.py", "src/ips/types/__init__.py",
-                                          "src/ips/types/action.py", "src/ips/types/action_type.py",
-                                          "src/ips/types/assign.py"}));
-
-  std::ofstream(work_.path() / "tolvane/src/ips/types/assign.py", std::ios::app) << "UNRELATED = 1\n";
-  auto mismatched = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, document());
-  ASSERT_TRUE(mismatched.ok());
-  ASSERT_EQ(mismatched->differences.size(), 1u);
-  EXPECT_EQ(mismatched->differences[0].path, "src/ips/types/assign.py");
+  expect_explained_until_an_unrelated_change(
+      "discriminator-mapping-nowhere",
+      {"src/ips/__init__.py", "src/ips/types/__init__.py", "src/ips/types/action.py", "src/ips/types/action_type.py",
+       "src/ips/types/assign.py"},
+      "src/ips/types/assign.py");
 }
 
 TEST_F(DiscriminatorMappingNowhereTree, NothingIsExplainedWithoutTheDocument) {
-  auto compared = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, std::nullopt);
-  ASSERT_TRUE(compared.ok());
-  EXPECT_TRUE(compared->departures.empty());
-  EXPECT_FALSE(compared->differences.empty());
+  expect_nothing_explained_without_the_document();
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "compare/tree_comparison.h"
 #include "parity/file_pair.h"
 #include "support/generated_and_reference_tree.h"
 
@@ -120,33 +119,17 @@ TEST_F(EnumMapModelTree, MatchesThroughTheRuleUntilAnUnrelatedChange) {
   std::ifstream raw(work_.path() / "reference/src/snd/raw_client.py");
   const std::string raw_text((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
   ASSERT_NE(raw_text.find("\"opts\": opts,"), std::string::npos) << "the reference sends the map as it is";
-  auto matched = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, document());
-  ASSERT_TRUE(matched.ok());
-  EXPECT_TRUE(matched->differences.empty());
-  std::set<std::string> files;
-  for (const TreeDeparture& departure : matched->departures) {
-    EXPECT_EQ(departure.id, "properties-beside-enum-map");
-    files.insert(departure.file);
-  }
-  EXPECT_EQ(files, (std::set<std::string>{
-                       "reference.md", "src/snd/__init__.py", "src/snd/client.py", "src/snd/raw_client.py",
-                       "src/snd/types/__init__.py", "src/snd/types/options_opts.py",
-                       "src/snd/types/options_opts_deep.py", "src/snd/types/options_opts_value.py",
-                       "src/snd/types/user.py", "src/snd/types/user_data.py", "src/snd/types/user_data_parent.py",
-                       "src/snd/types/user_data_value.py"}));
-
-  std::ofstream(work_.path() / "tolvane/src/snd/types/user.py", std::ios::app) << "UNRELATED = 1\n";
-  auto mismatched = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, document());
-  ASSERT_TRUE(mismatched.ok());
-  ASSERT_EQ(mismatched->differences.size(), 1u);
-  EXPECT_EQ(mismatched->differences[0].path, "src/snd/types/user.py");
+  expect_explained_until_an_unrelated_change(
+      "properties-beside-enum-map",
+      {"reference.md", "src/snd/__init__.py", "src/snd/client.py", "src/snd/raw_client.py", "src/snd/types/__init__.py",
+       "src/snd/types/options_opts.py", "src/snd/types/options_opts_deep.py", "src/snd/types/options_opts_value.py",
+       "src/snd/types/user.py", "src/snd/types/user_data.py", "src/snd/types/user_data_parent.py",
+       "src/snd/types/user_data_value.py"},
+      "src/snd/types/user.py");
 }
 
 TEST_F(EnumMapModelTree, ADocumentWithoutTheShapeExplainsNothing) {
-  auto compared = compare_trees(work_.path() / "reference", work_.path() / "tolvane", true, std::nullopt);
-  ASSERT_TRUE(compared.ok());
-  EXPECT_TRUE(compared->departures.empty());
-  EXPECT_FALSE(compared->differences.empty());
+  expect_nothing_explained_without_the_document();
 }
 
 }  // namespace

@@ -223,6 +223,14 @@ std::string replace_every(std::string text, std::string_view from, std::string_v
   return text;
 }
 
+// An edit that replaces every text of each pair by the pair's other text, pair after pair.
+std::function<std::string(std::string)> replacing(std::vector<std::pair<std::string, std::string>> pairs) {
+  return [pairs = std::move(pairs)](std::string text) {
+    for (const auto& [from, to] : pairs) text = replace_every(std::move(text), from, to);
+    return text;
+  };
+}
+
 // The type-checking import block's lines in reverse order.
 std::string reverse_type_checking_block(std::string text) {
   std::vector<std::string> lines = parity::split_lines(text);
@@ -237,134 +245,89 @@ std::string reverse_type_checking_block(std::string text) {
 std::vector<ScriptedEdit> scripted_edits() {
   const std::string wrapper = "src/lantern_harbor/core/client_wrapper.py";
   return {
-      {"identity headers under the reference's prefix", wrapper,
-       [](std::string text) { return replace_every(std::move(text), "\"X-Tolvane-", "\"X-Vorn-"); },
+      {"identity headers under the reference's prefix", wrapper, replacing({{"\"X-Tolvane-", "\"X-Vorn-"}}),
        {{"sdk-identity-header-prefix", "\"X-Tolvane-"}}},
       {"the reference's SDK name and version", wrapper,
-       [](std::string text) {
-         text = replace_every(std::move(text), "\"X-Tolvane-", "\"X-Vorn-");
-         text = replace_every(std::move(text), "\"X-Vorn-SDK-Name\": \"lantern_harbor\"",
-                              "\"X-Vorn-SDK-Name\": \"lantern-harbor\"");
-         return replace_every(std::move(text), "\"X-Vorn-SDK-Version\": \"0.0.0\"",
-                              "\"X-Vorn-SDK-Version\": \"1.4.0\"");
-       },
+       replacing({{"\"X-Tolvane-", "\"X-Vorn-"},
+                  {"\"X-Vorn-SDK-Name\": \"lantern_harbor\"", "\"X-Vorn-SDK-Name\": \"lantern-harbor\""},
+                  {"\"X-Vorn-SDK-Version\": \"0.0.0\"", "\"X-Vorn-SDK-Version\": \"1.4.0\""}}),
        {{"sdk-identity-header-prefix", "\"X-Tolvane-Language\""},
         {"sdk-identity-header-prefix", "\"X-Tolvane-Runtime\""},
         {"sdk-identity-header-prefix", "\"X-Tolvane-Platform\""},
         {"sdk-name-version-headers", "\"X-Tolvane-SDK-"}}},
-      {"another generator configuration", ".vorn/metadata.json",
-       [](std::string text) { return replace_every(std::move(text), "\"python_enums\"", "\"pydantic_v1\""); },
+      {"another generator configuration", ".vorn/metadata.json", replacing({{"\"python_enums\"", "\"pydantic_v1\""}}),
        {{"vorn-metadata-generator-config", "\"enum_type\""}}},
       {"type-checking imports in another order", "src/lantern_harbor/__init__.py", reverse_type_checking_block,
        {{"init-type-checking-import-order", "    from .", true}}},
       {"the client class with its inner capital lowered", "README.md",
-       [](std::string text) { return replace_every(std::move(text), "LanternHarborApi", "LanternharborApi"); },
+       replacing({{"LanternHarborApi", "LanternharborApi"}}),
        {{"readme-client-class-casing", "LanternHarborApi"}}},
       {"the placeholder object over three lines", "README.md",
-       [](std::string text) {
-         text = replace_every(std::move(text), "\n    options={},",
-                              "\n    options={\n        \"key\": \"value\"\n    },");
-         return replace_every(std::move(text), "\n        options={},",
-                              "\n        options={\n            \"key\": \"value\"\n        },");
-       },
+       replacing({{"\n    options={},", "\n    options={\n        \"key\": \"value\"\n    },"},
+                  {"\n        options={},", "\n        options={\n            \"key\": \"value\"\n        },"}}),
        {{"closed-empty-object-example", "options={},", true}}},
       {"the placeholder object in a docstring", "src/lantern_harbor/client.py",
-       [](std::string text) { return replace_every(std::move(text), "options={},", "options={\"key\": \"value\"},"); },
+       replacing({{"options={},", "options={\"key\": \"value\"},"}}),
        {{"closed-empty-object-example", "options={},"}}},
       {"a 64-bit example rounded to a double", "README.md",
-       [](std::string text) { return replace_every(std::move(text), "=9223372036854775807", "=9223372036854776000"); },
+       replacing({{"=9223372036854775807", "=9223372036854776000"}}),
        {{"int64-example-rounded-out-of-range", "big=9223372036854775807,"}}},
       {"the enum's first member where the pattern admits another", "README.md",
-       [](std::string text) {
-         return replace_every(std::move(text), "mode=CreateBoatRequestMode.SLOW,", "mode=CreateBoatRequestMode.FAST,");
-       },
+       replacing({{"mode=CreateBoatRequestMode.SLOW,", "mode=CreateBoatRequestMode.FAST,"}}),
        {{"pattern-narrowed-enum-example", "mode=CreateBoatRequestMode.SLOW,"}}},
       {"the query parameter's value in the body", "src/lantern_harbor/raw_client.py",
-       [](std::string text) {
-         return replace_every(std::move(text), "\"limit\": create_boat_request_limit,", "\"limit\": limit,");
-       },
+       replacing({{"\"limit\": create_boat_request_limit,", "\"limit\": limit,"}}),
        {{"body-query-parameter-value", "\"limit\": create_boat_request_limit,", true}}},
       {"a stream documented as bytes", "reference.md",
-       [](std::string text) {
-         return replace_every(std::move(text), "-> typing.Iterator[Event]</code>", "-> typing.Iterator[bytes]</code>");
-       },
+       replacing({{"-> typing.Iterator[Event]</code>", "-> typing.Iterator[bytes]</code>"}}),
        {{"stream-reference-return-type", "-> typing.Iterator[Event]</code>"}}},
       {"a date header passed as a placeholder", "src/lantern_harbor/client.py",
-       [](std::string text) {
-         text = replace_every(std::move(text), "as_of=datetime.date.fromisoformat(\"2023-01-15\"),",
-                              "as_of=\"YOUR_AS_OF\",");
-         return replace_every(std::move(text), "    import datetime\n\n    from lantern_harbor",
-                              "    from lantern_harbor");
-       },
+       replacing({{"as_of=datetime.date.fromisoformat(\"2023-01-15\"),", "as_of=\"YOUR_AS_OF\","},
+                  {"    import datetime\n\n    from lantern_harbor", "    from lantern_harbor"}}),
        {{"date-header-constructor-example", "    import datetime", true}}},
       {"a shared credential keyword passed twice", "README.md",
-       [](std::string text) {
-         return replace_every(std::move(text), "    token=\"<token>\",\n",
-                              "    token=\"<token>\",\n    token=\"<token>\",\n");
-       },
+       replacing({{"    token=\"<token>\",\n", "    token=\"<token>\",\n    token=\"<token>\",\n"}}),
        {{"repeated-credential-example-keyword", "    token=\"<token>\",", true, 1}}},
       {"a bytes body sent as JSON documented as a string", "reference.md",
-       [](std::string text) {
-         text = replace_every(std::move(text), "request=b\"string\",", "request=\"string\",");
-         return replace_every(std::move(text), "**request:** `bytes`", "**request:** `str`");
-       },
+       replacing({{"request=b\"string\",", "request=\"string\","}, {"**request:** `bytes`", "**request:** `str`"}}),
        {{"binary-json-body-example", "request=b\"string\",", true}}},
       {"a bytes body sent as JSON in a docstring", "src/lantern_harbor/client.py",
-       [](std::string text) { return replace_every(std::move(text), "request=b\"string\",", "request=\"string\","); },
+       replacing({{"request=b\"string\",", "request=\"string\","}}),
        {{"binary-json-body-example", "request=b\"string\",", true}}},
       {"an aliased body documented as one request argument", "reference.md",
-       [](std::string text) {
-         return replace_every(std::move(text),
-                              "**handle:** `str` \n    \n</dd>\n</dl>\n\n<dl>\n<dd>\n\n**email:** `str` \n",
-                              "**request:** `CreateUserRequest` \n");
-       },
+       replacing({{"**handle:** `str` \n    \n</dd>\n</dl>\n\n<dl>\n<dd>\n\n**email:** `str` \n",
+                   "**request:** `CreateUserRequest` \n"}}),
        {{"request-alias-reference-parameters", "**handle:** `str` ", true}}},
       {"literal values edited with the annotation", "reference.md",
-       [](std::string text) {
-         return replace_every(std::move(text), "typing.Literal[\"dt.a\", \"typing.Sequence[b]\"]",
-                              "typing.Literal[\"datetime.a\", \"typing.List[b]\"]");
-       },
+       replacing({{"typing.Literal[\"dt.a\", \"typing.Sequence[b]\"]",
+                   "typing.Literal[\"datetime.a\", \"typing.List[b]\"]"}}),
        {{"reference-literal-annotation-rewrite", "**berths:** "}}},
       {"a constant header passed in the method snippets", "README.md",
-       [](std::string text) {
-         text = replace_every(std::move(text), "client.create_boat(\n    limit=",
-                              "client.create_boat(\n    api_version=\"2024-01-01\",\n    limit=");
-         return replace_every(std::move(text), "client.create_boat(\n        limit=",
-                              "client.create_boat(\n        api_version=\"2024-01-01\",\n        limit=");
-       },
+       replacing({{"client.create_boat(\n    limit=",
+                   "client.create_boat(\n    api_version=\"2024-01-01\",\n    limit="},
+                  {"client.create_boat(\n        limit=",
+                   "client.create_boat(\n        api_version=\"2024-01-01\",\n        limit="}}),
        {{"constant-header-docs-arguments", "client.create_boat(", true, 1}}},
       {"a paginated docstring example that yields", "src/lantern_harbor/client.py",
-       [](std::string text) {
-         text = replace_every(std::move(text), "print(item)", "yield item");
-         return replace_every(std::move(text), "print(page)", "yield page");
-       },
+       replacing({{"print(item)", "yield item"}, {"print(page)", "yield page"}}),
        {{"docstring-example-yield", "print(item)"}, {"docstring-example-yield", "print(page)"}}},
       {"docstring examples with their escapes as the example writes them", "src/lantern_harbor/client.py",
-       [](std::string text) {
-         return replace_every(std::move(text), R"(name='say "hi" \\\\N')", R"(name='say "hi" \\N')");
-       },
+       replacing({{R"(name='say "hi" \\\\N')", R"(name='say "hi" \\N')"}}),
        {{"docstring-example-escapes", "name='say"}}},
       {"a streaming docstring example that yields and awaits", "src/lantern_harbor/client.py",
-       [](std::string text) {
-         text = replace_every(std::move(text), "print(chunk)", "yield chunk");
-         return replace_every(std::move(text), "            response = client.stream_events(",
-                              "            response = await client.stream_events(");
-       },
+       replacing({{"print(chunk)", "yield chunk"},
+                  {"            response = client.stream_events(",
+                   "            response = await client.stream_events("}}),
        {{"docstring-example-yield", "print(chunk)"},
         {"docstring-example-yield", "            response = client.stream_events("}}},
       {"a stream called and never iterated", "reference.md",
-       [](std::string text) {
-         text = replace_every(std::move(text), "response = client.stream_events(", "client.stream_events(");
-         return replace_every(std::move(text), "\nfor chunk in response:\n    print(chunk)\n", "\n");
-       },
+       replacing({{"response = client.stream_events(", "client.stream_events("},
+                  {"\nfor chunk in response:\n    print(chunk)\n", "\n"}}),
        {{"stream-docs-iteration", "response = client.stream_events("},
         {"stream-docs-iteration", "for chunk in response:"},
         {"stream-docs-iteration", "    print(chunk)"}}},
       {"the environments snippet without the credentials", "README.md",
-       [](std::string text) {
-         return replace_every(std::move(text), "    token=\"<token>\",\n    environment=",
-                              "    environment=");
-       },
+       replacing({{"    token=\"<token>\",\n    environment=", "    environment="}}),
        {{"environments-snippet-credentials", "from lantern_harbor.environment import", true, 3}}},
   };
 }

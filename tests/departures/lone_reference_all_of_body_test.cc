@@ -8,9 +8,7 @@
 #include <set>
 #include <string>
 
-#include "compare/tree_comparison.h"
-#include "openapi/load/load_document.h"
-#include "support/run_binary.h"
+#include "support/departure_trees.h"
 #include "support/temp_dir.h"
 #include "support/venv.h"
 
@@ -164,34 +162,16 @@ std::string spec_with(std::string_view mark, std::string_view spec = kSpec) {
 // admit null, which both generators leave out.
 std::filesystem::path generate_both(const testing::TempDir& work, std::string_view text,
                                     std::string_view mark = "\n              nullable: true") {
-  const auto spec = work.write("openapi.yaml", spec_with("", text));
-  const auto left_out = work.write("left_out.yaml", spec_with(mark, text));
-  for (const auto& [document, tree] : {std::pair{spec, "tolvane"}, std::pair{left_out, "reference"}}) {
-    testing::BinaryRun run = testing::run_tolvane(
-        {"--no-config", "generate", "--spec", document.string(), "--output", (work.path() / tree).string()});
-    EXPECT_EQ(run.exit_status, 0) << run.err;
-  }
-  return spec;
+  return testing::generate_tree_and_stand_in(work, spec_with("", text), spec_with(mark, text));
 }
 
 TEST(LoneReferenceAllOfBody, TheRecoveredMethodsAndTheirModulesAreTheDeparture) {
   testing::put_venv_on_path();
   testing::TempDir work;
   const std::filesystem::path spec = generate_both(work, kSpec);
-  auto document = [&] {
-    auto loaded = openapi::load_document(spec);
-    EXPECT_TRUE(loaded.ok());
-    return std::optional<openapi::OpenApi>(std::move(*loaded));
-  };
-
-  auto compared = compare_trees(work.path() / "reference", work.path() / "tolvane", false, document());
+  auto compared = testing::compare_with_stand_in(work, spec);
   ASSERT_TRUE(compared.ok());
-  for (const FileDifference& difference : compared->differences) ADD_FAILURE() << "unexplained: " << difference.path;
-  std::set<std::string> files;
-  for (const TreeDeparture& departure : compared->departures) {
-    EXPECT_EQ(departure.id, "lone-reference-all-of-body") << departure.file;
-    files.insert(departure.file);
-  }
+  const std::set<std::string> files = testing::departed_files(*compared, "lone-reference-all-of-body");
   const std::set<std::string> expected = {
       "README.md", "reference.md", "src/ledger/__init__.py", "src/ledger/client.py",
       "src/ledger/customers/client.py", "src/ledger/customers/raw_client.py", "src/ledger/errors/__init__.py",
@@ -206,23 +186,18 @@ TEST(LoneReferenceAllOfBody, TheRecoveredMethodsAndTheirModulesAreTheDeparture) 
   ASSERT_NE(raw.find("class RawCustomersClient"), std::string::npos);
   edited.write("src/ledger/raw_client.py",
                edited.read("src/ledger/raw_client.py") + "\n\ndef unrelated():\n    return 1\n");
-  auto mismatched = compare_trees(work.path() / "reference", edited.path(), false, document());
+  auto mismatched = testing::compare_with_stand_in(work, spec, edited.path());
   ASSERT_TRUE(mismatched.ok());
-  ASSERT_EQ(mismatched->differences.size(), 1u);
-  EXPECT_EQ(mismatched->differences[0].path, "src/ledger/raw_client.py");
+  EXPECT_EQ(testing::only_unexplained(*mismatched), "src/ledger/raw_client.py");
 }
 
 TEST(LoneReferenceAllOfBody, ATypesPackageOfTheBodyTypeAloneGoesWithIt) {
   testing::put_venv_on_path();
   testing::TempDir work;
   const std::filesystem::path spec = generate_both(work, kOnlyTypeSpec);
-  auto loaded = openapi::load_document(spec);
-  ASSERT_TRUE(loaded.ok());
-  auto compared = compare_trees(work.path() / "reference", work.path() / "tolvane", false, std::move(*loaded));
+  auto compared = testing::compare_with_stand_in(work, spec);
   ASSERT_TRUE(compared.ok());
-  for (const FileDifference& difference : compared->differences) ADD_FAILURE() << "unexplained: " << difference.path;
-  std::set<std::string> files;
-  for (const TreeDeparture& departure : compared->departures) files.insert(departure.file);
+  const std::set<std::string> files = testing::departed_files(*compared, "lone-reference-all-of-body");
   EXPECT_TRUE(files.contains("src/t/types/__init__.py"));
   EXPECT_TRUE(files.contains("src/t/types/pet.py"));
 }
@@ -231,16 +206,9 @@ TEST(LoneReferenceAllOfBody, ClosedEmptyAndUntypedArrayBodiesAreTheSameDeparture
   testing::put_venv_on_path();
   testing::TempDir work;
   const std::filesystem::path spec = generate_both(work, kShapesSpec, ", not: {}");
-  auto loaded = openapi::load_document(spec);
-  ASSERT_TRUE(loaded.ok());
-  auto compared = compare_trees(work.path() / "reference", work.path() / "tolvane", false, std::move(*loaded));
+  auto compared = testing::compare_with_stand_in(work, spec);
   ASSERT_TRUE(compared.ok());
-  for (const FileDifference& difference : compared->differences) ADD_FAILURE() << "unexplained: " << difference.path;
-  std::set<std::string> files;
-  for (const TreeDeparture& departure : compared->departures) {
-    EXPECT_EQ(departure.id, "lone-reference-all-of-body") << departure.file;
-    files.insert(departure.file);
-  }
+  const std::set<std::string> files = testing::departed_files(*compared, "lone-reference-all-of-body");
   EXPECT_TRUE(files.contains("src/clinic/visits/client.py"));
   EXPECT_TRUE(files.contains("src/clinic/visits/raw_client.py"));
   EXPECT_TRUE(files.contains("reference.md"));

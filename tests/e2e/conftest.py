@@ -1,11 +1,11 @@
 """The documents every generated-SDK check runs over, and their SDKs generated and installed once per session."""
 
 import pathlib
-import subprocess
-import sys
 import typing
 
 import pytest
+
+from runtime.local_server import LocalServer
 
 from . import generated_sdk
 
@@ -42,10 +42,19 @@ def generated(spec: pathlib.Path, tmp_path_factory: pytest.TempPathFactory) -> p
 def installed(generated: pathlib.Path, tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
     """The generated project installed with pip (built by its own pyproject.toml) into a directory of its own."""
     site = tmp_path_factory.mktemp("site")
-    install = subprocess.run(
-        [sys.executable, "-m", "pip", "install", "-q", "--no-deps", "--no-build-isolation", "--target", str(site),
-         str(generated)],
-        capture_output=True, text=True, timeout=300,
-    )  # fmt: skip
-    assert install.returncode == 0, install.stdout + install.stderr
+    generated_sdk.install(generated, site)
     return site
+
+
+@pytest.fixture
+def server() -> typing.Iterator[LocalServer]:
+    """A local HTTP server for one test; it answers with the replies the test queues."""
+    local = LocalServer().start()
+    yield local
+    local.stop()
+
+
+@pytest.fixture(params=[False, True], ids=["sync", "async"])
+def is_async(request: pytest.FixtureRequest) -> bool:
+    """Whether the test's calls go through the asynchronous client, the synchronous one otherwise."""
+    return typing.cast(bool, request.param)

@@ -32,6 +32,24 @@ def generate_or_fail(spec: pathlib.Path, output: pathlib.Path, *options: str) ->
         raise AssertionError(f"tolvane generate {spec.name} failed ({result.returncode}):\n{result.stderr}")
 
 
+def generate_quietly(spec: pathlib.Path, output: pathlib.Path) -> pathlib.Path:
+    """Generates the SDK of a document that must give no warning; gives where it was written."""
+    result = generate(spec, output)
+    if result.returncode != 0 or "warning" in result.stderr:
+        raise AssertionError(f"tolvane generate {spec.name} gave {result.returncode} or a warning:\n{result.stderr}")
+    return output
+
+
+def install(output: pathlib.Path, site: pathlib.Path) -> None:
+    """Installs the generated project with pip, built by its own pyproject.toml, into the directory `site`."""
+    install = subprocess.run(
+        [sys.executable, "-m", "pip", "install", "-q", "--no-deps", "--no-build-isolation", "--target", str(site),
+         str(output)],
+        capture_output=True, text=True, timeout=300,
+    )  # fmt: skip
+    assert install.returncode == 0, install.stdout + install.stderr
+
+
 def package_of(output: pathlib.Path) -> str:
     """The one package under src/ of a generated project."""
     packages = [entry.name for entry in (output / "src").iterdir() if entry.is_dir()]
@@ -58,21 +76,3 @@ def forget_package(package: str) -> None:
         del sys.modules[name]
     for clear in getattr(typing, "_cleanups", []):
         clear()
-
-
-def drive_against_server(output: pathlib.Path, driver: str, answer: typing.Any,
-                         *arguments: str) -> typing.Tuple[subprocess.CompletedProcess, list]:  # fmt: skip
-    """Runs `driver` (a script taking the server's URL first) over the SDK in `output`, in a fresh interpreter,
-    against a local server that answers once with `answer` (a JSON value, status 200); returns the run and the
-    requests the server received."""
-    from runtime.local_server import LocalServer, respond
-
-    server = LocalServer().start()
-    try:
-        server.queue(respond(200, answer))
-        ran = subprocess.run([sys.executable, "-c", driver, server.base_url, *arguments],
-                             env={"PYTHONPATH": str(output / "src"), "PATH": ""},
-                             capture_output=True, text=True, timeout=60)  # fmt: skip
-        return ran, server.requests
-    finally:
-        server.stop()

@@ -8,15 +8,12 @@ generates an SDK that sends the body."""
 
 import json
 import pathlib
-import subprocess
-import sys
 
-import pytest
 import yaml
 
-from runtime.local_server import LocalServer, respond
+from runtime.local_server import respond
 
-from . import generated_sdk
+from . import driven_sdk, generated_sdk
 
 BASE = {
     "discriminator": {"propertyName": "type",
@@ -70,16 +67,7 @@ with httpx.Client(timeout=5) as http:
 
 
 def sends_the_body(output: pathlib.Path) -> None:
-    server = LocalServer().start()
-    try:
-        server.queue(respond(204))
-        done = subprocess.run([sys.executable, "-c", DRIVER, server.base_url],
-                              env={"PYTHONPATH": str(output / "src"), "PATH": ""},
-                              capture_output=True, text=True, timeout=60)  # fmt: skip
-        assert done.returncode == 0, done.stderr
-        received = server.requests
-    finally:
-        server.stop()
+    _, received = driven_sdk.drive(output, DRIVER, [respond(204)])
     assert [f"{r.method} {r.path}" for r in received] == ["POST /ips/10.0.0.1/actions"]
     assert json.loads(received[0].body) == {"type": "assign", "droplet_id": 7}
 

@@ -1,14 +1,11 @@
 """A property that is an allOf of a description and one inline anyOf (`points: {allOf: [{description}, {anyOf:
 [string, object]}]}`) holds either payload of the anyOf: the SDK parses an encoded string and an object alike."""
 
-import subprocess
-import sys
-
 import yaml
 
-from runtime.local_server import LocalServer, respond
+from runtime.local_server import respond
 
-from . import generated_sdk
+from . import generated_sdk, driven_sdk
 
 SPEC = {
     "openapi": "3.0.0", "info": {"title": "route", "version": "1"},
@@ -52,14 +49,7 @@ def test_both_payloads_of_the_annotated_any_of_parse(tmp_path):
     output = tmp_path / "out"
     generated_sdk.generate_or_fail(spec, output)
 
-    server = LocalServer().start()
-    try:
-        server.queue(respond(200, {"distance": 1.5, "points": "_p~iF~ps|U"}))
-        server.queue(respond(200, {"points": {"type": "LineString", "coordinates": [[1.0, 2.0]]}}))
-        done = subprocess.run([sys.executable, "-c", DRIVER, server.base_url],
-                              env={"PYTHONPATH": str(output / "src"), "PATH": ""},
-                              capture_output=True, text=True, timeout=60)  # fmt: skip
-    finally:
-        server.stop()
-    assert done.returncode == 0, done.stderr
-    assert done.stdout.splitlines() == ["str _p~iF~ps|U", "LineString [[1.0, 2.0]]"]
+    replies = [respond(200, {"distance": 1.5, "points": "_p~iF~ps|U"}),
+               respond(200, {"points": {"type": "LineString", "coordinates": [[1.0, 2.0]]}})]  # fmt: skip
+    stdout, _ = driven_sdk.drive(output, DRIVER, replies)
+    assert stdout.splitlines() == ["str _p~iF~ps|U", "LineString [[1.0, 2.0]]"]

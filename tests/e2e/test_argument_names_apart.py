@@ -5,7 +5,6 @@ argument of its own, the later named apart with trailing underscores, and a real
 each value under its own name in its own place, sync and async. The documentation names the arguments the method
 takes; --vorn-strict refuses the document as the reference does."""
 
-import asyncio
 import json
 import os
 import pathlib
@@ -16,12 +15,11 @@ import sys
 import typing
 import urllib.parse
 
-import httpx
 import pytest
 
 from runtime.local_server import LocalServer, Request, respond
 
-from . import generated_sdk
+from . import generated_sdk, sync_or_async
 
 SPEC = pathlib.Path(__file__).parent / "request_wire" / "argument_names.yaml"
 
@@ -38,32 +36,11 @@ def sdk(tmp_path_factory: pytest.TempPathFactory) -> typing.Iterator[pathlib.Pat
     next(imported, None)
 
 
-@pytest.fixture
-def server() -> typing.Iterator[LocalServer]:
-    local = LocalServer().start()
-    yield local
-    local.stop()
-
-
-@pytest.fixture(params=[False, True], ids=["sync", "async"])
-def is_async(request: pytest.FixtureRequest) -> bool:
-    return typing.cast(bool, request.param)
-
-
 def send(is_async: bool, server: LocalServer, reply: typing.Any, use: typing.Callable[[typing.Any], typing.Any]) -> Request:
     from argnames import ArgnamesApi, AsyncArgnamesApi
 
     server.queue(reply)
-    if not is_async:
-        with httpx.Client(timeout=5) as http:
-            use(ArgnamesApi(base_url=server.base_url, httpx_client=http))
-    else:
-
-        async def go() -> None:
-            async with httpx.AsyncClient(timeout=5) as http:
-                await use(AsyncArgnamesApi(base_url=server.base_url, httpx_client=http))
-
-        asyncio.run(go())
+    sync_or_async.call(is_async, (ArgnamesApi, AsyncArgnamesApi), use, base_url=server.base_url)
     return server.requests[-1]
 
 

@@ -6,17 +6,14 @@ real HTTP server on 127.0.0.1, sync and async, under every pydantic installed.""
 
 import json
 import pathlib
-import subprocess
-import sys
 
 import pytest
 
-from runtime.local_server import LocalServer, respond
+from runtime.local_server import respond
 
-from . import generated_sdk
+from . import generated_sdk, driven_sdk
 
 FIXTURE = pathlib.Path(__file__).parent / "request_wire" / "closed_and_untyped_bodies.yaml"
-PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"]
 
 # (call, the request line the server receives, the JSON body it receives).
 CASES = [
@@ -27,34 +24,10 @@ CASES = [
     ("client.visits.list()", "GET /visits", None),
 ]  # fmt: skip
 
-DRIVER = """
-import asyncio, sys
-import httpx
-from clinic import ClinicApi, AsyncClinicApi
-
-base_url = sys.argv[1]
-with httpx.Client(timeout=5) as http:
-    client = ClinicApi(base_url=base_url, httpx_client=http)
-{calls}
-
-
-async def go():
-    async with httpx.AsyncClient(timeout=5) as http:
-        client = AsyncClinicApi(base_url=base_url, httpx_client=http)
-{async_calls}
-
-
-asyncio.run(go())
-"""
-
 
 @pytest.fixture(scope="module")
 def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
-    output = tmp_path_factory.mktemp("clinic")
-    result = generated_sdk.generate(FIXTURE, output)
-    assert result.returncode == 0, result.stderr
-    assert "warning" not in result.stderr, result.stderr
-    return output
+    return generated_sdk.generate_quietly(FIXTURE, tmp_path_factory.mktemp("clinic"))
 
 
 def test_the_methods_are_written_with_their_arguments(sdk: pathlib.Path) -> None:
@@ -67,25 +40,10 @@ def test_the_methods_are_written_with_their_arguments(sdk: pathlib.Path) -> None
         assert call in (sdk / "reference.md").read_text(), call
 
 
-@pytest.mark.parametrize("python", PYTHONS, ids=["pydantic2", "pydantic1"])
+@driven_sdk.EVERY_PYDANTIC
 def test_the_bodies_are_sent_as_the_schema_admits(sdk: pathlib.Path, python: pathlib.Path) -> None:
-    if not python.exists():
-        pytest.skip(f"{python} is not installed")
-    calls = "\n".join(f"    {call}" for call, _, _ in CASES)
-    async_calls = "\n".join(f"        await {call}" for call, _, _ in CASES)
-    server = LocalServer().start()
-    try:
-        server.queue(*[respond(204) for _ in CASES + CASES])
-        done = subprocess.run(
-            [str(python), "-c", DRIVER.format(calls=calls, async_calls=async_calls), server.base_url],
-            env={"PYTHONPATH": str(sdk / "src"), "PATH": ""},
-            capture_output=True, text=True, timeout=60,
-        )  # fmt: skip
-        assert done.returncode == 0, done.stderr
-        received = server.requests
-    finally:
-        server.stop()
-    assert len(received) == 2 * len(CASES)
+    calls = [call for call, _, _ in CASES]
+    _, received = driven_sdk.sync_and_async(sdk, python, "ClinicApi", calls, [respond(204)] * len(CASES))
     for request, (call, line, body) in zip(received, CASES + CASES):
         assert f"{request.method} {request.path}" == line, call
         if body is None:

@@ -11,7 +11,9 @@ import pathlib
 import pytest
 import yaml
 
-from . import generated_sdk
+from runtime.local_server import respond
+
+from . import generated_sdk, driven_sdk
 
 ACTION = {
     "type": "object", "required": ["type"],
@@ -86,7 +88,6 @@ def test_the_discriminant_stays_an_ordinary_field_that_is_sent_and_read(tmp_path
     assert tree(tmp_path / "out") == tree(tmp_path / "plain")
 
     answer = {"type": "unassign", "reason": "moved"}
-    ran, received = generated_sdk.drive_against_server(tmp_path / "out", DRIVER, answer)
-    assert ran.returncode == 0, ran.stderr
+    stdout, received = driven_sdk.drive(tmp_path / "out", DRIVER, [respond(200, answer)])
     assert json.loads(received[0].body) == {"type": "assign", "droplet_id": 7}
-    assert ran.stdout.split() == ["Unassign", "unassign"]
+    assert stdout.split() == ["Unassign", "unassign"]

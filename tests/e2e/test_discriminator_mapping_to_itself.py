@@ -7,7 +7,9 @@ import json
 
 import yaml
 
-from . import generated_sdk
+from runtime.local_server import respond
+
+from . import generated_sdk, driven_sdk
 
 
 def _ref(name: str) -> dict:
@@ -52,7 +54,6 @@ def test_a_value_mapped_to_the_base_itself_reads_and_sends_the_base_object(tmp_p
     generated_sdk.generate_or_fail(spec, tmp_path / "out", "--extra-fields", "forbid")
 
     answer = {"type": "self", "title": "back", "status": 2}
-    ran, received = generated_sdk.drive_against_server(tmp_path / "out", DRIVER, answer)
-    assert ran.returncode == 0, ran.stderr
+    stdout, received = driven_sdk.drive(tmp_path / "out", DRIVER, [respond(200, answer)])
     assert json.loads(received[0].body) == {"problem": {"type": "self", "title": "sent", "status": 1}}
-    assert ran.stdout.splitlines() == ["Problem_Self", '{"status": 2, "title": "back", "type": "self"}']
+    assert stdout.splitlines() == ["Problem_Self", '{"status": 2, "title": "back", "type": "self"}']

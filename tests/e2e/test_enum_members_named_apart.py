@@ -9,13 +9,9 @@ place, and generates once they are named as the message says.
 
 import json
 import pathlib
-import subprocess
-import sys
-import textwrap
 
-from . import generated_sdk, sdk_soundness
+from . import driven_sdk, generated_sdk, sdk_soundness
 
-PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"]
 
 CONTENT = ["+1", "-1", "laugh", "e-", "e+", "Failed", "FAILED", "#307af7", "\u00a35", " ", ",", "'", "&#10003;", "100644",
            "040000"]
@@ -91,14 +87,8 @@ def test_every_value_is_a_member_that_parses_dumps_and_is_sent_as_itself(tmp_pat
     generated_sdk.generate_or_fail(spec, tmp_path / "out")
     assert sdk_soundness.findings(tmp_path / "out", spec) == []
     payloads = [{"content": value, "grades": GRADES} for value in CONTENT]
-    for python in [path for path in PYTHONS if path.exists()]:
-        probe = subprocess.run(
-            [str(python), "-c", textwrap.dedent(PROBE), str(tmp_path / "out" / "src"),
-             json.dumps([payloads, SORTS, ORDERS])],
-            capture_output=True, text=True, timeout=300,
-        )  # fmt: skip
-        assert probe.returncode == 0, f"{python}: {probe.stderr}"
-        result = json.loads(probe.stdout)
+    for python in driven_sdk.INSTALLED_PYTHONS:
+        result = driven_sdk.probe(python, PROBE, str(tmp_path / "out" / "src"), json.dumps([payloads, SORTS, ORDERS]))
         # The first of two values that form one name keeps it; marks around the letters, or else a number,
         # name the later apart; a sign before a number, and a value of marks only, are spelled.
         assert result["members"] == {

@@ -11,15 +11,12 @@ import pathlib
 import re
 import subprocess
 import sys
-import textwrap
-import typing
 
 import pytest
 
-from . import generated_sdk
+from . import driven_sdk, generated_sdk
 
 SPEC = pathlib.Path(__file__).parent / "field_names" / "fields_apart.yaml"
-PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"]
 
 PROFILE = {"jobID": "j", "jobId": 7, "_id": "u", "id": "i", "created-by": "me", "created_by": True}
 # One of each pair: a key that is one field's wire name and another's Python name would fill both.
@@ -101,22 +98,12 @@ print(json.dumps(got))
 
 @pytest.fixture(scope="module")
 def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
-    output = tmp_path_factory.mktemp("fields")
-    result = generated_sdk.generate(SPEC, output)
-    assert result.returncode == 0, result.stderr
-    assert "warning" not in result.stderr, result.stderr
-    return output
+    return generated_sdk.generate_quietly(SPEC, tmp_path_factory.mktemp("fields"))
 
 
-@pytest.mark.parametrize("python", [path for path in PYTHONS if path.exists()], ids=lambda path: path.parent.parent.name)
+@pytest.mark.parametrize("python", driven_sdk.INSTALLED_PYTHONS, ids=lambda path: path.parent.parent.name)
 def test_both_values_are_parsed_dumped_and_sent(sdk: pathlib.Path, python: pathlib.Path) -> None:
-    probe = subprocess.run(
-        [str(python), "-c", textwrap.dedent(PROBE), str(sdk / "src"), json.dumps(PROFILE), json.dumps(PET),
-         json.dumps(CHILD)],
-        capture_output=True, text=True, timeout=120,
-    )  # fmt: skip
-    assert probe.returncode == 0, probe.stderr
-    got = json.loads(probe.stdout)
+    got = driven_sdk.probe(python, PROBE, str(sdk / "src"), json.dumps(PROFILE), json.dumps(PET), json.dumps(CHILD))
     assert got["profile"] == PROFILE
     assert got["pet"] == PET
     assert got["child"] == CHILD
@@ -124,14 +111,10 @@ def test_both_values_are_parsed_dumped_and_sent(sdk: pathlib.Path, python: pathl
     assert got["sent"] == [PROFILE, CHILD]
 
 
-@pytest.mark.parametrize("python", [path for path in PYTHONS if path.exists()], ids=lambda path: path.parent.parent.name)
+@pytest.mark.parametrize("python", driven_sdk.INSTALLED_PYTHONS, ids=lambda path: path.parent.parent.name)
 def test_a_payload_with_one_property_of_a_pair_fills_that_field_alone(sdk: pathlib.Path, python: pathlib.Path) -> None:
-    probe = subprocess.run(
-        [str(python), "-c", ONE_SIDED_PROBE, str(sdk / "src"), json.dumps(ONE_SIDED)],
-        capture_output=True, text=True, timeout=120,
-    )  # fmt: skip
-    assert probe.returncode == 0, probe.stderr
-    assert json.loads(probe.stdout) == [payload for _, payload in ONE_SIDED]
+    got = driven_sdk.probe(python, ONE_SIDED_PROBE, str(sdk / "src"), json.dumps(ONE_SIDED))
+    assert got == [payload for _, payload in ONE_SIDED]
 
 
 def test_the_field_named_by_its_wire_name_keeps_it_and_the_other_is_named_apart(sdk: pathlib.Path) -> None:

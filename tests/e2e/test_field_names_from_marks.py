@@ -5,16 +5,12 @@ pydantic 2 and 1.10. Vorn refuses such a document, and so does --vorn-strict."""
 
 import json
 import pathlib
-import subprocess
-import sys
-import textwrap
 
 import pytest
 
-from . import generated_sdk
+from . import driven_sdk, generated_sdk
 
 SPEC = pathlib.Path(__file__).parent / "field_names" / "fields_from_marks.yaml"
-PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"]
 
 SIGN = {"": "e", "$": "d", "dollar": 3, "*": True, "_": [{"name": "n"}]}
 
@@ -46,21 +42,12 @@ print(json.dumps({"sign": jsonable_encoder(sign), "sent": sent}))
 
 @pytest.fixture(scope="module")
 def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
-    output = tmp_path_factory.mktemp("marks")
-    result = generated_sdk.generate(SPEC, output)
-    assert result.returncode == 0, result.stderr
-    assert "warning" not in result.stderr, result.stderr
-    return output
+    return generated_sdk.generate_quietly(SPEC, tmp_path_factory.mktemp("marks"))
 
 
-@pytest.mark.parametrize("python", [path for path in PYTHONS if path.exists()], ids=lambda path: path.parent.parent.name)
+@pytest.mark.parametrize("python", driven_sdk.INSTALLED_PYTHONS, ids=lambda path: path.parent.parent.name)
 def test_every_value_is_parsed_dumped_and_sent(sdk: pathlib.Path, python: pathlib.Path) -> None:
-    probe = subprocess.run(
-        [str(python), "-c", textwrap.dedent(PROBE), str(sdk / "src"), json.dumps(SIGN)],
-        capture_output=True, text=True, timeout=120,
-    )  # fmt: skip
-    assert probe.returncode == 0, probe.stderr
-    got = json.loads(probe.stdout)
+    got = driven_sdk.probe(python, PROBE, str(sdk / "src"), json.dumps(SIGN))
     assert got["sign"] == SIGN
     assert got["sent"] == [SIGN]
 

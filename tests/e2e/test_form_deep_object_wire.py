@@ -4,18 +4,15 @@ scalars and properties without such an encoding as before (an object there is on
 omitted, None or empty values as no field. Sync and async, under every pydantic installed."""
 
 import pathlib
-import subprocess
-import sys
 import urllib.parse
 
 import pytest
 
-from runtime.local_server import LocalServer, respond
+from runtime.local_server import respond
 
-from . import generated_sdk
+from . import generated_sdk, driven_sdk
 
 FIXTURE = pathlib.Path(__file__).parent / "request_wire" / "form_deep_object.yaml"
-PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"]
 
 FULL = (
     "amount=100, metadata={'order_id': '6735', 'note': 'a b&c'},"
@@ -39,61 +36,16 @@ CASES = [
      b"amount=1&shipping%5Baddress%5D%5Bline1%5D=x&items%5B0%5D%5Bquantity%5D=3"),
 ]
 
-DRIVER = """
-import asyncio, sys
-import httpx
-from deep_form import DeepFormApi, AsyncDeepFormApi
-from deep_form.types import *  # noqa: F403
-
-base_url = sys.argv[1]
-
-
-def calls(client):
-{calls}
-
-
-with httpx.Client(timeout=5) as http:
-    for call in calls(DeepFormApi(base_url=base_url, httpx_client=http)):
-        call()
-
-
-async def go():
-    async with httpx.AsyncClient(timeout=5) as http:
-        for call in calls(AsyncDeepFormApi(base_url=base_url, httpx_client=http)):
-            await call()
-
-
-asyncio.run(go())
-"""
-
 
 @pytest.fixture(scope="module")
 def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
-    output = tmp_path_factory.mktemp("deep_form")
-    result = generated_sdk.generate(FIXTURE, output)
-    assert result.returncode == 0, result.stderr
-    assert "warning" not in result.stderr, result.stderr
-    return output
+    return generated_sdk.generate_quietly(FIXTURE, tmp_path_factory.mktemp("deep_form"))
 
 
-@pytest.mark.parametrize("python", PYTHONS, ids=["pydantic2", "pydantic1"])
+@driven_sdk.EVERY_PYDANTIC
 def test_deep_object_form_fields_go_as_bracketed_fields(sdk: pathlib.Path, python: pathlib.Path) -> None:
-    if not python.exists():
-        pytest.skip(f"{python} is not installed")
-    lines = "\n".join(f"    yield lambda: client.create_charge({arguments})" for arguments, _ in CASES)
-    server = LocalServer().start()
-    try:
-        server.queue(*[respond(204)] * (2 * len(CASES)))
-        done = subprocess.run(
-            [str(python), "-c", DRIVER.format(calls=lines), server.base_url],
-            env={"PYTHONPATH": str(sdk / "src"), "PATH": ""},
-            capture_output=True, text=True, timeout=60,
-        )  # fmt: skip
-        assert done.returncode == 0, done.stderr
-        received = server.requests
-    finally:
-        server.stop()
-    assert len(received) == 2 * len(CASES)
+    calls = [f"client.create_charge({arguments})" for arguments, _ in CASES]
+    _, received = driven_sdk.sync_and_async(sdk, python, "DeepFormApi", calls, [respond(204)] * len(CASES))
     # The sync calls in order, then the async ones.
     for request, (arguments, body) in zip(received, CASES + CASES):
         assert request.body == body, (arguments, urllib.parse.unquote_plus(request.body.decode()))

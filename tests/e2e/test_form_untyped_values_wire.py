@@ -5,18 +5,15 @@ additional body parameters beside a file) follow the same rule. Sync and async, 
 
 import pathlib
 import re
-import subprocess
-import sys
 import urllib.parse
 
 import pytest
 
-from runtime.local_server import LocalServer, Request, respond
+from runtime.local_server import Request, respond
 
-from . import generated_sdk
+from . import generated_sdk, driven_sdk
 
 FIXTURE = pathlib.Path(__file__).parent / "request_wire" / "form_untyped_values.yaml"
-PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"]
 
 # (arguments of create_execution as Python source, the exact URL-encoded body the server receives)
 FORM_CASES = [
@@ -38,61 +35,12 @@ FORM_CASES = [
 EXTRA = "[[1, [2]], None, {'a': None}, False, 'text']"
 EXTRA_PARTS = [b"[1, [2]]", b"null", b'{"a": null}', b"false", b"text"]
 
-DRIVER = """
-import asyncio, sys
-import httpx
-from untyped_form import UntypedFormApi, AsyncUntypedFormApi
-
-base_url = sys.argv[1]
-
-
-def calls(client):
-{calls}
-
-
-with httpx.Client(timeout=5) as http:
-    for call in calls(UntypedFormApi(base_url=base_url, httpx_client=http)):
-        call()
-
-
-async def go():
-    async with httpx.AsyncClient(timeout=5) as http:
-        for call in calls(AsyncUntypedFormApi(base_url=base_url, httpx_client=http)):
-            await call()
-
-
-asyncio.run(go())
-"""
+CLIENT = "UntypedFormApi"
 
 
 @pytest.fixture(scope="module")
 def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
-    output = tmp_path_factory.mktemp("untyped_form")
-    result = generated_sdk.generate(FIXTURE, output)
-    assert result.returncode == 0, result.stderr
-    assert "warning" not in result.stderr, result.stderr
-    return output
-
-
-def _received(sdk: pathlib.Path, python: pathlib.Path, calls: list) -> list:
-    """The requests the server receives from the calls made through the sync client, then the async one."""
-    if not python.exists():
-        pytest.skip(f"{python} is not installed")
-    lines = "\n".join(f"    yield lambda: client.{call}" for call in calls)
-    server = LocalServer().start()
-    try:
-        server.queue(*[respond(204)] * (2 * len(calls)))
-        done = subprocess.run(
-            [str(python), "-c", DRIVER.format(calls=lines), server.base_url],
-            env={"PYTHONPATH": str(sdk / "src"), "PATH": ""},
-            capture_output=True, text=True, timeout=60,
-        )  # fmt: skip
-        assert done.returncode == 0, done.stderr
-        received = server.requests
-    finally:
-        server.stop()
-    assert len(received) == 2 * len(calls)
-    return received
+    return generated_sdk.generate_quietly(FIXTURE, tmp_path_factory.mktemp("untyped_form"))
 
 
 def _parts(request: Request, name: str) -> list:
@@ -107,18 +55,20 @@ def _parts(request: Request, name: str) -> list:
     return found
 
 
-@pytest.mark.parametrize("python", PYTHONS, ids=["pydantic2", "pydantic1"])
+@driven_sdk.EVERY_PYDANTIC
 def test_url_encoded_untyped_values_go_as_json_texts_item_by_item(sdk: pathlib.Path, python: pathlib.Path) -> None:
-    received = _received(sdk, python, [f"create_execution({arguments})" for arguments, _ in FORM_CASES])
+    calls = [f"client.create_execution({arguments})" for arguments, _ in FORM_CASES]
+    _, received = driven_sdk.sync_and_async(sdk, python, CLIENT, calls, [respond(204)] * len(calls))
     for request, (arguments, body) in zip(received, FORM_CASES + FORM_CASES):
         assert request.body == body, (arguments, urllib.parse.unquote_plus(request.body.decode()))
         assert request.headers.get("content-type") == "application/x-www-form-urlencoded", arguments
 
 
-@pytest.mark.parametrize("python", PYTHONS, ids=["pydantic2", "pydantic1"])
+@driven_sdk.EVERY_PYDANTIC
 def test_multipart_fields_of_untyped_items_go_as_json_texts(sdk: pathlib.Path, python: pathlib.Path) -> None:
-    call = f"upload(file=('a.txt', b'hi'), request_options={{'additional_body_parameters': {{'Extra': {EXTRA}}}}})"
-    for request in _received(sdk, python, [call]):
+    options = f"{{'additional_body_parameters': {{'Extra': {EXTRA}}}}}"
+    call = f"client.upload(file=('a.txt', b'hi'), request_options={options})"
+    for request in driven_sdk.sync_and_async(sdk, python, CLIENT, [call], [respond(204)]).received:
         assert request.headers["content-type"].startswith("multipart/form-data"), request.headers
         assert _parts(request, "Extra") == EXTRA_PARTS, request.body
         assert _parts(request, "File") == [b"hi"], request.body

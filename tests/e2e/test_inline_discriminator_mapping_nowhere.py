@@ -11,7 +11,9 @@ import pathlib
 import pytest
 import yaml
 
-from . import generated_sdk
+from runtime.local_server import respond
+
+from . import generated_sdk, driven_sdk
 
 ITEM = {
     "type": "object", "required": ["kind"],
@@ -129,12 +131,10 @@ def test_the_items_keep_their_discriminant_sent_and_read(tmp_path, shape, mappin
     items = {"kind": "a", "size": 1}
     for _ in range(depth):
         items = [items]
-    ran, received = generated_sdk.drive_against_server(
-        tmp_path / "out", DRIVER, {"items": items}, item_class, str(depth)
-    )
-    assert ran.returncode == 0, ran.stderr
+    reply = respond(200, {"items": items})
+    stdout, received = driven_sdk.drive(tmp_path / "out", DRIVER, [reply], item_class, str(depth))
     assert json.loads(received[0].body) == {"items": items}
-    assert ran.stdout.split() == ["Holder", item_class, "a", "1"]
+    assert stdout.split() == ["Holder", item_class, "a", "1"]
 
 
 NOWHERE = {"a": "#/components/schemas/Nowhere"}

@@ -3,14 +3,11 @@
 body's text; a response that offers only text still returns the text, and one that may also come back empty (a 204
 beside the 200) returns None for the empty body."""
 
-import subprocess
-import sys
-
 import yaml
 
-from runtime.local_server import LocalServer, respond
+from runtime.local_server import respond
 
-from . import generated_sdk
+from . import generated_sdk, driven_sdk
 
 
 def _ok(content):
@@ -73,22 +70,15 @@ def test_vendor_json_beside_text_is_parsed_into_the_declared_model(tmp_path):
     output = tmp_path / "out"
     generated_sdk.generate_or_fail(spec, output)
 
-    server = LocalServer().start()
-    try:
-        vendor_json = "application/vnd.rev.transcript+json"
-        server.queue(
-            respond(200, TRANSCRIPT_BODY, content_type=vendor_json),
-            respond(200, TRANSCRIPT_BODY, content_type=vendor_json),
-            respond(204),
-            respond(200, "Speaker 1: Hello World.", content_type="text/plain"),
-        )
-        done = subprocess.run([sys.executable, "-c", DRIVER, server.base_url],
-                              env={"PYTHONPATH": str(output / "src"), "PATH": ""},
-                              capture_output=True, text=True, timeout=60)  # fmt: skip
-    finally:
-        server.stop()
-    assert done.returncode == 0, done.stderr
-    assert done.stdout.splitlines() == [
+    vendor_json = "application/vnd.rev.transcript+json"
+    replies = [
+        respond(200, TRANSCRIPT_BODY, content_type=vendor_json),
+        respond(200, TRANSCRIPT_BODY, content_type=vendor_json),
+        respond(204),
+        respond(200, "Speaker 1: Hello World.", content_type="text/plain"),
+    ]
+    stdout, _ = driven_sdk.drive(output, DRIVER, replies)
+    assert stdout.splitlines() == [
         "Transcript [(1, 'Hello World.')]",
         "Transcript",
         "None",

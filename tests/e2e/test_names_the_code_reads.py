@@ -20,9 +20,8 @@ import typing
 
 import pytest
 
-from . import generated_sdk, sdk_soundness
+from . import driven_sdk, generated_sdk, sdk_soundness
 
-PYDANTIC_1_PYTHON = generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"
 Document = typing.Dict[str, typing.Any]
 
 
@@ -161,10 +160,6 @@ def _method_name(schema: str) -> str:
     return "get_" + "".join("_" + c.lower() if c.isupper() else c for c in schema).lstrip("_")
 
 
-def _pythons() -> typing.List[pathlib.Path]:
-    return [pathlib.Path(sys.executable)] + ([PYDANTIC_1_PYTHON] if PYDANTIC_1_PYTHON.exists() else [])
-
-
 def _generate(tmp_path: pathlib.Path, document: Document) -> subprocess.CompletedProcess:
     (tmp_path / "api.json").write_text(json.dumps(document))
     environment = {**os.environ, "PATH": f"{pathlib.Path(sys.executable).parent}{os.pathsep}{os.environ['PATH']}"}
@@ -187,13 +182,8 @@ def test_the_sdk_takes_the_name_with_an_underscore_and_parses_every_payload(
         assert [line for line in expected if line not in text] == [], "\n".join(text)
     methods = {name: _method_name(name) for name in payloads}
     script = SCENARIO.replace("method_names", json.dumps(methods))
-    for python in _pythons():
-        run = subprocess.run(
-            [str(python), "-c", script, str(output / "src"), json.dumps(payloads)],
-            capture_output=True, text=True, timeout=120,
-        )  # fmt: skip
-        assert run.returncode == 0, f"{python}: {run.stderr[-3000:]}"
-        assert json.loads(run.stdout) == payloads, python
+    for python in driven_sdk.INSTALLED_PYTHONS:
+        assert driven_sdk.probe(python, script, str(output / "src"), json.dumps(payloads)) == payloads, python
 
 
 def _clash(type_name: str, description: str) -> str:
@@ -369,13 +359,9 @@ def test_the_named_fix_works(tmp_path: pathlib.Path, schemas: Document, payloads
         """
     )
     for name, payload in payloads.items():
-        for python in _pythons():
-            run = subprocess.run(
-                [str(python), "-c", script, str(output / "src"), json.dumps(payloads), name, _method_name(name)],
-                capture_output=True, text=True, timeout=120,
-            )  # fmt: skip
-            assert run.returncode == 0, f"{python}: {run.stderr[-3000:]}"
-            assert json.loads(run.stdout) == payload, python
+        for python in driven_sdk.INSTALLED_PYTHONS:
+            arguments = (str(output / "src"), json.dumps(payloads), name, _method_name(name))
+            assert driven_sdk.probe(python, script, *arguments) == payload, python
 
 
 def test_server_url_variables_named_like_what_only_the_wrappers_read_give_working_clients(tmp_path: pathlib.Path) -> None:

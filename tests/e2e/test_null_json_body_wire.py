@@ -4,18 +4,15 @@ None, still sends nothing. Sync and async, under every pydantic installed (each 
 
 import json
 import pathlib
-import subprocess
-import sys
 import typing
 
 import pytest
 
-from runtime.local_server import LocalServer, respond
+from runtime.local_server import respond
 
-from . import generated_sdk
+from . import generated_sdk, driven_sdk
 
 FIXTURES = pathlib.Path(__file__).parent / "request_wire"
-PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"]
 
 # (document, method, arguments as Python source, the body the server receives, its content type); None for no body.
 CASES = [
@@ -39,69 +36,23 @@ CASES = [
     ("30", "put_maybe", "", None, None),
 ]
 
-DRIVER = """
-import asyncio, sys
-import httpx
-from {package} import {client}, Async{client}
-from {package}.types import *  # noqa: F403
-
-base_url = sys.argv[1]
-
-
-def calls(client):
-{calls}
-
-
-with httpx.Client(timeout=5) as http:
-    for call in calls({client}(base_url=base_url, httpx_client=http)):
-        call()
-
-
-async def go():
-    async with httpx.AsyncClient(timeout=5) as http:
-        for call in calls(Async{client}(base_url=base_url, httpx_client=http)):
-            await call()
-
-
-asyncio.run(go())
-"""
-
 
 @pytest.fixture(scope="module")
 def sdks(tmp_path_factory: pytest.TempPathFactory) -> typing.Dict[str, pathlib.Path]:
-    found = {}
-    for version in ("31", "30"):
-        output = tmp_path_factory.mktemp("nulls" + version)
-        result = generated_sdk.generate(FIXTURES / f"null_body_{version}.yaml", output)
-        assert result.returncode == 0, result.stderr
-        assert "warning" not in result.stderr, result.stderr
-        found[version] = output
-    return found
+    return {version: generated_sdk.generate_quietly(FIXTURES / f"null_body_{version}.yaml",
+                                                    tmp_path_factory.mktemp("nulls" + version))
+            for version in ("31", "30")}  # fmt: skip
 
 
-@pytest.mark.parametrize("python", PYTHONS, ids=["pydantic2", "pydantic1"])
+@driven_sdk.EVERY_PYDANTIC
 @pytest.mark.parametrize("version", ["31", "30"])
 def test_a_required_body_admitting_null_sends_null_and_an_optional_one_nothing(
     sdks: typing.Dict[str, pathlib.Path], python: pathlib.Path, version: str
 ) -> None:
-    if not python.exists():
-        pytest.skip(f"{python} is not installed")
     cases = [case[1:] for case in CASES if case[0] == version]
-    lines = "\n".join(f"    yield lambda: client.{method}({arguments})" for method, arguments, _, _ in cases)
-    package, client = ("nulls", "NullsApi") if version == "31" else ("nulls30", "Nulls30Api")
-    server = LocalServer().start()
-    try:
-        server.queue(*[respond(204)] * (2 * len(cases)))
-        done = subprocess.run(
-            [str(python), "-c", DRIVER.format(package=package, client=client, calls=lines), server.base_url],
-            env={"PYTHONPATH": str(sdks[version] / "src"), "PATH": ""},
-            capture_output=True, text=True, timeout=60,
-        )  # fmt: skip
-        assert done.returncode == 0, done.stderr
-        received = server.requests
-    finally:
-        server.stop()
-    assert len(received) == 2 * len(cases)
+    calls = [f"client.{method}({arguments})" for method, arguments, _, _ in cases]
+    client = "NullsApi" if version == "31" else "Nulls30Api"
+    _, received = driven_sdk.sync_and_async(sdks[version], python, client, calls, [respond(204)] * len(cases))
     # The sync calls in order, then the async ones.
     for request, (method, arguments, body, content_type) in zip(received, cases + cases):
         case = f"{method}({arguments})"

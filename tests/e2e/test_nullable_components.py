@@ -7,18 +7,14 @@ installed and dumped back.
 
 import json
 import pathlib
-import subprocess
-import sys
-import textwrap
 import typing
 
 import pytest
 
-from . import generated_sdk
+from . import driven_sdk, generated_sdk
 from .json_schemas import JsonSchemas
 
 Schema = typing.Dict[str, typing.Any]
-PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"]
 
 
 def _ref(name: str) -> Schema:
@@ -164,14 +160,10 @@ def test_a_component_admitting_null_takes_it_in_every_place(version: str, tmp_pa
     (tmp_path / "api.json").write_text(json.dumps(document), encoding="utf-8")
     generated_sdk.generate_or_fail(tmp_path / "api.json", tmp_path / "out")
     served = json.dumps([[component, payload] for _, component, payload in table])
-    for python in [path for path in PYTHONS if path.exists()]:
-        probe = subprocess.run(
-            [str(python), "-c", textwrap.dedent(PROBE), str(tmp_path / "out" / "src"), served],
-            capture_output=True, text=True, timeout=300,
-        )  # fmt: skip
-        assert probe.returncode == 0, probe.stderr
+    for python in driven_sdk.INSTALLED_PYTHONS:
+        results = driven_sdk.probe(python, PROBE, str(tmp_path / "out" / "src"), served)
         failed = [
             f"{place} of {component}: {result}"
-            for (place, component, payload), result in zip(table, json.loads(probe.stdout)) if result != payload
+            for (place, component, payload), result in zip(table, results) if result != payload
         ]  # fmt: skip
         assert failed == [], f"{python}:\n" + "\n".join(failed)

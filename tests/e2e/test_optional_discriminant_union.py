@@ -3,19 +3,13 @@ which such a member's schema allows, parses as that member with its tag as the d
 still parses as the member the tag names, under pydantic 2 and 1. A union that a server-sent event stream yields
 keeps pydantic's discriminator, which the runtime fills from the event's name."""
 
-import json
-import subprocess
-import sys
 
 import pytest
 import yaml
 
-from runtime.local_server import LocalServer, respond
+from runtime.local_server import respond
 
-from . import generated_sdk
-
-PYTHONS = [sys.executable, str(generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python")]
-
+from . import generated_sdk, driven_sdk
 
 def _condition(tag, field, required):
     return {"type": "object", "required": required, "properties": {
@@ -85,19 +79,11 @@ def sdk(tmp_path_factory):
     return root / "out"
 
 
-@pytest.mark.parametrize("python", PYTHONS, ids=["pydantic2", "pydantic1"])
+@driven_sdk.EVERY_PYDANTIC
 def test_a_payload_without_the_discriminant_parses_as_its_member(sdk, python):
-    server = LocalServer().start()
-    try:
-        server.queue(respond(200, CONDITIONS),
-                     respond(200, EVENTS, content_type="text/event-stream"))  # fmt: skip
-        done = subprocess.run([python, "-c", DRIVER, server.base_url],
-                              env={"PYTHONPATH": str(sdk / "src"), "PATH": ""},
-                              capture_output=True, text=True, timeout=60)  # fmt: skip
-    finally:
-        server.stop()
-    assert done.returncode == 0, done.stderr
-    assert done.stdout.splitlines() == [
+    replies = [respond(200, CONDITIONS), respond(200, EVENTS, content_type="text/event-stream")]
+    stdout, _ = driven_sdk.drive(sdk, DRIVER, replies, python=python)
+    assert stdout.splitlines() == [
         "Condition_Aim Aim aim open",
         "Condition_Date Date timestamp_opt None",
         "Condition_Aim Aim aim clicked",

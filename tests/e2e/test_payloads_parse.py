@@ -29,21 +29,18 @@ transport and called.
 import json
 import pathlib
 import re
-import subprocess
 import sys
-import textwrap
 import typing
 import urllib.parse
 
 import pytest
 import yaml
 
-from runtime.local_server import LocalServer, respond
+from runtime.local_server import respond
 
-from . import generated_sdk, payload_check
+from . import driven_sdk, generated_sdk, payload_check
 
 PAYLOADS = pathlib.Path(__file__).parent / "payloads"
-PYDANTIC_1_PYTHON = generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"
 
 CLS_V = {"name": "class", "value": "v"}
 CASES: typing.Dict[str, typing.List[typing.Any]] = {
@@ -227,20 +224,14 @@ BOTH_PYDANTICS = {
 }
 
 
-def _pythons(both: bool) -> typing.List[str]:
-    if both and PYDANTIC_1_PYTHON.exists():
-        return [sys.executable, str(PYDANTIC_1_PYTHON)]
-    return [sys.executable]
+def _pythons(both: bool) -> typing.List[pathlib.Path]:
+    return driven_sdk.INSTALLED_PYTHONS if both else driven_sdk.PYTHONS[:1]
 
 
-def _assert_parsed_back(output: pathlib.Path, payloads: typing.List[typing.Any], python: str) -> None:
-    probe = subprocess.run(
-        [python, "-c", textwrap.dedent(PROBE), str(output / "src"), json.dumps(payloads)],
-        capture_output=True, text=True, timeout=120,
-    )  # fmt: skip
-    assert probe.returncode == 0, f"{python}: {probe.stderr}"
+def _assert_parsed_back(output: pathlib.Path, payloads: typing.List[typing.Any], python: pathlib.Path) -> None:
+    parsed = driven_sdk.probe(python, PROBE, str(output / "src"), json.dumps(payloads))
     # Compared with each bool apart from the numbers: a union that turned 1 into True did not keep the value.
-    assert payload_check.normalized(json.loads(probe.stdout)) == payload_check.normalized(payloads), python
+    assert payload_check.normalized(parsed) == payload_check.normalized(payloads), python
 
 
 @pytest.mark.parametrize("case", sorted(CASES))
@@ -291,12 +282,8 @@ def test_an_error_body_of_another_media_type_gets_its_type(tmp_path: pathlib.Pat
     output = tmp_path / "out"
     generated_sdk.generate_or_fail(PAYLOADS / "error_body_of_another_media_type.yaml", output)
     payloads = {"402": {"errors": [{"title": "no credits"}, {}]}, "409": [{"code": 1}, {}]}
-    probe = subprocess.run(
-        [sys.executable, "-c", textwrap.dedent(ERROR_PROBE), str(output / "src"), json.dumps(payloads)],
-        capture_output=True, text=True, timeout=120,
-    )  # fmt: skip
-    assert probe.returncode == 0, probe.stderr
-    assert json.loads(probe.stdout) == {
+    probed = driven_sdk.probe(pathlib.Path(sys.executable), ERROR_PROBE, str(output / "src"), json.dumps(payloads))
+    assert probed == {
         "402": ["PaymentRequiredError", "PaymentRequiredErrorBody", payloads["402"]],
         "409": ["ConflictError", "list", payloads["409"]],
     }
@@ -479,12 +466,7 @@ print(json.dumps({"sent": sent, "posted": posted, "got": got}))
 def test_arguments_named_like_what_the_method_body_reads_are_escaped(tmp_path: pathlib.Path) -> None:
     output = tmp_path / "out"
     generated_sdk.generate_or_fail(PAYLOADS / "arguments_named_like_body_reads.yaml", output)
-    probe = subprocess.run(
-        [sys.executable, "-c", textwrap.dedent(NAMES_THE_BODY_READS), str(output / "src")],
-        capture_output=True, text=True, timeout=120,
-    )  # fmt: skip
-    assert probe.returncode == 0, probe.stderr
-    result = json.loads(probe.stdout)
+    result = driven_sdk.probe(pathlib.Path(sys.executable), NAMES_THE_BODY_READS, str(output / "src"))
     assert result["posted"] == "text" and result["got"] == ["text"]
     posted, got = result["sent"]
     assert json.loads(posted["body"]) == {"str": 1, "typing": "t", "parse_obj_as": True}
@@ -526,12 +508,8 @@ print(json.dumps(sent))
 def test_a_query_written_in_the_path_key_is_sent_beside_the_query_parameters(tmp_path: pathlib.Path) -> None:
     output = tmp_path / "out"
     generated_sdk.generate_or_fail(PAYLOADS / "path_with_query.yaml", output)
-    probe = subprocess.run(
-        [sys.executable, "-c", textwrap.dedent(PATH_WITH_QUERY), str(output / "src")],
-        capture_output=True, text=True, timeout=120,
-    )  # fmt: skip
-    assert probe.returncode == 0, probe.stderr
-    assert json.loads(probe.stdout) == [
+    probed = driven_sdk.probe(pathlib.Path(sys.executable), PATH_WITH_QUERY, str(output / "src"))
+    assert probed == [
         ["/v1/rest", [["method", "photos.get"], ["page", "3"], ["v", "2"]]],
         # A value given for a name that the written query holds replaces it.
         ["/v1/rest", [["method", "photos.get"], ["v", "3"]]],
@@ -544,51 +522,16 @@ def test_a_query_written_in_the_path_key_is_sent_beside_the_query_parameters(tmp
 
 # Calls each operation of path_with_query.yaml with a query value added through the request options, through the
 # synchronous client and then the asynchronous one, against the server at the given base URL.
-EXTRA_QUERY = """
-import asyncio
-import sys
-
-sys.path.insert(0, sys.argv[1])
-from snd import AsyncSndApi, SndApi
-
-extra = {"request_options": {"additional_query_parameters": {"extra": "e"}}}
-
-
-def calls(client):
-    return [
-        client.get_plain(**extra),
-        client.get_photos(page=3, **extra),
-        client.get_alerts(area="n", lat=1.5, lon=2, key="k", **extra),
-        client.get_spots(area="n", spot="a b/c", **extra),
-    ]
-
-
-calls(SndApi(base_url=sys.argv[2]))
-
-
-async def main():
-    for call in calls(AsyncSndApi(base_url=sys.argv[2])):
-        await call
-
-
-asyncio.run(main())
-"""
-
-
 def test_query_values_added_by_the_caller_join_the_query_written_in_the_path_key(tmp_path: pathlib.Path) -> None:
     output = tmp_path / "out"
     generated_sdk.generate_or_fail(PAYLOADS / "path_with_query.yaml", output)
-    server = LocalServer().start()
-    try:
-        server.queue(*[respond(200, {"id": "x"}) for _ in range(8)])
-        probe = subprocess.run(
-            [sys.executable, "-c", textwrap.dedent(EXTRA_QUERY), str(output / "src"), server.base_url],
-            capture_output=True, text=True, timeout=120,
-        )  # fmt: skip
-        assert probe.returncode == 0, probe.stderr
-        sent = [urllib.parse.urlsplit(request.path) for request in server.requests]
-    finally:
-        server.stop()
+    extra = "request_options={'additional_query_parameters': {'extra': 'e'}}"
+    calls = [f"client.get_plain({extra})", f"client.get_photos(page=3, {extra})",
+             f"client.get_alerts(area='n', lat=1.5, lon=2, key='k', {extra})",
+             f"client.get_spots(area='n', spot='a b/c', {extra})"]  # fmt: skip
+    python = pathlib.Path(sys.executable)
+    _, received = driven_sdk.sync_and_async(output, python, "SndApi", calls, [respond(200, {"id": "x"})] * len(calls))
+    sent = [urllib.parse.urlsplit(request.path) for request in received]
     expected = [
         ("/plain", [("extra", "e"), ("view", "info")]),
         ("/rest", [("extra", "e"), ("method", "photos.get"), ("page", "3"), ("v", "2")]),
@@ -662,11 +605,8 @@ def test_an_inline_body_named_like_a_component_gets_its_own_types(tmp_path: path
     generated_sdk.generate_or_fail(spec, output)
     assert (output / "src" / "snd" / "types" / "create_pet_request_body_kind.py").is_file()
     for python in _pythons(True):
-        probe = subprocess.run(
-            [python, "-c", textwrap.dedent(CREATE_PET), str(output / "src")], capture_output=True, text=True, timeout=120
-        )
-        assert probe.returncode == 0, f"{python}: {probe.stderr}"
-        assert json.loads(probe.stdout) == {
+        probed = driven_sdk.probe(python, CREATE_PET, str(output / "src"))
+        assert probed == {
             "sent": [{"kind": "b", "config": {"size": 3}}], "got": {"kind": "d", "config": {"name": "n"}}}
     result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
     assert result.returncode == 1
@@ -723,11 +663,8 @@ def test_two_body_properties_forming_one_type_name_get_a_type_each(tmp_path: pat
     output = tmp_path / "out"
     generated_sdk.generate_or_fail(spec, output)
     for python in _pythons(True):
-        probe = subprocess.run(
-            [python, "-c", textwrap.dedent(PATCH_ORG), str(output / "src")], capture_output=True, text=True, timeout=120
-        )
-        assert probe.returncode == 0, f"{python}: {probe.stderr}"
-        assert json.loads(probe.stdout) == [{"support": {"chat": {"kind": "k"}}, "supportChat": {"id": 1}}]
+        probed = driven_sdk.probe(python, PATCH_ORG, str(output / "src"))
+        assert probed == [{"support": {"chat": {"kind": "k"}}, "supportChat": {"id": 1}}]
     result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
     assert result.returncode == 1
     assert "two different schemas give the type name PatchOrgRequestSupportChat and only one" in result.stderr

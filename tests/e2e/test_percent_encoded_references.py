@@ -8,7 +8,9 @@ import sys
 import httpx
 import pytest
 
-from . import generated_sdk
+from runtime.local_server import respond
+
+from . import generated_sdk, driven_sdk
 
 DOCUMENT = """\
 openapi: 3.0.3
@@ -173,7 +175,6 @@ def test_a_percent_encoded_pointer_into_a_response_schema(tmp_path, alert: str, 
     response_module = (tmp_path / "out" / "src" / "alerts" / "types" / "latest_alert_response.py").read_text()
     assert ("    alert: typing.Any\n" in response_module) == (alert_type == "dict")
     answer = {"alert": {"level": 3, "note": "hot"}}
-    ran, received = generated_sdk.drive_against_server(tmp_path / "out", ITEM_DRIVER, answer)
-    assert ran.returncode == 0, ran.stderr
+    stdout, received = driven_sdk.drive(tmp_path / "out", ITEM_DRIVER, [respond(200, answer)])
     assert [(request.method, request.path) for request in received] == [("GET", "/apps/a1/latest-alert")]
-    assert ran.stdout.splitlines() == [alert_type + ' {"level": 3, "note": "hot"}']
+    assert stdout.splitlines() == [alert_type + ' {"level": 3, "note": "hot"}']

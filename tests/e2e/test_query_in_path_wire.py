@@ -5,7 +5,6 @@ caller's parameters, each value encoded for where it lands; and the request chec
 requests as sent. A header that httpx also writes of its own (`Accept-Encoding`) goes out once, the caller's value
 when one is given."""
 
-import asyncio
 import json
 import pathlib
 import typing
@@ -14,8 +13,8 @@ import httpx
 import pytest
 import yaml
 
-from . import generated_sdk, payload_check, server_urls
-from .local_wire import AsyncLocalWire, LocalWire
+from . import generated_sdk, payload_check, server_urls, sync_or_async
+from .local_wire import LocalWire
 
 SPEC = pathlib.Path(__file__).parent / "request_wire" / "query_in_path.yaml"
 
@@ -52,16 +51,8 @@ def sent_request(is_async: bool, method: str, arguments: typing.Dict[str, typing
 
     wire = LocalWire(handler)
     try:
-        if not is_async:
-            with httpx.Client(transport=wire, timeout=5) as http:
-                getattr(WireApi(base_url="http://api.test/v1", httpx_client=http), method)(**arguments)
-        else:
-
-            async def go() -> None:
-                async with httpx.AsyncClient(transport=AsyncLocalWire(wire), timeout=5) as http:
-                    await getattr(AsyncWireApi(base_url="http://api.test/v1", httpx_client=http), method)(**arguments)
-
-            asyncio.run(go())
+        sync_or_async.call(is_async, (WireApi, AsyncWireApi), lambda client: getattr(client, method)(**arguments),
+                           wire=wire, base_url="http://api.test/v1")  # fmt: skip
     finally:
         wire.close()
     assert len(targets) == 1

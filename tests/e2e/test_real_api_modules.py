@@ -13,7 +13,7 @@ import typing
 
 import pytest
 
-from . import generated_sdk, sdk_soundness
+from . import driven_sdk, generated_sdk, sdk_soundness
 
 NAMES_BOUND_TWICE = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
 Schema = typing.Dict[str, typing.Any]
@@ -287,9 +287,6 @@ THROUGH_A_MODEL = {
         "type(value.next[0]).__name__, value.next[0].next", ("Node", "s")),
 }  # fmt: skip
 
-PYDANTIC_1_PYTHON = generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"
-
-
 @pytest.mark.parametrize("schemas, parsed, payload, expression, expected", THROUGH_A_MODEL.values(),
                          ids=THROUGH_A_MODEL.keys())  # fmt: skip
 def test_alias_on_a_cycle_through_a_model(
@@ -312,8 +309,7 @@ def test_alias_on_a_cycle_through_a_model(
             f"value = parse_obj_as({parsed}, json.loads({json.dumps(payload)!r}))\n"
             f"print(json.dumps([{expression}]))\n"
         )
-        pythons = [pathlib.Path(sys.executable)] + ([PYDANTIC_1_PYTHON] if PYDANTIC_1_PYTHON.exists() else [])
-        for python in pythons:
+        for python in driven_sdk.INSTALLED_PYTHONS:
             run = subprocess.run([str(python), "-c", script], capture_output=True, text=True, timeout=120)
             assert run.returncode == 0, f"{python}, {first} first: {run.stderr[-2000:]}"
             assert tuple(json.loads(run.stdout)) == expected, f"{python}, {first} first"

@@ -2,17 +2,15 @@
 through allOf is taken as arguments and sent; items that admit null are annotated so and sent as null; a required
 read-only property need not be sent."""
 
-import asyncio
 import json
 import pathlib
 import typing
 
-import httpx
 import pytest
 
 from runtime.local_server import LocalServer, respond
 
-from . import generated_sdk
+from . import generated_sdk, sync_or_async
 
 FIXTURES = pathlib.Path(__file__).parent / "request_wire"
 
@@ -26,32 +24,11 @@ def inherit_sdk(tmp_path_factory: pytest.TempPathFactory) -> typing.Iterator[Non
     yield from generated_sdk.importable(output)
 
 
-@pytest.fixture
-def server() -> typing.Iterator[LocalServer]:
-    local = LocalServer().start()
-    yield local
-    local.stop()
-
-
-@pytest.fixture(params=[False, True], ids=["sync", "async"])
-def is_async(request: pytest.FixtureRequest) -> bool:
-    return typing.cast(bool, request.param)
-
-
 def send(is_async: bool, server: LocalServer, use: typing.Callable[[typing.Any], typing.Any]) -> typing.Any:
     from inherit import AsyncInheritApi, InheritApi
 
     server.queue(respond(204))
-    if not is_async:
-        with httpx.Client(timeout=5) as http:
-            use(InheritApi(base_url=server.base_url, httpx_client=http))
-    else:
-
-        async def go() -> None:
-            async with httpx.AsyncClient(timeout=5) as http:
-                await use(AsyncInheritApi(base_url=server.base_url, httpx_client=http))
-
-        asyncio.run(go())
+    sync_or_async.call(is_async, (InheritApi, AsyncInheritApi), use, base_url=server.base_url)
     return json.loads(server.requests[-1].body)
 
 

@@ -3,13 +3,11 @@ with one warning, its client takes no credential and puts the key nowhere of its
 request with `request_options` reaches a real server on 127.0.0.1 in the query. Only --vorn-strict refuses it."""
 
 import pathlib
-import subprocess
-import sys
 import urllib.parse
 
-from runtime.local_server import LocalServer, respond
+from runtime.local_server import respond
 
-from . import generated_sdk
+from . import generated_sdk, driven_sdk
 
 DOCUMENT = """\
 openapi: 3.0.0
@@ -72,19 +70,9 @@ def test_root_query_api_key_is_generated_and_passed_per_request(tmp_path: pathli
     assert result.returncode == 0, result.stderr
     assert result.stderr.splitlines()[:-1] == [WARNING]
 
-    server = LocalServer().start()
-    try:
-        server.queue(respond(200, ["rex"]), respond(200, []), respond(200, ["tom"]))
-        done = subprocess.run(
-            [sys.executable, "-c", DRIVER, server.base_url],
-            env={"PYTHONPATH": str(output / "src"), "PATH": ""},
-            capture_output=True, text=True, timeout=60,
-        )  # fmt: skip
-        assert done.returncode == 0, done.stderr
-        received = server.requests
-    finally:
-        server.stop()
-    assert done.stdout.splitlines() == ["['rex']", "[]", "['tom']"]
+    replies = [respond(200, ["rex"]), respond(200, []), respond(200, ["tom"])]
+    stdout, received = driven_sdk.drive(output, DRIVER, replies)
+    assert stdout.splitlines() == ["['rex']", "[]", "['tom']"]
     queries = [urllib.parse.parse_qs(urllib.parse.urlsplit(request.path).query) for request in received]
     assert queries == [{"limit": ["2"], "api_key": ["s3cret"]}, {}, {"limit": ["3"], "api_key": ["s3cret"]}]
     # The key goes only where it was asked for: no header carries it, and no header names it.

@@ -13,12 +13,11 @@ import time
 import typing
 import urllib.parse
 
-import httpx
 import pytest
 
 from runtime.local_server import LocalServer, Request, respond
 
-from . import generated_sdk
+from . import generated_sdk, sync_or_async
 
 FIXTURE = pathlib.Path(__file__).parent / "runtime_wire" / "openapi.yaml"
 
@@ -39,37 +38,10 @@ def wire_sdk(tmp_path_factory: pytest.TempPathFactory) -> typing.Iterator[pathli
                 yield from generated_sdk.importable(output)
 
 
-@pytest.fixture
-def server() -> typing.Iterator[LocalServer]:
-    local = LocalServer().start()
-    yield local
-    local.stop()
-
-
 def call(is_async: bool, server: LocalServer, use: typing.Callable[[typing.Any], typing.Any]) -> typing.Any:
-    """`use` applied to the synchronous client, or to the asynchronous one and awaited (async iterators collected)."""
     from wire import AsyncWireApi, WireApi
 
-    if not is_async:
-        with httpx.Client(timeout=5) as http:
-            result = use(WireApi(base_url=server.base_url, httpx_client=http))
-            return list(result) if hasattr(result, "__next__") else result
-
-    async def go() -> typing.Any:
-        async with httpx.AsyncClient(timeout=5) as http:
-            result = use(AsyncWireApi(base_url=server.base_url, httpx_client=http))
-            if hasattr(result, "__await__"):
-                result = await result
-            if hasattr(result, "__aiter__"):
-                return [item async for item in result]
-            return result
-
-    return asyncio.run(go())
-
-
-@pytest.fixture(params=[False, True], ids=["sync", "async"])
-def is_async(request: pytest.FixtureRequest) -> bool:
-    return typing.cast(bool, request.param)
+    return sync_or_async.call(is_async, (WireApi, AsyncWireApi), use, base_url=server.base_url)
 
 
 def test_upload_of_bytes_file_object_and_iterators(server: LocalServer, is_async: bool) -> None:

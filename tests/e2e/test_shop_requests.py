@@ -4,19 +4,17 @@ Each test checks what went over the wire (method, path, query, headers, body) an
 (typed models, typed errors, pages, streams).
 """
 
-import asyncio
 import datetime
 import json
 import pathlib
 import typing
 import urllib.parse
 
-import httpx
 import pytest
 
 from runtime.local_server import LocalServer, Request, event_stream, respond
 
-from . import generated_sdk
+from . import generated_sdk, sync_or_async
 
 FIXTURE = pathlib.Path(__file__).parent / "golden" / "shop" / "openapi.yaml"
 ITEM = {"id": "i1", "name": "Lamp", "price": 12.5, "created_at": "2024-03-01T10:00:00Z"}
@@ -29,50 +27,20 @@ def shop_sdk(tmp_path_factory: pytest.TempPathFactory) -> typing.Iterator[pathli
     yield from generated_sdk.importable(output)
 
 
+# One way of calling the generated client: `call(lambda client: client.items.get_item("i1"))` gives the result of the
+# synchronous client, or of the asynchronous one awaited; `call(use, **options)` builds the client with those options.
+Calls = typing.Callable[..., typing.Any]
+
+
 @pytest.fixture
-def server() -> typing.Iterator[LocalServer]:
-    local = LocalServer().start()
-    yield local
-    local.stop()
+def call(is_async: bool, server: LocalServer) -> Calls:
+    from shop import AsyncShopApi, ShopApi
 
+    def calls(use: typing.Callable[[typing.Any], typing.Any], **options: typing.Any) -> typing.Any:
+        clients = (ShopApi, AsyncShopApi)
+        return sync_or_async.call(is_async, clients, use, base_url=server.base_url, token="secret", **options)
 
-class Calls:
-    """One way of calling the generated client: `call(lambda client: client.items.get_item("i1"))` gives the
-    result of the synchronous client, or of the asynchronous one awaited (async iterators are collected)."""
-
-    def __init__(self, is_async: bool, server: LocalServer) -> None:
-        self.is_async = is_async
-        self.server = server
-
-    def __call__(self, use: typing.Callable[[typing.Any], typing.Any], **options: typing.Any) -> typing.Any:
-        from shop import AsyncShopApi, ShopApi
-
-        if not self.is_async:
-            with httpx.Client(timeout=5) as http:
-                client = ShopApi(base_url=self.server.base_url, token="secret", httpx_client=http, **options)
-                result = use(client)
-                return list(result) if _is_iterator(result) else result
-
-        async def go() -> typing.Any:
-            async with httpx.AsyncClient(timeout=5) as http:
-                client = AsyncShopApi(base_url=self.server.base_url, token="secret", httpx_client=http, **options)
-                result = use(client)
-                if hasattr(result, "__await__"):
-                    result = await result
-                if hasattr(result, "__aiter__"):
-                    return [item async for item in result]
-                return result
-
-        return asyncio.run(go())
-
-
-def _is_iterator(value: typing.Any) -> bool:
-    return hasattr(value, "__iter__") and hasattr(value, "__next__") or type(value).__name__ == "SyncPager"
-
-
-@pytest.fixture(params=[False, True], ids=["sync", "async"])
-def call(request: pytest.FixtureRequest, server: LocalServer) -> Calls:
-    return Calls(request.param, server)
+    return calls
 
 
 def _query(request: Request) -> typing.Dict[str, typing.List[str]]:

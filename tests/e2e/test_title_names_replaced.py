@@ -12,7 +12,9 @@ import sys
 
 import pytest
 
-from . import generated_sdk, sdk_soundness
+from runtime.local_server import respond
+
+from . import generated_sdk, sdk_soundness, driven_sdk
 
 
 def _document(title: str) -> dict:
@@ -75,15 +77,6 @@ print(json.dumps({"name": pet.name, "version": importlib.import_module(package +
 """
 
 
-def _install(output: pathlib.Path, site: pathlib.Path) -> None:
-    install = subprocess.run(
-        [sys.executable, "-m", "pip", "install", "-q", "--no-deps", "--no-build-isolation", "--target", str(site),
-         str(output)],
-        capture_output=True, text=True, timeout=300,
-    )  # fmt: skip
-    assert install.returncode == 0, install.stdout + install.stderr
-
-
 @pytest.mark.parametrize("case", sorted(REPLACED))
 def test_a_title_name_that_cannot_work_is_replaced_and_the_sdk_works(case: str, tmp_path: pathlib.Path) -> None:
     title, package, project, client_class, warning = REPLACED[case]
@@ -99,11 +92,10 @@ def test_a_title_name_that_cannot_work_is_replaced_and_the_sdk_works(case: str, 
     assert f"class {client_class}:" in (output / "src" / package / "client.py").read_text()
     assert sdk_soundness.findings(output, spec) == []
 
-    _install(output, tmp_path / "site" / "src")
-    ran, received = generated_sdk.drive_against_server(tmp_path / "site", DRIVER, {"name": "Rex"}, package,
-                                                       client_class)  # fmt: skip
-    assert ran.returncode == 0, ran.stderr
-    assert json.loads(ran.stdout) == {"name": "Rex", "version": "0.0.0"}
+    generated_sdk.install(output, tmp_path / "site" / "src")
+    reply = respond(200, {"name": "Rex"})
+    stdout, received = driven_sdk.drive(tmp_path / "site", DRIVER, [reply], package, client_class)
+    assert json.loads(stdout) == {"name": "Rex", "version": "0.0.0"}
     assert [(request.method, request.path) for request in received] == [("GET", "/pets/7")]
 
 

@@ -6,13 +6,13 @@ server on 127.0.0.1, and only --vorn-strict refuses the document, as the referen
 
 import json
 import pathlib
-import subprocess
-import sys
 
 import pytest
 import yaml
 
-from . import generated_sdk
+from runtime.local_server import respond
+
+from . import generated_sdk, driven_sdk
 
 DICE = ["🎲", "🎯", "⚽"]
 BUTTONS = ["U1", "⬅️", "🔄"]
@@ -68,9 +68,8 @@ def test_open_literals_send_and_read_every_value(spec: pathlib.Path) -> None:
     output = spec.parent / "out"
     done = generated_sdk.generate(spec, output, "--enum-type", "literals")
     assert done.returncode == 0, done.stderr
-    ran, requests = generated_sdk.drive_against_server(output, DRIVER, {"button": "🔄"})
-    assert ran.returncode == 0, ran.stderr
-    assert json.loads(ran.stdout) == "🔄"
+    stdout, requests = driven_sdk.drive(output, DRIVER, [respond(200, {"button": "🔄"})])
+    assert json.loads(stdout) == "🔄"
     assert json.loads(requests[0].body) == {"chat_id": 7, "emoji": "⚽"}
     assert refusal(spec, "--enum-type", "literals", "--vorn-strict").endswith(
         "declare a usable name for each with x-tolvane-enum (vorn-strict: Vorn refuses this document)\n"

@@ -6,18 +6,15 @@ formed type name is a model's, gets a type of its own that parses and sends its 
 
 import json
 import pathlib
-import subprocess
-import sys
 import typing
 
 import pytest
 
-from runtime.local_server import LocalServer, respond
+from runtime.local_server import respond
 
-from . import generated_sdk
+from . import generated_sdk, driven_sdk
 
 FIXTURES = pathlib.Path(__file__).parent / "written_types"
-PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"]
 
 DATES_DRIVER = """
 import datetime as dt, sys
@@ -48,22 +45,6 @@ with httpx.Client(timeout=5) as http:
 """
 
 
-def run_driver(python: pathlib.Path, sdk: pathlib.Path, driver: str, replies: list) -> list:
-    if not python.exists():
-        pytest.skip(f"{python} is not installed")
-    server = LocalServer().start()
-    try:
-        server.queue(*replies)
-        done = subprocess.run(
-            [str(python), "-c", driver, server.base_url],
-            env={"PYTHONPATH": str(sdk / "src"), "PATH": ""}, capture_output=True, text=True, timeout=60,
-        )  # fmt: skip
-        assert done.returncode == 0, done.stderr
-        return server.requests
-    finally:
-        server.stop()
-
-
 @pytest.fixture(scope="module")
 def sdks(tmp_path_factory: pytest.TempPathFactory) -> typing.Dict[str, pathlib.Path]:
     found = {}
@@ -75,9 +56,9 @@ def sdks(tmp_path_factory: pytest.TempPathFactory) -> typing.Dict[str, pathlib.P
     return found
 
 
-@pytest.mark.parametrize("python", PYTHONS, ids=["pydantic2", "pydantic1"])
+@driven_sdk.EVERY_PYDANTIC
 def test_a_date_union_only_written_sends_each_value_as_given(sdks, python):
-    received = run_driver(python, sdks["date_union_query"], DATES_DRIVER, [respond(204)] * 3)
+    _, received = driven_sdk.drive(sdks["date_union_query"], DATES_DRIVER, [respond(204)] * 3, python=python)
     assert [request.path for request in received] == [
         "/measurements?date_to=2024-01-15",
         "/measurements?date_to=2024-01-15T00%3A00%3A00Z",
@@ -97,10 +78,10 @@ def test_a_date_union_that_a_response_parses_is_still_refused(tmp_path):
                                     '"Reading" is a union of a date-time and a date'), result.stderr
 
 
-@pytest.mark.parametrize("python", PYTHONS, ids=["pydantic2", "pydantic1"])
+@driven_sdk.EVERY_PYDANTIC
 def test_an_enum_default_named_like_a_model_gets_a_type_of_its_own(sdks, python):
     reply = respond(200, body={"name": "b", "lifecycleState": "Pending Approval"})
-    received = run_driver(python, sdks["enum_default_named_like_model"], NAMES_DRIVER, [reply])
+    _, received = driven_sdk.drive(sdks["enum_default_named_like_model"], NAMES_DRIVER, [reply], python=python)
     assert [json.loads(request.body) for request in received] == [{"name": "b", "lifecycleState": "Approved"}]
 
 
