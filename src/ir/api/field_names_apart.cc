@@ -182,14 +182,21 @@ class Models {
   std::unordered_map<std::string, TypeDefinition*> by_name_;
 };
 
-// The Python name -> wire name of every field a model inherits, its nearest base's first.
-void gather_inherited(const Models& models, const Model& model, InheritedNames& names,
-                      std::unordered_set<const Model*>& visited) {
+// A field and the model that declares it.
+struct DeclaredField {
+  const Model* owner;
+  ModelField* field;
+};
+
+// Every field a model inherits, each base once, nearest base first and depth first (the order in which Python finds
+// them), a base's fields in their order.
+void gather_declared(const Models& models, const Model& model, std::vector<DeclaredField>& fields,
+                     std::unordered_set<const Model*>& visited) {
   for (const std::string& base : model.bases) {
-    const Model* found = models.behind(base);
+    Model* found = models.behind(base);
     if (found == nullptr || !visited.insert(found).second) continue;
-    for (const ModelField& field : found->fields) names.try_emplace(field.python_name, field.wire_name);
-    gather_inherited(models, *found, names, visited);
+    for (ModelField& field : found->fields) fields.push_back({found, &field});
+    gather_declared(models, *found, fields, visited);
   }
 }
 
@@ -231,28 +238,15 @@ void name_apart_from_bases(const Models& models, const std::unordered_map<const 
     if (Model* found = models.behind(base)) name_apart_from_bases(models, below, *found, done);
   }
   const auto under = below.find(&model);
-  InheritedNames inherited;
+  std::vector<DeclaredField> fields;
   std::unordered_set<const Model*> visited{&model};
-  gather_inherited(models, model, inherited, visited);
-  name_apart_from_inherited(model.fields, nullptr, inherited, under == below.end() ? nullptr : &under->second);
-}
-
-// A field and the model that declares it.
-struct DeclaredField {
-  const Model* owner;
-  ModelField* field;
-};
-
-// Every field a model inherits, each base once, nearest base first and depth first (the order in which Python finds
-// them), a base's fields in their order.
-void gather_declared(const Models& models, const Model& model, std::vector<DeclaredField>& fields,
-                     std::unordered_set<const Model*>& visited) {
-  for (const std::string& base : model.bases) {
-    Model* found = models.behind(base);
-    if (found == nullptr || !visited.insert(found).second) continue;
-    for (ModelField& field : found->fields) fields.push_back({found, &field});
-    gather_declared(models, *found, fields, visited);
+  gather_declared(models, model, fields, visited);
+  // Python name -> wire name, its nearest base's first.
+  InheritedNames inherited;
+  for (const DeclaredField& declared : fields) {
+    inherited.try_emplace(declared.field->python_name, declared.field->wire_name);
   }
+  name_apart_from_inherited(model.fields, nullptr, inherited, under == below.end() ? nullptr : &under->second);
 }
 
 // The fields of every class a field of `owner` ends up in (the owner and each model below it), Python and wire
@@ -314,12 +308,6 @@ void name_fields_apart(LoweredApi& api) {
   for (NamespacedType& namespaced : api.namespaced_types) name_apart(namespaced.definition);
   const Models models(api);
   const std::unordered_map<const Model*, WireNames> below = wire_names_below(models, api);
-  std::unordered_set<const Model*> done;
-  const auto from_bases = [&](TypeDefinition& definition) {
-    if (auto* model = std::get_if<Model>(&definition)) name_apart_from_bases(models, below, *model, done);
-  };
-  for (TypeDefinition& definition : api.type_definitions) from_bases(definition);
-  for (NamespacedType& namespaced : api.namespaced_types) from_bases(namespaced.definition);
   std::vector<Model*> all;
   for (TypeDefinition& definition : api.type_definitions) {
     if (auto* model = std::get_if<Model>(&definition)) all.push_back(model);
@@ -327,6 +315,8 @@ void name_fields_apart(LoweredApi& api) {
   for (NamespacedType& namespaced : api.namespaced_types) {
     if (auto* model = std::get_if<Model>(&namespaced.definition)) all.push_back(model);
   }
+  std::unordered_set<const Model*> done;
+  for (Model* model : all) name_apart_from_bases(models, below, *model, done);
   name_bases_apart(models, all);
 }
 
