@@ -1018,6 +1018,38 @@ components:
             a_b: {type: integer}
 )";
 
+// Two models of two bases each: one base's Python name is the other's wire name, and two bases give one Python name.
+constexpr std::string_view kTwoBasesCrossingSpec = R"(openapi: 3.0.3
+info: {title: Jobs, version: "1"}
+paths: {}
+components:
+  schemas:
+    Left:
+      type: object
+      properties:
+        a-b: {type: string}
+    Right:
+      type: object
+      properties:
+        a_b: {type: integer}
+    Both:
+      allOf:
+        - $ref: '#/components/schemas/Left'
+        - $ref: '#/components/schemas/Right'
+    Dash:
+      type: object
+      properties:
+        g-h: {type: string}
+    Dot:
+      type: object
+      properties:
+        g.h: {type: boolean}
+    Dots:
+      allOf:
+        - $ref: '#/components/schemas/Dash'
+        - $ref: '#/components/schemas/Dot'
+)";
+
 // A root method and a sub-client method whose JSON bodies are an allOf of one reference beside texts.
 constexpr std::string_view kArrayBodySpec = R"(openapi: 3.0.1
 info: {title: T, version: '1'}
@@ -1817,6 +1849,14 @@ std::vector<RuleCase> rule_cases() {
        "src/jobs/types/base.py", joined({"class Base(UniversalBaseModel):", "    a_b: typing.Optional[str] = None"}),
        joined({"class Base(UniversalBaseModel):", "    a_b_: typing.Optional[str] = None"}),
        Locates{LineWindow{1, 2, 1, 2}}, kInheritedCrossingSpec},
+      {"fields-named-apart", "a base's field named apart from the wire name of another base", {}, {},
+       "src/jobs/types/left.py", joined({"class Left(UniversalBaseModel):", "    a_b: typing.Optional[str] = None"}),
+       joined({"class Left(UniversalBaseModel):", "    a_b_: typing.Optional[str] = None"}),
+       Locates{LineWindow{1, 2, 1, 2}}, kTwoBasesCrossingSpec},
+      {"fields-named-apart", "the later base's field named apart from the earlier's", {}, {}, "src/jobs/types/dot.py",
+       joined({"class Dot(UniversalBaseModel):", "    g_h: typing.Optional[bool] = None"}),
+       joined({"class Dot(UniversalBaseModel):", "    g_h_: typing.Optional[bool] = None"}),
+       Locates{LineWindow{1, 2, 1, 2}}, kTwoBasesCrossingSpec},
       {"inherited-body-arguments", "the inherited argument, the signature broken over lines", {}, {},
        "src/acme/client.py", money_client("add_money", one_line), money_client("add_money", with_score),
        Locates{LineWindow{2, 3, 2, 7}}},

@@ -1,10 +1,10 @@
 """Properties of one object whose wire names give one Python field name (`jobID` and `jobId`, `_id` and `id`,
 `created-by` and `created_by`, a union variant's `Kind` beside its discriminant `kind`, a model's own `a_b` beside
-the `a-b` it inherits through allOf and the mirror of that, a union variant's fields beside the union's own): the
-field whose wire name is that Python name keeps it, also where that field is the model's own and the other is its
-base's, else the later (or the model's own) field is named apart with trailing underscores and its alias keeps its
-wire name, so that a payload holding both, or either alone, is parsed and dumped back whole, and a request sends
-both, under pydantic 2 and 1.10."""
+the `a-b` it inherits through allOf and the mirror of that, a union variant's fields beside the union's own, the
+fields of two bases of one model): the field whose wire name is that Python name keeps it, also where that field is
+the model's own and the other is its base's, else the later (or the model's own) field is named apart with trailing
+underscores and its alias keeps its wire name, so that a payload holding both, or either alone, is parsed and dumped
+back whole, and a request sends both, under pydantic 2 and 1.10."""
 
 import json
 import pathlib
@@ -33,6 +33,18 @@ ONE_SIDED = [
     ("get_animal", {"kind": "dog", "a-b": "x", "a_b": 3, "c_d": 4, "c-d": "y"}),
     ("get_animal", {"kind": "dog", "a_b": 3, "c_d": 4}),
     ("get_animal", {"kind": "dog", "a-b": "x", "c-d": "y"}),
+]
+# Models of two bases (`class Both(Left, Right)`), directly or each through a chain, whose fields cross: one base's
+# Python name is the other's wire name, or both give one Python name. The payload read into its own field each, and
+# dumped back.
+TWO_BASES = [
+    ("get_both", {"a-b": "x", "a_b": 3}, {"a_b_": "x", "a_b": 3}),
+    ("get_both", {"a_b": 3}, {"a_b_": None, "a_b": 3}),
+    ("get_both", {"a-b": "x"}, {"a_b_": "x", "a_b": None}),
+    ("get_deep", {"e-f": "x", "e_f": 3, "x": "u", "y": "v"}, {"e_f_": "x", "e_f": 3, "x": "u", "y": "v"}),
+    ("get_deep", {"e_f": 3}, {"e_f_": None, "e_f": 3}),
+    ("get_dots", {"g-h": "x", "g.h": True}, {"g_h": "x", "g_h_": True}),
+    ("get_dots", {"g.h": True}, {"g_h": None, "g_h_": True}),
 ]
 PET = {"kind": "cat", "Kind": "tabby"}
 CHILD = {"a-b": "x", "a_b": 3}
@@ -95,6 +107,28 @@ for method, served in cases:
 print(json.dumps(got))
 """
 
+TWO_BASES_PROBE = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from fields import FieldsApi
+from fields.core.jsonable_encoder import jsonable_encoder
+
+got = []
+for method, served, fields in json.loads(sys.argv[2]):
+    transport = httpx.MockTransport(lambda request: httpx.Response(200, json=served))
+    client = FieldsApi(base_url="https://api.example.com", httpx_client=httpx.Client(transport=transport))
+    try:
+        model = getattr(client, method)()
+        got.append([jsonable_encoder(model), {name: getattr(model, name, "missing") for name in fields}])
+    except Exception as error:
+        got.append(type(error).__name__)
+print(json.dumps(got))
+"""
+
 
 @pytest.fixture(scope="module")
 def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
@@ -117,6 +151,16 @@ def test_a_payload_with_one_property_of_a_pair_fills_that_field_alone(sdk: pathl
     assert got == [payload for _, payload in ONE_SIDED]
 
 
+@pytest.mark.parametrize("python", [path for path in PYTHONS if path.exists()], ids=lambda path: path.parent.parent.name)
+def test_the_crossing_fields_of_two_bases_are_each_their_own_field(sdk: pathlib.Path, python: pathlib.Path) -> None:
+    probe = subprocess.run(
+        [str(python), "-c", TWO_BASES_PROBE, str(sdk / "src"), json.dumps(TWO_BASES)],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    assert json.loads(probe.stdout) == [[payload, fields] for _, payload, fields in TWO_BASES]
+
+
 def test_the_field_named_by_its_wire_name_keeps_it_and_the_other_is_named_apart(sdk: pathlib.Path) -> None:
     profile = (sdk / "src" / "fields" / "types" / "profile.py").read_text()
     for name, wire in (("job_id_", "jobId"), ("id_", "_id"), ("created_by_", "created-by")):
@@ -134,6 +178,11 @@ def test_the_field_named_by_its_wire_name_keeps_it_and_the_other_is_named_apart(
     assert re.search(r'^class Base\(.*\n    a_b_: .*alias="a-b"', animal, re.M)
     assert re.search(r'^class Animal_Dog\(Base\):\n.*\n    a_b: typing.Optional\[int\] = None\n    c_d_: .*alias="c-d"',
                      animal, re.M)
+    # Of two bases, the field that crosses the other line moves in the base that declares it, and the other stays.
+    for module, field in (("left", 'a_b_: .*alias="a-b"'), ("right", r"a_b: typing.Optional\[int\]"),
+                          ("upper", 'e_f_: .*alias="e-f"'), ("lower", r"e_f: typing.Optional\[int\]"),
+                          ("dash", 'g_h: .*alias="g-h"'), ("dot", r'g_h_: .*\n.*alias="g\.h"')):
+        assert re.search(rf"^    {field}", (types / f"{module}.py").read_text(), re.M), module
     names = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
     if names.exists():
         twice = subprocess.run([sys.executable, str(names), str(sdk)], capture_output=True, text=True, timeout=60)

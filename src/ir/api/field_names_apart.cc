@@ -182,14 +182,21 @@ class Models {
   std::unordered_map<std::string, TypeDefinition*> by_name_;
 };
 
-// The Python name -> wire name of every field a model inherits, its nearest base's first.
-void gather_inherited(const Models& models, const Model& model, InheritedNames& names,
-                      std::unordered_set<const Model*>& visited) {
+// A field and the model that declares it.
+struct DeclaredField {
+  const Model* owner;
+  ModelField* field;
+};
+
+// Every field a model inherits, each base once, nearest base first and depth first (the order in which Python finds
+// them), a base's fields in their order.
+void gather_declared(const Models& models, const Model& model, std::vector<DeclaredField>& fields,
+                     std::unordered_set<const Model*>& visited) {
   for (const std::string& base : model.bases) {
-    const Model* found = models.behind(base);
+    Model* found = models.behind(base);
     if (found == nullptr || !visited.insert(found).second) continue;
-    for (const ModelField& field : found->fields) names.try_emplace(field.python_name, field.wire_name);
-    gather_inherited(models, *found, names, visited);
+    for (ModelField& field : found->fields) fields.push_back({found, &field});
+    gather_declared(models, *found, fields, visited);
   }
 }
 
@@ -231,10 +238,67 @@ void name_apart_from_bases(const Models& models, const std::unordered_map<const 
     if (Model* found = models.behind(base)) name_apart_from_bases(models, below, *found, done);
   }
   const auto under = below.find(&model);
-  InheritedNames inherited;
+  std::vector<DeclaredField> fields;
   std::unordered_set<const Model*> visited{&model};
-  gather_inherited(models, model, inherited, visited);
+  gather_declared(models, model, fields, visited);
+  // Python name -> wire name, its nearest base's first.
+  InheritedNames inherited;
+  for (const DeclaredField& declared : fields) {
+    inherited.try_emplace(declared.field->python_name, declared.field->wire_name);
+  }
   name_apart_from_inherited(model.fields, nullptr, inherited, under == below.end() ? nullptr : &under->second);
+}
+
+// The fields of every class a field of `owner` ends up in (the owner and each model below it), Python and wire
+// names alike: the names a field of the owner named apart must leave free.
+std::set<std::string, std::less<>> names_of_classes_holding(const Models& models, const std::vector<Model*>& all,
+                                                            const Model& owner) {
+  std::set<std::string, std::less<>> names;
+  for (Model* model : all) {
+    std::vector<DeclaredField> fields;
+    std::unordered_set<const Model*> visited{model};
+    gather_declared(models, *model, fields, visited);
+    if (model != &owner && !visited.contains(&owner)) continue;
+    for (ModelField& field : model->fields) fields.push_back({model, &field});
+    for (const DeclaredField& declared : fields) {
+      names.insert(declared.field->python_name);
+      names.insert(declared.field->wire_name);
+    }
+  }
+  return names;
+}
+
+// A model of two bases holds the fields of both lines, which know nothing of each other, in one class: a field of one
+// line named like the wire name of a field of the other (`Left`'s `a-b` as `a_b`, `Right`'s `a_b`) would take that
+// key too, and of two fields of one Python name under other wire names the later would be hidden. That field is named
+// apart in the base that declares it, for all its users, leaving free every name of each class it ends up in. The
+// models are taken in the API's order and their fields in the order Python finds them, so that the result is the
+// same on every run.
+void name_bases_apart(const Models& models, const std::vector<Model*>& all) {
+  for (const Model* model : all) {
+    if (model->bases.size() < 2) continue;
+    std::vector<DeclaredField> inherited;
+    std::unordered_set<const Model*> visited{model};
+    gather_declared(models, *model, inherited, visited);
+    if (inherited.size() < 2) continue;
+    WireNames wires;
+    for (const ModelField& field : model->fields) wires.insert(field.wire_name);
+    for (const DeclaredField& declared : inherited) wires.insert(declared.field->wire_name);
+    // Python name -> the wire name of the field found first under it.
+    std::map<std::string, std::string, std::less<>> found_first;
+    for (const DeclaredField& declared : inherited) {
+      ModelField& field = *declared.field;
+      const auto earlier = found_first.find(field.python_name);
+      const bool hidden = earlier != found_first.end() && earlier->second != field.wire_name;
+      const bool crossing = field.python_name != field.wire_name && wires.contains(field.python_name);
+      if (hidden || crossing) {
+        const std::set<std::string, std::less<>> taken = names_of_classes_holding(models, all, *declared.owner);
+        while (taken.contains(field.python_name)) field.python_name += '_';
+        field.named_apart = true;
+      }
+      found_first.try_emplace(field.python_name, field.wire_name);
+    }
+  }
 }
 
 }  // namespace
@@ -244,12 +308,16 @@ void name_fields_apart(LoweredApi& api) {
   for (NamespacedType& namespaced : api.namespaced_types) name_apart(namespaced.definition);
   const Models models(api);
   const std::unordered_map<const Model*, WireNames> below = wire_names_below(models, api);
+  std::vector<Model*> all;
+  for (TypeDefinition& definition : api.type_definitions) {
+    if (auto* model = std::get_if<Model>(&definition)) all.push_back(model);
+  }
+  for (NamespacedType& namespaced : api.namespaced_types) {
+    if (auto* model = std::get_if<Model>(&namespaced.definition)) all.push_back(model);
+  }
   std::unordered_set<const Model*> done;
-  const auto from_bases = [&](TypeDefinition& definition) {
-    if (auto* model = std::get_if<Model>(&definition)) name_apart_from_bases(models, below, *model, done);
-  };
-  for (TypeDefinition& definition : api.type_definitions) from_bases(definition);
-  for (NamespacedType& namespaced : api.namespaced_types) from_bases(namespaced.definition);
+  for (Model* model : all) name_apart_from_bases(models, below, *model, done);
+  name_bases_apart(models, all);
 }
 
 }  // namespace tolvane::ir

@@ -13,6 +13,8 @@ namespace tolvane::ir {
 // refusal. Then a model's own field named like a field it inherits under another wire name is named apart the same
 // way, the inherited name standing, except that a base's field named like the wire name of a field of a model below
 // it is named apart in the base; a union's variant fields and the union's own fields, which they extend, likewise.
+// Last the fields a model of two bases holds from both lines: one named like the other line's wire name, or hidden
+// by an earlier one of its Python name, is named apart in the base that declares it.
 void name_fields_apart(LoweredApi& api);
 
 }  // namespace tolvane::ir
