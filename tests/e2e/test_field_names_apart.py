@@ -151,14 +151,10 @@ def test_a_payload_with_one_property_of_a_pair_fills_that_field_alone(sdk: pathl
     assert got == [payload for _, payload in ONE_SIDED]
 
 
-@pytest.mark.parametrize("python", [path for path in PYTHONS if path.exists()], ids=lambda path: path.parent.parent.name)
+@pytest.mark.parametrize("python", driven_sdk.INSTALLED_PYTHONS, ids=lambda path: path.parent.parent.name)
 def test_the_crossing_fields_of_two_bases_are_each_their_own_field(sdk: pathlib.Path, python: pathlib.Path) -> None:
-    probe = subprocess.run(
-        [str(python), "-c", TWO_BASES_PROBE, str(sdk / "src"), json.dumps(TWO_BASES)],
-        capture_output=True, text=True, timeout=120,
-    )  # fmt: skip
-    assert probe.returncode == 0, probe.stderr
-    assert json.loads(probe.stdout) == [[payload, fields] for _, payload, fields in TWO_BASES]
+    got = driven_sdk.probe(python, TWO_BASES_PROBE, str(sdk / "src"), json.dumps(TWO_BASES))
+    assert got == [[payload, fields] for _, payload, fields in TWO_BASES]
 
 
 def test_the_field_named_by_its_wire_name_keeps_it_and_the_other_is_named_apart(sdk: pathlib.Path) -> None:
