@@ -1,0 +1,114 @@
+// A large document's component schemas lowered on several threads come out as when lowered one after another in
+// document order, where what a component makes depends on the components before it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ir/api/component_types.h"
+#include "ir/api/component_types_apart.h"
+#include "ir/support/documents.h"
+#include "ir/types/named_schema.h"
+#include "naming/words.h"
+
+namespace tolvane::ir {
+namespace {
+
+// Groups of components that read one another: a holder's nullable fields name a nullable alias defined before it
+// and one defined after it (only the one before is known to admit None when the holder is lowered), a discriminated
+// union leaves its discriminant out of its variants, and an inline enum is named as a later component.
+std::string large_document(int groups) {
+  std::string yaml = "openapi: 3.0.3\ninfo: {title: t, version: '1'}\npaths: {}\ncomponents:\n  schemas:\n";
+  for (int i = 0; i < groups; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string before = std::to_string(std::max(i - 1, 0));
+    const std::string after = std::to_string(i + 1);
+    yaml += "    Maybe" + n + ": {type: string, nullable: true}\n";
+    yaml += "    Holder" + n + ":\n      type: object\n      required: [early, late, own]\n      properties:\n" +
+            "        early: {allOf: [{$ref: '#/components/schemas/Maybe" + before + "'}], nullable: true}\n" +
+            "        late: {allOf: [{$ref: '#/components/schemas/Maybe" + after + "'}], nullable: true}\n" +
+            "        own: {type: string, enum: [a, b]}\n" +
+            "        pet: {$ref: '#/components/schemas/Pet" + n + "'}\n";
+    yaml += "    Pet" + n + ":\n      oneOf: [{$ref: '#/components/schemas/Cat" + n +
+            "'}, {$ref: '#/components/schemas/Dog" + n + "'}]\n" +
+            "      discriminator:\n        propertyName: kind\n        mapping: {cat: '#/components/schemas/Cat" + n +
+            "', dog: '#/components/schemas/Dog" + n + "'}\n";
+    for (const std::string variant : {"Cat", "Dog"}) {
+      yaml += "    " + variant + n + ":\n      type: object\n      required: [kind]\n      properties:\n" +
+              "        kind: {type: string}\n        name: {type: string, nullable: true}\n" +
+              "        mood: {type: string, enum: [calm, " + variant + "]}\n";
+    }
+    yaml += "    Holder" + n + "Own: {type: integer}\n";
+  }
+  yaml += "    Maybe" + std::to_string(groups) + ": {type: string, nullable: true}\n";
+  return yaml;
+}
+
+struct Lowered {
+  std::vector<TypeDefinition> definitions;
+  std::map<std::string, std::string> left_out;
+  std::vector<std::optional<std::size_t>> own;
+};
+
+LoweringState first_state(const openapi::OpenApi& document) {
+  LoweringState state(document.components.schemas);
+  for (const auto& [name, property] : discriminant_properties(document)) state.omitted_properties[name] = property;
+  return state;
+}
+
+Lowered one_after_another(const openapi::OpenApi& document) {
+  LoweringState state = first_state(document);
+  Lowered lowered;
+  for (const auto& [name, schema] : document.components.schemas) {
+    const std::string type_name = naming::pascal_case(name);
+    lower_named_schema(state, type_name, schema);
+    const bool made = !state.definitions.empty() && type_name_of(state.definitions.back()) == type_name;
+    lowered.own.push_back(made ? std::optional(state.definitions.size() - 1) : std::nullopt);
+  }
+  lowered.definitions = std::move(state.definitions);
+  lowered.left_out = std::move(state.omitted_properties);
+  return lowered;
+}
+
+const Model& model_named(const std::vector<TypeDefinition>& definitions, const std::string& name) {
+  const auto found = std::ranges::find_if(definitions, [&](const TypeDefinition& definition) {
+    return std::holds_alternative<Model>(definition) && type_name_of(definition) == name;
+  });
+  EXPECT_NE(found, definitions.end()) << name;
+  return std::get<Model>(*found);
+}
+
+TEST(ComponentTypesApart, LowerAsOneAfterAnother) {
+  const openapi::OpenApi document = testing::document(large_document(120));
+  const Lowered expected = one_after_another(document);
+
+  LoweringState state = first_state(document);
+  std::vector<std::optional<std::size_t>> own;
+  ASSERT_TRUE(lower_component_types_apart(state, own));
+  ASSERT_EQ(state.definitions.size(), expected.definitions.size());
+  for (std::size_t i = 0; i < expected.definitions.size(); ++i) {
+    EXPECT_EQ(state.definitions[i], expected.definitions[i]) << i << " " << type_name_of(expected.definitions[i]);
+  }
+  EXPECT_EQ(state.omitted_properties, expected.left_out);
+  EXPECT_EQ(own, expected.own);
+
+  // The document is one where order matters: the alias before a holder admits None, the one after is not yet known.
+  const Model& holder = model_named(state.definitions, "Holder7");
+  ASSERT_GE(holder.fields.size(), 2U);
+  EXPECT_NE(holder.fields[0].optional, holder.fields[1].optional);
+}
+
+TEST(ComponentTypesApart, SmallDocumentIsLeftToTheOneByOneLowering) {
+  const openapi::OpenApi document = testing::document(large_document(3));
+  LoweringState state = first_state(document);
+  std::vector<std::optional<std::size_t>> own;
+  EXPECT_FALSE(lower_component_types_apart(state, own));
+  EXPECT_TRUE(state.definitions.empty());
+}
+
+}  // namespace
+}  // namespace tolvane::ir
