@@ -1,5 +1,5 @@
-// A large document's component schemas lowered on several threads come out as when lowered one after another in
-// document order, where what a component makes depends on the components before it.
+// A large document's component schemas and operations lowered on several threads come out as when lowered one after
+// another in document order, where what a component makes depends on the components before it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 
 #include "ir/api/component_types.h"
 #include "ir/api/component_types_apart.h"
+#include "ir/api/endpoint_variants.h"
+#include "ir/types/example_literal.h"
 #include "ir/support/documents.h"
 #include "ir/types/named_schema.h"
 #include "naming/words.h"
@@ -108,6 +110,51 @@ TEST(ComponentTypesApart, SmallDocumentIsLeftToTheOneByOneLowering) {
   std::vector<std::optional<std::size_t>> own;
   EXPECT_FALSE(lower_component_types_apart(state, own));
   EXPECT_TRUE(state.definitions.empty());
+}
+
+// Operations with inline bodies and responses whose types share names across operations, nullable references, and two
+// operations of one method name (the later replaces the earlier).
+std::string many_operations(int count) {
+  std::string yaml = "openapi: 3.0.3\ninfo: {title: t, version: '1'}\npaths:\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string id = i == count - 1 ? "op0" : "op" + n;
+    yaml += "  /things/" + n + ":\n    post:\n      operationId: " + id + "\n" +
+            "      requestBody:\n        content:\n          application/json:\n            schema:\n" +
+            "              type: object\n              required: [mode]\n              properties:\n" +
+            "                mode: {type: string, enum: [fast, slow" + n + "]}\n" +
+            "                maybe: {allOf: [{$ref: '#/components/schemas/Maybe'}], nullable: true}\n" +
+            "                inner: {type: object, properties: {depth: {type: integer, nullable: true}}}\n" +
+            "      responses:\n        '200':\n          description: ok\n          content:\n" +
+            "            application/json:\n              schema:\n                type: object\n" +
+            "                properties:\n                  id: {type: string}\n" +
+            "                  tags: {type: array, items: {type: string, enum: [a, b" + n + "]}}\n";
+  }
+  yaml += "components:\n  schemas:\n    Maybe: {type: string, nullable: true}\n";
+  return yaml;
+}
+
+TEST(EndpointsApart, LowerAsOneAfterAnother) {
+  const openapi::OpenApi document = testing::document(many_operations(90));
+  const LoweringState component_types = lower_component_types(document);
+  const EndpointLoweringInputs inputs = endpoint_lowering_inputs(
+      document, component_types.definitions,
+      [](const json::Value& value, bool int64) { return ExampleLiteral::of_python(value, int64); });
+
+  std::vector<NamespacedType> apart_types;
+  const LoweredEndpoints apart = lower_endpoints(inputs, apart_types, nullptr, false);
+  // Sharing with another lowering takes them one after another.
+  SharedEndpoints shared({});
+  std::vector<NamespacedType> serial_types;
+  const LoweredEndpoints serial = lower_endpoints(inputs, serial_types, &shared, false);
+
+  ASSERT_EQ(apart.endpoints.size(), 89U);
+  EXPECT_EQ(apart.endpoints, serial.endpoints);
+  EXPECT_EQ(apart.replaced, serial.replaced);
+  ASSERT_EQ(apart_types.size(), serial_types.size());
+  for (std::size_t i = 0; i < serial_types.size(); ++i) {
+    EXPECT_EQ(apart_types[i], serial_types[i]) << i << " " << type_name_of(serial_types[i].definition);
+  }
 }
 
 }  // namespace
