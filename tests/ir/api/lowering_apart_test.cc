@@ -13,6 +13,7 @@
 #include "ir/api/component_types_apart.h"
 #include "ir/api/endpoint_variants.h"
 #include "ir/types/example_literal.h"
+#include "ir/types/type_ref.h"
 #include "ir/support/documents.h"
 #include "ir/types/named_schema.h"
 #include "naming/words.h"
@@ -20,8 +21,8 @@
 namespace tolvane::ir {
 namespace {
 
-// Groups of components that read one another: a holder's nullable fields name a nullable alias defined before it
-// and one defined after it (only the one before is known to admit None when the holder is lowered), a discriminated
+// Groups of components that read one another: a holder's lists of nullable items name a nullable alias defined before
+// it and one defined after it (only the one before is known to admit None when the holder is lowered), a discriminated
 // union leaves its discriminant out of its variants, and an inline enum is named as a later component.
 std::string large_document(int groups) {
   std::string yaml = "openapi: 3.0.3\ninfo: {title: t, version: '1'}\npaths: {}\ncomponents:\n  schemas:\n";
@@ -31,8 +32,10 @@ std::string large_document(int groups) {
     const std::string after = std::to_string(i + 1);
     yaml += "    Maybe" + n + ": {type: string, nullable: true}\n";
     yaml += "    Holder" + n + ":\n      type: object\n      required: [early, late, own]\n      properties:\n" +
-            "        early: {allOf: [{$ref: '#/components/schemas/Maybe" + before + "'}], nullable: true}\n" +
-            "        late: {allOf: [{$ref: '#/components/schemas/Maybe" + after + "'}], nullable: true}\n" +
+            "        early: {type: array, items: {oneOf: [{$ref: '#/components/schemas/Maybe" + before +
+            "'}], nullable: true}}\n" +
+            "        late: {type: array, items: {oneOf: [{$ref: '#/components/schemas/Maybe" + after +
+            "'}], nullable: true}}\n" +
             "        own: {type: string, enum: [a, b]}\n" +
             "        pet: {$ref: '#/components/schemas/Pet" + n + "'}\n";
     yaml += "    Pet" + n + ":\n      oneOf: [{$ref: '#/components/schemas/Cat" + n +
@@ -98,10 +101,12 @@ TEST(ComponentTypesApart, LowerAsOneAfterAnother) {
   EXPECT_EQ(state.omitted_properties, expected.left_out);
   EXPECT_EQ(own, expected.own);
 
-  // The document is one where order matters: the alias before a holder admits None, the one after is not yet known.
+  // The document is one where order matters: the alias before a holder admits None, the one after is not yet known,
+  // so only the later one's items are made optional.
   const Model& holder = model_named(state.definitions, "Holder7");
   ASSERT_GE(holder.fields.size(), 2U);
-  EXPECT_NE(holder.fields[0].optional, holder.fields[1].optional);
+  EXPECT_EQ(debug_text(holder.fields[0].type_ref), "List[Named(Maybe6)]");
+  EXPECT_EQ(debug_text(holder.fields[1].type_ref), "List[Optional[Named(Maybe8)]]");
 }
 
 TEST(ComponentTypesApart, SmallDocumentIsLeftToTheOneByOneLowering) {
