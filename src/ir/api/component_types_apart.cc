@@ -94,16 +94,20 @@ bool lower_component_types_apart(LoweringState& state, std::vector<std::optional
   platform::parallel_for(
       tasks,
       [&](std::size_t task) {
-        const openapi::RefChainMemoScope nullable_chains(schemas);
-        auto memo = std::make_shared<MergeMemo>();
-        const std::size_t end = std::min(components.size(), (task + 1) * kComponentsPerTask);
-        for (std::size_t i = task * kComponentsPerTask; i < end; ++i) {
-          try {
-            lowered[i] = lower_apart(state, memo, components[i], nullptr);
-          } catch (...) {
-            // Lowered again below, where what it throws reaches the caller.
-            lowered[i] = LoweredApart{};
+        // A component whose lowering threw stays unsettled and is lowered again below, where what it throws
+        // reaches the caller.
+        try {
+          const openapi::RefChainMemoScope nullable_chains(schemas);
+          auto memo = std::make_shared<MergeMemo>();
+          const std::size_t end = std::min(components.size(), (task + 1) * kComponentsPerTask);
+          for (std::size_t i = task * kComponentsPerTask; i < end; ++i) {
+            try {
+              lowered[i] = lower_apart(state, memo, components[i], nullptr);
+            } catch (...) {
+              lowered[i].settled = false;
+            }
           }
+        } catch (...) {
         }
       },
       /*min_per_thread=*/1, /*max_threads=*/0, kStackBytes);

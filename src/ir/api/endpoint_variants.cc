@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -143,16 +144,25 @@ std::vector<OperationEndpoints> lower_operations_apart(const EndpointLoweringInp
                                                        const std::vector<OperationItem>& items) {
   std::vector<OperationEndpoints> lowered(items.size());
   const std::size_t tasks = (items.size() + kOperationsPerTask - 1) / kOperationsPerTask;
+  std::vector<std::exception_ptr> thrown(tasks);
   platform::parallel_for(
       tasks,
       [&](std::size_t task) {
-        const openapi::RefChainMemoScope nullable_chains(inputs.document.components.schemas);
-        EndpointLoweringInputs own = inputs;
-        own.merge_memo = std::make_shared<MergeMemo>();
-        const std::size_t end = std::min(items.size(), (task + 1) * kOperationsPerTask);
-        for (std::size_t i = task * kOperationsPerTask; i < end; ++i) lower_operation(own, items[i], lowered[i]);
+        try {
+          const openapi::RefChainMemoScope nullable_chains(inputs.document.components.schemas);
+          EndpointLoweringInputs own = inputs;
+          own.merge_memo = std::make_shared<MergeMemo>();
+          const std::size_t end = std::min(items.size(), (task + 1) * kOperationsPerTask);
+          for (std::size_t i = task * kOperationsPerTask; i < end; ++i) lower_operation(own, items[i], lowered[i]);
+        } catch (...) {
+          thrown[task] = std::current_exception();
+        }
       },
       /*min_per_thread=*/1, /*max_threads=*/0, kStackBytes);
+  // What the first operation to fail threw reaches the caller, as it would one after another.
+  for (const std::exception_ptr& failure : thrown) {
+    if (failure) std::rethrow_exception(failure);
+  }
   return lowered;
 }
 
