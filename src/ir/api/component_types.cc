@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "ir/api/component_types_apart.h"
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/lowering_state.h"
 #include "ir/types/name_lookup.h"
@@ -192,11 +193,13 @@ LoweringState lower_component_types(const openapi::OpenApi& document) {
   for (const auto& [name, property] : properties) state.omitted_properties[name] = property;
   // Each component's own definition, the last one its lowering makes (none when its model is still being built).
   std::vector<std::optional<std::size_t>> own;
-  for (const auto& [name, schema] : document.components.schemas) {
-    const std::string type_name = naming::pascal_case(name);
-    lower_named_schema(state, type_name, schema);
-    const bool made = !state.definitions.empty() && type_name_of(state.definitions.back()) == type_name;
-    own.push_back(made ? std::optional(state.definitions.size() - 1) : std::nullopt);
+  if (!lower_component_types_apart(state, own)) {
+    for (const auto& [name, schema] : document.components.schemas) {
+      const std::string type_name = naming::pascal_case(name);
+      lower_named_schema(state, type_name, schema);
+      const bool made = !state.definitions.empty() && type_name_of(state.definitions.back()) == type_name;
+      own.push_back(made ? std::optional(state.definitions.size() - 1) : std::nullopt);
+    }
   }
   std::size_t index = 0;
   for (const auto& [name, schema] : document.components.schemas) {

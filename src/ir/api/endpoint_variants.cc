@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +15,9 @@
 
 #include "base/view_pair_hash.h"
 #include "ir/api/stream_variants.h"
+#include "ir/types/lowering_state.h"
+#include "openapi/query/ref_chain_nullness.h"
+#include "platform/parallel_for.h"
 #include "openapi/query/path_item_operations.h"
 #include "platform/trim.h"
 
@@ -94,38 +99,103 @@ void SharedEndpoints::keep(const openapi::Operation* operation, const std::vecto
   kept_.insert_or_assign(operation, Lowered{endpoints, {definitions.begin(), definitions.end()}});
 }
 
-LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vector<NamespacedType>& namespaced,
-                                 SharedEndpoints* shared, bool keep_both) {
-  EndpointList endpoints(keep_both);
-  // The endpoints of one operation in placing order.
-  std::vector<Endpoint> lowered;
-  const auto lower_item = [&](const std::string& path, std::string_view method, const openapi::Operation& item) {
-    const std::vector<StreamVariant> halves = split_stream_variants(item, method, path);
+namespace {
+
+// Below this many operations the threads cost more than they save.
+constexpr std::size_t kLeastOperationsApart = 64;
+// Operations taken together by one thread: they share its memos.
+constexpr std::size_t kOperationsPerTask = 8;
+// As deep as the worker thread's: an operation's inline types recurse as far on either.
+constexpr std::size_t kStackBytes = std::size_t{64} * 1024 * 1024;
+
+struct OperationItem {
+  const std::string* path;
+  std::string_view method;
+  const openapi::Operation* operation;
+};
+
+// The endpoints of one operation in placing order, with the definitions they made.
+struct OperationEndpoints {
+  std::vector<Endpoint> endpoints;
+  std::vector<NamespacedType> definitions;
+};
+
+void lower_operation(const EndpointLoweringInputs& inputs, const OperationItem& item, OperationEndpoints& out) {
+  const auto lower_item = [&](const openapi::Operation& operation) {
+    const std::vector<StreamVariant> halves = split_stream_variants(operation, item.method, *item.path);
     if (halves.empty()) {
-      lowered.push_back(lower_endpoint(inputs, path, method, item, namespaced));
+      out.endpoints.push_back(lower_endpoint(inputs, *item.path, item.method, operation, out.definitions));
       return;
     }
     for (const StreamVariant& half : halves) {
-      Endpoint endpoint = lower_endpoint(inputs, path, method, half.operation, namespaced);
-      place_stream_variant(half, inputs.finished_definitions, endpoint, namespaced);
-      lowered.push_back(std::move(endpoint));
+      Endpoint endpoint = lower_endpoint(inputs, *item.path, item.method, half.operation, out.definitions);
+      place_stream_variant(half, inputs.finished_definitions, endpoint, out.definitions);
+      out.endpoints.push_back(std::move(endpoint));
     }
   };
+  const std::vector<openapi::Operation> variants = operation_variants_by_media_type(*item.operation);
+  if (variants.empty()) lower_item(*item.operation);
+  for (const openapi::Operation& variant : variants) lower_item(variant);
+}
+
+// Each operation's endpoints read only the inputs, so a large document's are lowered on several threads, each
+// with allOf merges and reference chains of its own (pure, so the same answers).
+std::vector<OperationEndpoints> lower_operations_apart(const EndpointLoweringInputs& inputs,
+                                                       const std::vector<OperationItem>& items) {
+  std::vector<OperationEndpoints> lowered(items.size());
+  const std::size_t tasks = (items.size() + kOperationsPerTask - 1) / kOperationsPerTask;
+  std::vector<std::exception_ptr> thrown(tasks);
+  platform::parallel_for(
+      tasks,
+      [&](std::size_t task) {
+        try {
+          const openapi::RefChainMemoScope nullable_chains(inputs.document.components.schemas);
+          EndpointLoweringInputs own = inputs;
+          own.merge_memo = std::make_shared<MergeMemo>();
+          const std::size_t end = std::min(items.size(), (task + 1) * kOperationsPerTask);
+          for (std::size_t i = task * kOperationsPerTask; i < end; ++i) lower_operation(own, items[i], lowered[i]);
+        } catch (...) {
+          thrown[task] = std::current_exception();
+        }
+      },
+      /*min_per_thread=*/1, /*max_threads=*/0, kStackBytes);
+  // What the first operation to fail threw reaches the caller, as it would one after another.
+  for (const std::exception_ptr& failure : thrown) {
+    if (failure) std::rethrow_exception(failure);
+  }
+  return lowered;
+}
+
+}  // namespace
+
+LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vector<NamespacedType>& namespaced,
+                                 SharedEndpoints* shared, bool keep_both) {
+  EndpointList endpoints(keep_both);
+  std::vector<OperationItem> items;
   for (const auto& [path, item] : inputs.document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      lowered.clear();
-      if (std::optional<SharedEndpoints::Lowered> taken = shared ? shared->take(operation) : std::nullopt) {
-        for (NamespacedType& definition : taken->definitions) namespaced.push_back(std::move(definition));
-        lowered = std::move(taken->endpoints);
-      } else {
-        const std::size_t first_definition = namespaced.size();
-        const std::vector<openapi::Operation> variants = operation_variants_by_media_type(*operation);
-        if (variants.empty()) lower_item(path, method, *operation);
-        for (const openapi::Operation& variant : variants) lower_item(path, method, variant);
-        if (shared) shared->keep(operation, lowered, std::span(namespaced).subspan(first_definition));
-      }
-      for (Endpoint& endpoint : lowered) endpoints.place(std::move(endpoint));
+      items.push_back({&path, method, operation});
     }
+  }
+  if (shared == nullptr && items.size() >= kLeastOperationsApart) {
+    std::vector<OperationEndpoints> lowered = lower_operations_apart(inputs, items);
+    for (OperationEndpoints& operation : lowered) {
+      for (NamespacedType& definition : operation.definitions) namespaced.push_back(std::move(definition));
+      for (Endpoint& endpoint : operation.endpoints) endpoints.place(std::move(endpoint));
+    }
+    return endpoints.take();
+  }
+  for (const OperationItem& item : items) {
+    OperationEndpoints lowered;
+    if (std::optional<SharedEndpoints::Lowered> taken = shared ? shared->take(item.operation) : std::nullopt) {
+      for (NamespacedType& definition : taken->definitions) namespaced.push_back(std::move(definition));
+      lowered.endpoints = std::move(taken->endpoints);
+    } else {
+      lower_operation(inputs, item, lowered);
+      if (shared) shared->keep(item.operation, lowered.endpoints, lowered.definitions);
+      for (NamespacedType& definition : lowered.definitions) namespaced.push_back(std::move(definition));
+    }
+    for (Endpoint& endpoint : lowered.endpoints) endpoints.place(std::move(endpoint));
   }
   return endpoints.take();
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ir/types/docstrings.h"
+#include "ir/types/earlier_components.h"
 #include "ir/types/lowering_state.h"
 #include "ir/types/model_fields.h"
 #include "ir/types/name_lookup.h"
@@ -134,7 +135,8 @@ const Model* last_model_named(const std::vector<TypeDefinition>& definitions, st
     const Model* model = std::get_if<Model>(&*it);
     if (model != nullptr && model->type_name == name) return model;
   }
-  return nullptr;
+  const TypeDefinition* earlier = earlier_definition_named(definitions, name, true);
+  return earlier != nullptr ? std::get_if<Model>(earlier) : nullptr;
 }
 
 std::optional<DiscriminatedUnion> mapping_form(LoweringState& state, std::string_view name,
@@ -389,9 +391,9 @@ namespace {
 // would have defined it, so that the variant's field does not name a type that no module holds.
 void define_left_out_property_type(LoweringState& state, const Schema& component, std::string_view type_name,
                                    std::string_view discriminant) {
-  const auto left_out = state.omitted_properties.find(std::string(type_name));
-  if (left_out == state.omitted_properties.end() || left_out->second == discriminant) return;
-  const std::string property_name = left_out->second;
+  const std::string* left_out = left_out_property(state, std::string(type_name));
+  if (left_out == nullptr || *left_out == discriminant) return;
+  const std::string property_name = *left_out;
   if (const Schema* property = component.properties.values.get(property_name)) {
     (void)lower_property_type(state, type_name, property_name, *property);
   }

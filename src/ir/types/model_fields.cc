@@ -6,6 +6,7 @@
 
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/docstrings.h"
+#include "ir/types/earlier_components.h"
 #include "ir/types/enum_members.h"
 #include "ir/types/lowering_state.h"
 #include "ir/types/name_lookup.h"
@@ -283,7 +284,7 @@ std::optional<std::string> all_of_ref_target_description(const Schema& schema, c
 void build_model_fields(LoweringState& state, std::string_view parent_type_name, const Schema& schema,
                         const std::vector<std::string>& required_names, std::vector<ModelField>& fields) {
   const ComponentSchemas& components = *state.component_schemas;
-  const auto omitted = state.omitted_properties.find(std::string(parent_type_name));
+  const std::string* omitted = left_out_property(state, std::string(parent_type_name));
   const NameLookup required(required_names);
   // The wire names of the fields so far (those given, then each added), hashed for a schema of many properties.
   std::unordered_set<std::string> present;
@@ -293,7 +294,7 @@ void build_model_fields(LoweringState& state, std::string_view parent_type_name,
   }
   fields.reserve(fields.size() + schema.properties.values.size());
   for (const auto& [key, property] : schema.properties.values) {
-    if (omitted != state.omitted_properties.end() && omitted->second == key) continue;
+    if (omitted != nullptr && *omitted == key) continue;
     if (hashed) {
       if (!present.insert(key).second) continue;
     } else if (std::any_of(fields.begin(), fields.end(), [&](const ModelField& f) { return f.wire_name == key; })) {

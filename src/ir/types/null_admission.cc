@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "ir/types/earlier_components.h"
 #include "ir/types/type_definition.h"
 #include "ir/types/type_ref.h"
 #include "openapi/query/null_admitting_schema.h"
@@ -26,7 +27,7 @@ const TypeDefinition* last_definition_named(std::span<const TypeDefinition> defi
   for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
     if (type_name_of(*it) == name) return &*it;
   }
-  return nullptr;
+  return earlier_definition_named(definitions, name, false);
 }
 
 bool admits_none(const TypeRef& type, std::span<const TypeDefinition> definitions, unsigned depth) {
