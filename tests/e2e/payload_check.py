@@ -620,6 +620,9 @@ class PayloadCheck:
             # inconsistent data generation: that is the giving up, when it is (else the time bound, say).
             if not tally["gave up"]:
                 raise
+        except hypothesis.errors.Unsatisfiable:
+            # Every example drew a value hypothesis rejected (a filter its strategy could not meet): none ended.
+            pass
         return int(tally["started"] - tally["finished"])
 
     def findings(self, draw: typing.Optional[Draw], payloads: int = 3) -> typing.List[str]:

@@ -23,6 +23,7 @@ import ast
 import datetime
 import json
 import pathlib
+import types
 import typing
 
 import httpx
@@ -512,6 +513,16 @@ def test_each_operation_is_drawn_for_in_examples_of_its_own(too_large: bool, tmp
     assert check.limits == ([f"GET /huge (get_huge): the check's limit: hypothesis could not end "
                              f"{payload_check.GIVE_UP_AFTER} of its examples (out of room for the payloads)"]
                             if too_large else [])  # fmt: skip
+
+
+def test_examples_whose_every_draw_is_rejected_are_the_check_s_limit_not_the_end_of_the_check() -> None:
+    """A draw hypothesis rejects in every example (a filter its strategy never meets) leaves those examples unended,
+    which the operation reports as the check's limit; before, hypothesis's Unsatisfiable ended the whole document's
+    check as a failure of its own."""
+    holder = types.SimpleNamespace(examples_per_operation=2, unended_because="")
+    never = st.just(0).filter(lambda _: False)  # one choice, rejected: hypothesis tries it once, then stops
+    assert payload_check.PayloadCheck._drawing(holder, None, "never", lambda draw: draw(never)) == 1
+    assert holder.unended_because.startswith("giving up on a draw")
 
 
 # Schemas hypothesis-jsonschema gives up on drawing from unless the check draws them its own way: each operation here
