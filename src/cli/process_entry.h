@@ -7,13 +7,14 @@
 #include <string>
 
 #include "cli/command_outcome.h"
+#include "platform/stack_size.h"
 
 namespace tolvane::cli {
 
 int process_entry(int argc, char** argv);
 
 // The stack the worker thread asks for.
-inline constexpr std::size_t kWorkerStackBytes = std::size_t{64} * 1024 * 1024;
+inline constexpr std::size_t kWorkerStackBytes = platform::kDeepStackBytes;
 
 // Runs `work` on a thread named "tolvane" with the given stack and waits for it. When the thread cannot be
 // started, gives the line to print instead (without its newline).

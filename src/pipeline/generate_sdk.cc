@@ -49,6 +49,7 @@
 #include "platform/background_removal.h"
 #include "platform/freed_memory.h"
 #include "platform/parallel_for.h"
+#include "platform/stack_size.h"
 #include "platform/release_beside.h"
 #include "platform/work_beside.h"
 #include "pyfmt/format_python_files.h"
@@ -241,10 +242,6 @@ void append(base::Warnings& warnings, base::Warnings more) {
   warnings.insert(warnings.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
-// The stack of a thread that walks the raw tree or the document beside the worker: as deep as the worker's, which
-// the walk would otherwise run on.
-constexpr std::size_t kDeepWalkStackBytes = std::size_t{64} * 1024 * 1024;
-
 // What one generation carries from stage to stage. Each stage lets go of what no later stage reads. The checks
 // beside the load read the text, the raw tree and their warnings, so they are declared after them (and so are
 // waited for before those go).
@@ -273,7 +270,7 @@ struct Generation {
   std::optional<ir::LoweredApi> without_naming_extensions;
   std::shared_ptr<ir::TypeDefinitionGraph> type_graph;
   // What emission no longer reads is let go of beside it.
-  platform::ReleaseBeside released{kDeepWalkStackBytes};
+  platform::ReleaseBeside released{platform::kDeepStackBytes};
 };
 
 void read_document_text(Generation& run) {
@@ -345,7 +342,7 @@ void take_from_raw_tree(Generation& run) {
           thrown[i] = std::current_exception();
         }
       },
-      /*min_per_thread=*/1, /*max_threads=*/0, kDeepWalkStackBytes);
+      /*min_per_thread=*/1, /*max_threads=*/0, platform::kDeepStackBytes);
   for (const std::exception_ptr& error : thrown) {
     if (error) std::rethrow_exception(error);
   }
@@ -395,7 +392,7 @@ ir::LoweredApis lower_with_raw_tree(Generation& run, const ir::LoweringOptions& 
         take_raw_name_facts(run);
         let_go_of_the_raw_tree(run);
       },
-      kDeepWalkStackBytes);
+      platform::kDeepStackBytes);
   ir::LoweredApis lowered;
   {
     StageClock clock(run.clock(&StageTimes::lowering));
@@ -463,7 +460,7 @@ void warn_and_graph_types(Generation& run) {
           thrown[i] = std::current_exception();
         }
       },
-      /*min_per_thread=*/1, /*max_threads=*/0, kDeepWalkStackBytes);
+      /*min_per_thread=*/1, /*max_threads=*/0, platform::kDeepStackBytes);
   for (const std::exception_ptr& error : thrown) {
     if (error) std::rethrow_exception(error);
   }

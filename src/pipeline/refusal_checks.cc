@@ -32,6 +32,7 @@
 #include "openapi/query/path_item_operations.h"
 #include "pipeline/schema_and_example_checks.h"
 #include "platform/parallel_for.h"
+#include "platform/stack_size.h"
 
 namespace tolvane::pipeline {
 
@@ -249,9 +250,6 @@ std::span<const RefusalCheck> refusal_checks() { return kChecks; }
 
 namespace {
 
-// As deep as the worker's, which the checks would otherwise run on.
-constexpr std::size_t kCheckStackBytes = std::size_t{64} * 1024 * 1024;
-
 // The stage's checks in the order they are answered: a refusal of our own (for an SDK that would not work)
 // applies only where no other check refuses, so those come last.
 std::vector<const RefusalCheck*> checks_in_order(RefusalStage stage) {
@@ -292,7 +290,7 @@ base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, co
           outcomes[i].thrown = std::current_exception();
         }
       },
-      /*min_per_thread=*/1, max_threads, kCheckStackBytes);
+      /*min_per_thread=*/1, max_threads, platform::kDeepStackBytes);
   for (std::size_t i = 0; i < checks.size(); ++i) {
     if (outcomes[i].thrown) std::rethrow_exception(outcomes[i].thrown);
     if (inputs.warnings != nullptr) {

@@ -13,6 +13,7 @@
 #include "naming/words.h"
 #include "openapi/query/ref_chain_nullness.h"
 #include "platform/parallel_for.h"
+#include "platform/stack_size.h"
 
 namespace tolvane::ir {
 
@@ -22,8 +23,6 @@ namespace {
 constexpr std::size_t kLeastComponents = 256;
 // Components taken together by one thread: they share its memos.
 constexpr std::size_t kComponentsPerTask = 16;
-// As deep as the worker thread's: the lowering recurses as far on either.
-constexpr std::size_t kStackBytes = std::size_t{64} * 1024 * 1024;
 
 struct Component {
   const std::string* key;
@@ -110,7 +109,7 @@ bool lower_component_types_apart(LoweringState& state, std::vector<std::optional
         } catch (...) {
         }
       },
-      /*min_per_thread=*/1, /*max_threads=*/0, kStackBytes);
+      /*min_per_thread=*/1, /*max_threads=*/0, platform::kDeepStackBytes);
 
   // In document order: each component's definitions follow the earlier ones', and its left-out properties replace
   // theirs, as in a lowering of one after another.

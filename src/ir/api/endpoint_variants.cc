@@ -18,6 +18,7 @@
 #include "ir/types/lowering_state.h"
 #include "openapi/query/ref_chain_nullness.h"
 #include "platform/parallel_for.h"
+#include "platform/stack_size.h"
 #include "openapi/query/path_item_operations.h"
 #include "platform/trim.h"
 
@@ -105,8 +106,6 @@ namespace {
 constexpr std::size_t kLeastOperationsApart = 64;
 // Operations taken together by one thread: they share its memos.
 constexpr std::size_t kOperationsPerTask = 8;
-// As deep as the worker thread's: an operation's inline types recurse as far on either.
-constexpr std::size_t kStackBytes = std::size_t{64} * 1024 * 1024;
 
 struct OperationItem {
   const std::string* path;
@@ -158,7 +157,7 @@ std::vector<OperationEndpoints> lower_operations_apart(const EndpointLoweringInp
           thrown[task] = std::current_exception();
         }
       },
-      /*min_per_thread=*/1, /*max_threads=*/0, kStackBytes);
+      /*min_per_thread=*/1, /*max_threads=*/0, platform::kDeepStackBytes);
   // What the first operation to fail threw reaches the caller, as it would one after another.
   for (const std::exception_ptr& failure : thrown) {
     if (failure) std::rethrow_exception(failure);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/parallel_for.h"
+#include "platform/stack_size.h"
 
 namespace tolvane::openapi::json_text {
 
@@ -15,8 +16,6 @@ namespace {
 
 // Fewer members than this on one thread are not worth a thread of their own.
 constexpr std::size_t kMembersPerThread = 64;
-// As deep as the reading thread's stack: a value may nest as deep as the text allows.
-constexpr std::size_t kStackBytes = std::size_t{64} * 1024 * 1024;
 
 // A member whose value is read apart: where the value stands in the text, the nesting it has left, and the
 // place in its object that the value takes.
@@ -128,7 +127,7 @@ class Reading {
           read[i] = std::move(value).value();
           done[i] = 1;
         },
-        kMembersPerThread, 0, kStackBytes);
+        kMembersPerThread, 0, platform::kDeepStackBytes);
     if (std::find(done.begin(), done.end(), 0) != done.end()) return false;
     for (std::size_t i = 0; i < values_.size(); ++i) {
       add(read_notes[i]);

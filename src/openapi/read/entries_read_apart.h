@@ -9,6 +9,7 @@
 #include "json/ordered_map.h"
 #include "openapi/read/read_error.h"
 #include "platform/parallel_for.h"
+#include "platform/stack_size.h"
 
 namespace tolvane::openapi {
 
@@ -20,12 +21,11 @@ ReadStatus entries_read_apart(std::size_t count, const ReadOne& read_one, const 
                               json::OrderedMap<std::string, Item>& out) {
   // Fewer entries than this on one thread are not worth a thread of their own.
   constexpr std::size_t kEntriesPerThread = 64;
-  // As deep as the reading thread's stack: a value may nest as deep as the document allows.
-  constexpr std::size_t kStackBytes = std::size_t{64} * 1024 * 1024;
   std::vector<Item> items(count);
   std::vector<char> read(count, 0);
   platform::parallel_for(
-      count, [&](std::size_t i) { read[i] = read_one(i, items[i]) ? 1 : 0; }, kEntriesPerThread, 0, kStackBytes);
+      count, [&](std::size_t i) { read[i] = read_one(i, items[i]) ? 1 : 0; }, kEntriesPerThread, 0,
+      platform::kDeepStackBytes);
   for (const char entry_read : read) {
     if (entry_read == 0) return ReadError{"a map entry read apart failed"};
   }
