@@ -489,6 +489,17 @@ def test_a_drawn_date_for_a_date_time_or_date_argument_is_passed_as_a_date(
     assert got == typed and type(got) is type(typed)
 
 
+def _check_in_examples(document: dict, tmp_path: pathlib.Path, examples: int = 2) -> payload_check.PayloadCheck:
+    """The check of the SDK generated from `document` into `tmp_path / "out"`, each operation drawn for in
+    `examples` examples of its own, as the corpus run draws."""
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(document))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
+    check.examples_per_operation = examples
+    return check
+
+
 def _many_operations(too_large: bool) -> dict:
     """Twelve operations whose payloads fit one example each but not all together, and perhaps one that never fits."""
     texts = {"type": "array", "minItems": 60, "items": {"type": "string", "minLength": 10, "maxLength": 10}}
@@ -501,11 +512,7 @@ def _many_operations(too_large: bool) -> dict:
 @pytest.mark.parametrize("too_large", [False, True])
 def test_each_operation_is_drawn_for_in_examples_of_its_own(too_large: bool, tmp_path: pathlib.Path) -> None:
     document = _many_operations(too_large)
-    spec = tmp_path / "openapi.json"
-    spec.write_text(json.dumps(document))
-    generated_sdk.generate_or_fail(spec, tmp_path / "out")
-    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
-    check.examples_per_operation = 2
+    check = _check_in_examples(document, tmp_path)
     assert check.findings(None, 1) == []
     # Every operation that fits is called in both its examples, however many come before it.
     assert check.calls == 12 * 2 * 3 and check.stopped_at is None
@@ -546,11 +553,7 @@ def test_what_the_check_draws_its_own_way_is_called_in_every_example(tmp_path: p
         "responses": _ok(schema)}} for index, schema in enumerate(DRAWN_THE_CHECK_S_WAY.values())}  # fmt: skip
     document = {**_document({}, {"Loop": {"type": "object", "required": ["next"], "properties": {"next": _ref("Loop")}}}),
                 "paths": paths}  # fmt: skip
-    spec = tmp_path / "openapi.json"
-    spec.write_text(json.dumps(document))
-    generated_sdk.generate_or_fail(spec, tmp_path / "out")
-    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
-    check.examples_per_operation = 2
+    check = _check_in_examples(document, tmp_path)
     assert check.findings(None, 1) == []
     assert check.limits == []
     assert check.calls == len(paths) * 2 * 3
@@ -564,11 +567,7 @@ def test_a_content_length_parameter_is_given_what_http_allows_and_counted_as_the
             {"name": "Content-Length", "in": "header", "required": True, "schema": {"type": "number"}}],
             "responses": {"204": {"description": "gone"}}}},
         "/y": {"delete": {"operationId": "drop", "responses": {"204": {"description": "gone"}}}}}}  # fmt: skip
-    spec = tmp_path / "openapi.json"
-    spec.write_text(json.dumps(document))
-    generated_sdk.generate_or_fail(spec, tmp_path / "out")
-    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
-    check.examples_per_operation = 2
+    check = _check_in_examples(document, tmp_path)
     assert check.findings(None, 2) == []
     # Both calls of each operation, in one example each: nothing is left to draw.
     assert check.calls == 2 * 2
@@ -587,11 +586,7 @@ def test_a_content_length_every_operation_declares_is_the_document_s_fault_and_l
                "post": {"operationId": "send", "parameters": [length],
                         "requestBody": {"required": True, "content": {"application/json": {"schema": body}}},
                         "responses": _ok(body)}}}}  # fmt: skip
-    spec = tmp_path / "openapi.json"
-    spec.write_text(json.dumps(document))
-    generated_sdk.generate_or_fail(spec, tmp_path / "out")
-    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
-    check.examples_per_operation = 2
+    check = _check_in_examples(document, tmp_path)
     assert check.findings(None, 2) == []
     assert check.calls == 2
     assert list(check.framing_headers.values()) == [
@@ -609,11 +604,7 @@ def test_a_query_pair_written_into_a_path_and_declared_as_a_parameter_is_the_doc
         "operationId": "getInfo", "parameters": [{"name": "name", "in": "path", "required": True,
                                                   "schema": {"type": "string"}}, view],
         "responses": _ok({"type": "object", "properties": {"size": {"type": "integer"}}})}}}}  # fmt: skip
-    spec = tmp_path / "openapi.json"
-    spec.write_text(json.dumps(document))
-    generated_sdk.generate_or_fail(spec, tmp_path / "out")
-    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
-    check.examples_per_operation = 2
+    check = _check_in_examples(document, tmp_path)
     # The first example draws no item for `view`: the path's own pair is sent.
     assert check.findings(None, 1) == []
     assert check.calls == 2 * 3  # one drawn payload and two forced ones, in two examples each
@@ -654,12 +645,8 @@ def test_flattened_body_properties_are_drawn_as_many_as_the_body_allows(tmp_path
             "type": "string"}}],
         "requestBody": {"required": True, "content": {"application/json": {"schema": _ref(name)}}},
         "responses": _ok({"type": "integer"})}} for name in ("Patch", "NamedAnd")}  # fmt: skip
-    spec = tmp_path / "openapi.json"
-    spec.write_text(json.dumps(document))
-    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    check = _check_in_examples(document, tmp_path, 3)
     raw = (tmp_path / "out" / "src" / generated_sdk.package_of(tmp_path / "out") / "raw_client.py").read_text()
     assert '"a": a,' in raw  # flattened into keyword arguments, not taken as a model
-    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
-    check.examples_per_operation = 3
     assert check.findings(None, 2) == []
     assert check.calls == 2 * 3 * 4 and check.uncalled() == []  # two drawn payloads and two forced ones
