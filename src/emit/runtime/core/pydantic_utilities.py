@@ -121,14 +121,54 @@ def _parsing_model(type_: typing.Any) -> typing.Any:
     )
 
 
+# Set while a payload read from the wire is validated: its models take each field by its wire name only.
+_reading_wire: "contextvars.ContextVar[bool]" = contextvars.ContextVar("_reading_wire", default=False)
+
+
 # `type_` is typed loosely: callers pass unions, literals and annotated types as well as classes, which a
 # `Type[T]` parameter refuses under mypy; every generated call site casts the result to the type it passed.
 def parse_obj_as(type_: typing.Any, object_: typing.Any) -> typing.Any:
-    """The value validated as `type_`; pydantic's ValidationError when it is not one. Wire names of fields are
-    accepted, since every generated field declares its wire name as its alias."""
-    if IS_PYDANTIC_V2:
-        return _member_that_keeps(type_, _type_adapter(type_).validate_python(object_), object_)
-    return _parsing_model(type_)(__root__=object_).__root__
+    """The value read from the wire as `type_`; pydantic's ValidationError when it is not one. Its models take each
+    field by wire name only: a key that is a field's Python name and no field's wire name is an undeclared
+    property, kept under its own key where the model allows other properties."""
+    reading = _reading_wire.set(True)
+    try:
+        if IS_PYDANTIC_V2:
+            return _member_that_keeps(type_, _type_adapter(type_).validate_python(object_), object_)
+        return _parsing_model(type_)(__root__=object_).__root__
+    finally:
+        _reading_wire.reset(reading)
+
+
+_python_names_off_the_wire: typing.Dict[typing.Any, typing.FrozenSet[str]] = {}
+
+
+def _names_off_the_wire(model: typing.Any) -> typing.FrozenSet[str]:
+    """The Python names of the model's renamed fields that are not also some field's wire name."""
+    found = _python_names_off_the_wire.get(model)
+    if found is None:
+        fields = model.model_fields if IS_PYDANTIC_V2 else model.__fields__
+        wire_names = {name: field.alias or name for name, field in fields.items()}
+        taken = set(wire_names.values())
+        found = frozenset(name for name, wire in wire_names.items() if wire != name and name not in taken)
+        _python_names_off_the_wire[model] = found
+    return found
+
+
+def _python_names_apart(
+    model: typing.Any, data: typing.Dict[typing.Any, typing.Any]
+) -> typing.Tuple[typing.Dict[typing.Any, typing.Any], typing.Dict[typing.Any, typing.Any]]:
+    """A payload's keys that pydantic would take as a field's Python name, set apart from the others, when the
+    payload is read from the wire; else nothing is set apart."""
+    if not _reading_wire.get():
+        return data, {}
+    names = _names_off_the_wire(model)
+    if not names or names.isdisjoint(data):
+        return data, {}
+    return (
+        {key: value for key, value in data.items() if key not in names},
+        {key: value for key, value in data.items() if key in names},
+    )
 
 
 def _member_that_keeps(type_: typing.Any, value: typing.Any, given: typing.Any) -> typing.Any:
@@ -455,11 +495,17 @@ class UniversalBaseModel(pydantic.BaseModel, metaclass=_ModelMetaclass):
 
         @_pydantic.model_validator(mode="wrap")  # type: ignore[misc,unused-ignore]
         @classmethod
-        def _unions_keep_values(cls, data: typing.Any, handler: typing.Any) -> typing.Any:
+        def _read_fields(cls, data: typing.Any, handler: typing.Any) -> typing.Any:
+            # A payload read from the wire fills no field by its Python name: such a key is another property.
             # Each field that holds a plain union reads its value as the member that keeps it, as under pydantic 1.
+            given, apart = data, {}
+            if isinstance(data, dict):
+                data, apart = _python_names_apart(cls, data)
             model = handler(data)
             if not isinstance(data, dict) or not isinstance(model, cls):
                 return model
+            if apart:
+                _keep_as_other_properties(model, given, apart)
             for name, field in cls.model_fields.items():
                 key = field.alias if field.alias in data else name
                 if key not in data or field.discriminator is not None or not _holds_plain_union(field.annotation):
@@ -475,6 +521,17 @@ class UniversalBaseModel(pydantic.BaseModel, metaclass=_ModelMetaclass):
             smart_union = True
             allow_population_by_field_name = True
             json_encoders = {dt.datetime: serialize_datetime}
+
+        # The payload's keys that are some field's Python name but were another property on the wire: pydantic 1
+        # keeps undeclared keys beside the fields, by the fields' Python names, where the field's value was lost.
+        _named_like_fields: typing.Optional[typing.Dict[str, typing.Any]] = _pydantic.PrivateAttr(default=None)
+
+        def __init__(__pydantic_self__, **data: typing.Any) -> None:
+            # A payload read from the wire fills no field by its Python name: such a key is another property.
+            data, apart = _python_names_apart(type(__pydantic_self__), data)
+            super().__init__(**data)
+            if apart:
+                _keep_as_other_properties(__pydantic_self__, {}, apart)
 
     @classmethod
     def construct(
@@ -502,7 +559,7 @@ class UniversalBaseModel(pydantic.BaseModel, metaclass=_ModelMetaclass):
         elif _dumping_nested_models.get():
             # A model inside one being dumped: pydantic 1 asks it for the outer pass's form, and the outer dump lays
             # its two passes together level by level. Each level dumping twice for itself took 2**depth dumps.
-            return typing.cast(typing.Dict[str, typing.Any], super().dict(**kwargs))
+            return self._with_named_like_fields(super().dict(**kwargs), kwargs)
         else:
             outermost = _dumping_nested_models.set(True)
             try:
@@ -510,7 +567,48 @@ class UniversalBaseModel(pydantic.BaseModel, metaclass=_ModelMetaclass):
                 non_none = super().dict(**exclude_none)
             finally:
                 _dumping_nested_models.reset(outermost)
+            return self._with_named_like_fields(deep_union_pydantic_dicts(explicit, non_none), exclude_unset)
         return typing.cast(typing.Dict[str, typing.Any], deep_union_pydantic_dicts(explicit, non_none))
+
+    def _with_named_like_fields(
+        self, dumped: typing.Any, options: typing.Dict[str, typing.Any]
+    ) -> typing.Dict[str, typing.Any]:
+        # Under pydantic 1, the other properties named like a field follow the rest of the wire form; a dump by
+        # Python name has its fields under those names.
+        others = getattr(self, "_named_like_fields", None)
+        if others and options.get("by_alias"):
+            dumped.update(others)
+        return typing.cast(typing.Dict[str, typing.Any], dumped)
+
+
+def _keep_as_other_properties(
+    model: typing.Any, given: typing.Dict[typing.Any, typing.Any], apart: typing.Dict[typing.Any, typing.Any]
+) -> None:
+    """Keys set apart from a payload, made the model's other properties as pydantic makes any undeclared key: kept
+    (in the payload's order, under pydantic 2) where the model allows them, refused where it forbids them, and
+    dropped where it ignores them."""
+    if IS_PYDANTIC_V2:
+        extra = model.__pydantic_extra__
+        if extra is None:
+            if type(model).model_config.get("extra") == "forbid":
+                from pydantic_core import PydanticCustomError  # type: ignore[import-not-found,unused-ignore]
+
+                raise PydanticCustomError(
+                    "extra_forbidden", "Extra inputs are not permitted: {keys}", {"keys": ", ".join(map(str, apart))}
+                )
+            return
+        # Not in the fields set, which names fields by Python name: pydantic 2 dumps every other property anyway.
+        others = {key: extra[key] if key in extra else apart[key] for key in given if key in extra or key in apart}
+        extra.clear()
+        extra.update(others)
+        return
+    if model.__config__.extra == _pydantic.Extra.forbid:
+        raise _pydantic.ValidationError(
+            [_pydantic.error_wrappers.ErrorWrapper(_pydantic.errors.ExtraError(), loc=(key,)) for key in apart],
+            type(model),
+        )
+    if model.__config__.extra == _pydantic.Extra.allow:
+        object.__setattr__(model, "_named_like_fields", apart)
 
 
 def deep_union_pydantic_dicts(source: typing.Any, destination: typing.Any) -> typing.Any:
@@ -547,6 +645,7 @@ def update_forward_refs(model: typing.Type["Model"], **localns: typing.Any) -> N
     else:
         model.update_forward_refs(**localns)
         _restore_wire_names(model, localns)
+        _python_names_off_the_wire.clear()
         _choose_union_members_of(model)
 
 
