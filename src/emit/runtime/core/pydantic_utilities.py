@@ -498,7 +498,8 @@ class UniversalBaseModel(pydantic.BaseModel, metaclass=_ModelMetaclass):
         def _read_fields(cls, data: typing.Any, handler: typing.Any) -> typing.Any:
             # A payload read from the wire fills no field by its Python name: such a key is another property.
             # Each field that holds a plain union reads its value as the member that keeps it, as under pydantic 1.
-            given, apart = data, {}
+            given = data
+            apart: typing.Dict[typing.Any, typing.Any] = {}
             if isinstance(data, dict):
                 data, apart = _python_names_apart(cls, data)
             model = handler(data)
