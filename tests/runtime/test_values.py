@@ -452,4 +452,6 @@ def test_a_python_name_on_the_wire_is_an_undeclared_key(mode: str) -> None:
         read = parse_obj_as(typing.Dict[str, typing.List[Desk]], {"k": payloads})["k"]
         assert [desk.desk_number for desk in read] == [None, 2]
         assert [desk.dict() for desk in read] == (payloads if mode == "allow" else [{}, {"deskNumber": 2}])
+        # Left out of a dump as pydantic leaves out any other undeclared key.
+        assert [read[0].dict(exclude={"desk_number"}), read[1].dict(exclude_none=True)] == [{}, {"deskNumber": 2}]
     assert Desk(desk_number=2).dict() == Desk.construct(desk_number=2).dict() == {"deskNumber": 2}
