@@ -277,7 +277,7 @@ def test_what_is_the_documents_or_the_checks_is_never_the_sdks(tmp_path: pathlib
 
 
 @pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
-def test_what_a_warning_leaves_to_the_caller_is_lossy_and_what_the_document_gets_wrong_is_counted_apart(
+def test_what_a_warning_leaves_to_the_caller_is_lossy_and_a_required_python_name_comes_back(
     tmp_path: pathlib.Path,
 ) -> None:
     corpus = tmp_path / "api"
@@ -291,9 +291,10 @@ def test_what_a_warning_leaves_to_the_caller_is_lossy_and_what_the_document_gets
     assert line["warnings"] == 2  # the header, and the body's names taken as optional arguments
     assert line["warned_losses_met"] == 1
     assert line["warned_loss_first"] == "GET /a: the header 'X-Tenant' it requires is not sent, as warned"
-    assert line["undeclared_required"] == 1
-    assert line["undeclared_first"] == "the document's fault: GET /a: the response requires 'id', which no schema there declares"
-    assert "document's own request body or response requires what it does not declare: 1 documents, 1 operations" in run.stdout
+    # The response requires `id` and declares `Id` (Python name `id`): a payload with `id` is read with it as an
+    # undeclared key, not as the field, and comes back as it was sent.
+    assert line["undeclared_required"] == 0
+    assert "document's own request body or response requires what it does not declare: 0 documents" in run.stdout
 
 
 @pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")

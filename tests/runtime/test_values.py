@@ -423,3 +423,35 @@ def test_models_of_two_packages_naming_a_type_alike_read_their_own() -> None:
         "cat": "cat",
         "dog": "dog",
     }
+
+
+
+@pytest.mark.parametrize("mode", ["allow", "ignore", "forbid"])
+def test_a_python_name_on_the_wire_is_an_undeclared_key(mode: str) -> None:
+    # Read from the wire, a key that is a field's Python name fills no field: it is kept, dropped or refused as the
+    # model treats any undeclared key, in a nested model too. Built by Python name, the field is filled.
+    from acme.core.pydantic_utilities import IS_PYDANTIC_V2, UniversalBaseModel, parse_obj_as
+
+    class Desk(UniversalBaseModel):
+        desk_number: typing_extensions.Annotated[typing.Optional[int], pydantic.Field(alias="deskNumber")] = None
+
+        if IS_PYDANTIC_V2:
+            model_config = pydantic.ConfigDict(extra=mode)
+        else:
+
+            class Config:
+                extra = getattr(pydantic.Extra, mode)
+
+    # Alone, and beside the field's wire name (where pydantic 1 kept it over the field's value).
+    payloads = [{"desk_number": 1}, {"deskNumber": 2, "desk_number": None}]
+    if mode == "forbid":
+        for payload in payloads:
+            with pytest.raises(pydantic.ValidationError, match="desk_number"):
+                parse_obj_as(typing.List[Desk], [payload])
+    else:
+        read = parse_obj_as(typing.Dict[str, typing.List[Desk]], {"k": payloads})["k"]
+        assert [desk.desk_number for desk in read] == [None, 2]
+        assert [desk.dict() for desk in read] == (payloads if mode == "allow" else [{}, {"deskNumber": 2}])
+        # Left out of a dump as pydantic leaves out any other undeclared key.
+        assert [read[0].dict(exclude={"desk_number"}), read[1].dict(exclude_none=True)] == [{}, {"deskNumber": 2}]
+    assert Desk(desk_number=2).dict() == Desk.construct(desk_number=2).dict() == {"deskNumber": 2}
