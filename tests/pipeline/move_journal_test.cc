@@ -1,6 +1,8 @@
 // The list of a commit's moves, and undoing a move from each state a kill can leave it in.
 #include "pipeline/move_journal.h"
 
+#include "pipeline/interrupted_commits.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,6 +81,46 @@ TEST(MoveJournal, UndoingPutsBothEntriesBackFromEveryStateAKillCanLeave) {
     EXPECT_FALSE(fs::exists(staging / "aside" / "0")) << state.name;
     EXPECT_FALSE(move_made(output, staging, move)) << state.name;
   }
+}
+
+// A killed generation's list: the moves it made are undone and the list goes; a move that cannot be undone (its
+// place taken meanwhile) is an error naming where the earlier files are, and the list stays for the next run.
+TEST(InterruptedCommits, TheMovesMadeAreUndoneOrTheErrorSaysWhereTheEarlierFilesAre) {
+  TempDir dir;
+  const fs::path output = dir.path() / "out";
+  const fs::path staging = output / ".tolvane-staging-Killed";
+  dir.write("out/.tolvane-staging-Killed/aside/0", "earlier");
+  dir.write("out/.tolvane-staging-Killed/new/b.py", "new b");
+  dir.write("out/a.py", "new a");
+  const std::vector<PlannedMove> moves = {
+      {PlannedMove::Kind::Aside, "old.py", "aside/0", "", *identity_at(staging / "aside/0"), {}},
+      {PlannedMove::Kind::Place, "a.py", "new/a.py", "", {}, *identity_at(output / "a.py")},
+      {PlannedMove::Kind::Place, "b.py", "new/b.py", "", {}, *identity_at(staging / "new/b.py")},
+  };
+  ASSERT_TRUE(write_move_journal(staging, moves).ok());
+  dir.write("out/old.py", "appeared since");
+
+  const auto blocked = settle_interrupted_commits(output);
+  ASSERT_FALSE(blocked.ok());
+  EXPECT_EQ(base::error_message(blocked.error()),
+            "could not write " + (output / "old.py").string() + ": File exists (os error 17); a generation killed "
+            "while it moved its files into place left the earlier ones in " + (staging / "aside").string() + " and " +
+            (staging / "new").string() + ", and putting them back failed");
+  EXPECT_TRUE(fs::exists(staging / "moves"));
+
+  // The first try undid what it could (the placed a.py): the next finds one move made, and undoes it.
+  fs::remove(output / "old.py");
+  const auto settled = settle_interrupted_commits(output);
+  ASSERT_TRUE(settled.ok());
+  ASSERT_EQ(settled->size(), 1U);
+  EXPECT_EQ(settled->front().made, 1U);
+  EXPECT_EQ(settled_commit_notice("out", settled->front()),
+            "warning: a generation into out was killed while it moved its files into place (1 of 3 moves made); "
+            "they are undone and the SDK it was replacing is back");
+  EXPECT_EQ(dir.read("out/old.py"), "earlier");
+  EXPECT_FALSE(fs::exists(output / "a.py"));
+  EXPECT_FALSE(fs::exists(staging / "moves"));
+  EXPECT_TRUE(settle_interrupted_commits(output)->empty());
 }
 
 }  // namespace
