@@ -36,6 +36,8 @@ enum class WarningKind {
   OperationServersNotRead,   // operations whose own `servers` no server-name extension names
   DiscriminatorNotRead,      // a discriminator whose mapping leads nowhere, where lowering never reads it
   NameFromTitleReplaced,     // a package or client class name made from the title that could not work, replaced
+  UnwrittenFilesKept,        // files in the package directory that no earlier generation wrote, kept beside the SDK
+  FilesReadOutside,          // files that `$ref`s named outside the document's directory, read
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

@@ -51,9 +51,19 @@ base::Status run_generate(const std::vector<std::filesystem::path>& config_paths
 
 CommandOutcome generate_command(const std::vector<std::filesystem::path>& config_paths, bool no_config,
                                 const std::optional<std::string>& generator, const settings::CliOverrides& overrides) {
+  // What a generation says at once (that it waits for another one, that it settled a killed one's moves) goes
+  // out before its warnings and status line.
+  const pipeline::Notify notify = [](const std::string& line) {
+    const std::string text = "tolvane: " + platform::escape_controls(line) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  };
+  const Generation generation = [&notify](settings::ResolvedSettings settings,
+                                          const std::vector<std::filesystem::path>& config_files) {
+    return pipeline::generate_sdk(std::move(settings), config_files, notify);
+  };
   return CommandOutcome::from(run_generate(config_paths, no_config, generator, overrides,
-                                           settings::process_environment(), Generation(pipeline::generate_sdk),
-                                           stderr));
+                                           settings::process_environment(), generation, stderr));
 }
 
 }  // namespace tolvane::cli

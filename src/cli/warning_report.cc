@@ -75,6 +75,9 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::DiscriminatorNotRead, "discriminator not read", "discriminators not read"},
     {base::WarningKind::NameFromTitleReplaced, "name made from the title replaced",
      "names made from the title replaced"},
+    {base::WarningKind::UnwrittenFilesKept, "package directory keeping files", "package directories keeping files"},
+    {base::WarningKind::FilesReadOutside, "document reading files outside its directory",
+     "documents reading files outside their directories"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

@@ -254,6 +254,7 @@ struct Generation {
   const std::chrono::steady_clock::time_point own_start = std::chrono::steady_clock::now();
   const settings::ResolvedSettings& settings;
   StageTimes* times;
+  Notify notify;
   std::optional<json::Value> raw_tree;
   // The file is read, and a YAML document composed, once for the version probe, the raw value tree and the
   // typed load; both are let go once the load and the raw tree's reading are done.
@@ -529,6 +530,8 @@ base::Result<GeneratedSdk> format_and_write(Generation& run, std::vector<base::G
   run.api = ir::LoweredApi{};
   choosing_clock.stop();
   OutputRequest request{.layout = options.layout, .package_name = options.package_name, .keep = config_files};
+  request.notify = run.notify;
+  request.warnings = &run.warnings;
   request.keep.push_back(run.settings.spec);
   auto leftovers = std::make_shared<platform::BackgroundRemoval>();
   request.removal = leftovers.get();
@@ -551,8 +554,13 @@ base::Result<GeneratedSdk> format_and_write(Generation& run, std::vector<base::G
 }
 
 base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
-                                          const std::vector<fs::path>& config_files, StageTimes* times) {
+                                          const std::vector<fs::path>& config_files, StageTimes* times,
+                                          const Notify& notify) {
+  // A generation killed while it moved its tree into place left the output half replaced: it is made whole
+  // before anything else, even when this generation fails (the document itself may lie in the output).
+  TOLVANE_TRY(OutputLock::settle_if_free(settings.output, notify));
   Generation run(settings, times);
+  run.notify = notify;
   read_document_text(run);
   TOLVANE_TRY(check_raw_document(run));
   TOLVANE_TRY(load_and_select(run));
@@ -571,13 +579,13 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
 }  // namespace
 
 base::Result<GeneratedSdk> generate_sdk(settings::ResolvedSettings settings,
-                                        const std::vector<fs::path>& config_files) {
-  return run_generation(std::move(settings), config_files, nullptr);
+                                        const std::vector<fs::path>& config_files, const Notify& notify) {
+  return run_generation(std::move(settings), config_files, nullptr, notify);
 }
 
 base::Result<GeneratedSdk> generate_sdk_timed(settings::ResolvedSettings settings,
                                               const std::vector<fs::path>& config_files, StageTimes& times) {
-  return run_generation(std::move(settings), config_files, &times);
+  return run_generation(std::move(settings), config_files, &times, nullptr);
 }
 
 }  // namespace tolvane::pipeline

@@ -9,6 +9,7 @@
 #include "base/result.h"
 #include "base/generated_file.h"
 #include "base/warning.h"
+#include "pipeline/output_lock.h"
 #include "platform/background_removal.h"
 #include "settings/resolution.h"
 
@@ -28,8 +29,11 @@ struct GeneratedSdk {
 // The first failing stage ends it; nothing on disk changes before emission has succeeded. `config_files`
 // are the configuration files in use, which clearing a flat output directory never removes (nor the
 // document itself).
+// `notify` hears at once what the generation says before its warnings: that it waits for another generation into
+// its output, or that it settled what a killed one left there.
 [[nodiscard]] base::Result<GeneratedSdk> generate_sdk(
-    settings::ResolvedSettings settings, const std::vector<std::filesystem::path>& config_files = {});
+    settings::ResolvedSettings settings, const std::vector<std::filesystem::path>& config_files = {},
+    const Notify& notify = nullptr);
 
 // Wall-clock time spent in each stage of one generation, for the benchmark. `refusals` sums every refusal stage (the
 // raw tree's checks by their own time, though they run beside the load); `emission` is rendering the files in memory,

@@ -20,6 +20,7 @@
 #include "base/working_directory.h"
 #include "emit/package/core_modules.h"
 #include "emit/python/generated_header.h"
+#include "pipeline/output_lock.h"
 #include "pipeline/staging_writer.h"
 #include "platform/mount_point.h"
 
@@ -330,8 +331,92 @@ base::Result<std::vector<fs::path>> flat_removals(const fs::path& output, const 
   return removals;
 }
 
-base::Result<std::vector<fs::path>> package_removals(const fs::path& output, std::string_view package_name,
-                                                     const std::vector<fs::path>& keep) {
+namespace {
+
+// What sorting a package directory reads besides the directory itself.
+struct PackageSorting {
+  const std::set<std::string, std::less<>>& generated;  // the files the generation writes, by "/"-separated path
+  const std::vector<fs::path>& keep;
+  bool holds_kept = false;  // whether the package directory holds one of `keep`
+  // The mount points below the package directory: what is mounted there is no generation's, and never entered.
+  std::set<fs::path> mounts;
+};
+
+// Sorts a directory below the package directory (`relative` to the output, `inside` the package) into what
+// an earlier generation wrote and what it did not: a file the generation writes again, a module that starts with
+// the generated header or is a fixed runtime module unchanged, a blank module beside such modules, Python's
+// caches and directories of nothing else are the earlier generation's; anything else is not, and neither is an
+// entry that is or holds one of the kept files, nor a mount point. When everything is an earlier generation's, says so and adds
+// nothing (the directory goes whole); else adds what goes to the removals and the files that stay to `kept`.
+bool sort_package_directory(const fs::path& directory, const fs::path& relative, const fs::path& inside,
+                            const PackageSorting& sorting, int depth, PackageClearing& clearing) {
+  base::Result<std::vector<fs::path>> names = entry_names(directory);
+  // Depth is bounded well past any generated nesting; what cannot be read stays.
+  if (!names || depth > 64) {
+    clearing.kept.push_back(relative);
+    return false;
+  }
+  std::vector<fs::path> generated;
+  std::vector<fs::path> blank;
+  bool marked = false;
+  bool whole = true;
+  for (const fs::path& name : *names) {
+    const fs::path entry = directory / name;
+    const fs::path path = relative / name;
+    if (sorting.holds_kept && holds_kept_file(entry, sorting.keep)) {
+      whole = false;
+      continue;
+    }
+    if (sorting.generated.contains(path.generic_string())) {
+      marked = true;
+      generated.push_back(path);
+      continue;
+    }
+    switch (kind_of(entry)) {
+      case Kind::Directory:
+        if (sorting.mounts.contains(entry)) break;
+        if ((name == "__pycache__" && python_cache(entry)) ||
+            sort_package_directory(entry, path, inside / name, sorting, depth + 1, clearing)) {
+          generated.push_back(path);
+        } else {
+          whole = false;
+        }
+        continue;
+      case Kind::File:
+        switch (module_kind(entry, inside / name)) {
+          case Module::Marked:
+            marked = true;
+            generated.push_back(path);
+            continue;
+          case Module::Blank:
+            blank.push_back(path);
+            continue;
+          case Module::Other:
+            break;
+        }
+        break;
+      default:
+        break;
+    }
+    whole = false;
+    clearing.kept.push_back(path);
+  }
+  if (marked) {
+    generated.insert(generated.end(), blank.begin(), blank.end());
+  } else if (!blank.empty()) {
+    whole = false;
+    clearing.kept.insert(clearing.kept.end(), blank.begin(), blank.end());
+  }
+  if (whole) return true;
+  clearing.removals.insert(clearing.removals.end(), generated.begin(), generated.end());
+  return false;
+}
+
+}  // namespace
+
+base::Result<PackageClearing> package_removals(const fs::path& output, std::string_view package_name,
+                                               const std::vector<fs::path>& keep,
+                                               const std::vector<base::GeneratedFile>& files) {
   const fs::path package = output / "src" / fs::path(package_name);
   if (package_name.empty() || package_name == "." || package_name == ".." ||
       package_name.find('/') != std::string_view::npos || package_name.find('\0') != std::string_view::npos) {
@@ -339,15 +424,41 @@ base::Result<std::vector<fs::path>> package_removals(const fs::path& output, std
   }
   TOLVANE_TRY(refuse_linked_directory(output / "src", "directory src"));
   const fs::path relative = fs::path("src") / fs::path(package_name);
-  // A document or configuration kept inside the package directory keeps the entry that holds it; the rest
-  // of the package directory goes as usual.
-  if (is_link(package) || !holds_kept_file(package, keep)) return std::vector<fs::path>{relative};
-  TOLVANE_ASSIGN_OR_RETURN(const std::vector<fs::path> names, entry_names(package));
-  std::vector<fs::path> removals;
-  for (const fs::path& name : names) {
-    if (!holds_kept_file(package / name, keep)) removals.push_back(relative / name);
+  PackageClearing clearing;
+  // Without the marker of an earlier generation nothing there is one's: check_earlier_generation refuses a package
+  // directory that is not empty.
+  if (is_link(package) || kind_of(package) != Kind::Directory || !has_generation_marker(output)) {
+    clearing.removals.push_back(relative);
+    return clearing;
   }
-  return removals;
+  std::set<std::string, std::less<>> generated;
+  const std::string below_package = relative.generic_string() + "/";
+  for (const base::GeneratedFile& file : files) {
+    if (file.path.starts_with(below_package)) generated.insert(file.path);
+  }
+  const std::vector<fs::path> mounts = platform::mount_points_below(package);
+  const PackageSorting sorting{.generated = generated, .keep = keep, .holds_kept = holds_kept_file(package, keep),
+                               .mounts = std::set<fs::path>(mounts.begin(), mounts.end())};
+  if (sort_package_directory(package, relative, fs::path(), sorting, 0, clearing)) {
+    clearing.removals = {relative};
+  }
+  std::sort(clearing.kept.begin(), clearing.kept.end());
+  return clearing;
+}
+
+std::optional<base::Warning> kept_files_warning(const fs::path& package, const std::vector<fs::path>& kept) {
+  if (kept.empty()) return std::nullopt;
+  constexpr std::size_t kNamed = 5;
+  std::vector<std::string> shown;
+  for (const fs::path& file : kept) {
+    if (shown.size() == kNamed) break;
+    shown.push_back(base::display_path(file));
+  }
+  if (kept.size() > kNamed) shown.push_back(std::to_string(kept.size() - kNamed) + " more");
+  const std::string count = kept.size() == 1 ? "1 file" : std::to_string(kept.size()) + " files";
+  return base::Warning{.place = package.generic_string(),
+                       .what = "kept " + count + " that no earlier generation wrote: " + base::join_listed(shown),
+                       .kind = base::WarningKind::UnwrittenFilesKept};
 }
 
 // Removing a directory with a mount point below it would empty the volume mounted there (the removal itself
@@ -408,23 +519,33 @@ base::Status write_output_tree(const fs::path& output, const std::vector<base::G
   TOLVANE_TRY(check_path_lengths(output, files));
   const bool flat = request.layout == settings::Layout::Flat;
   TOLVANE_TRY(check_output_location(output, request.layout));
-  std::error_code code;
+  // From what is there to the tree in place, no other generation changes the output.
+  TOLVANE_ASSIGN_OR_RETURN(OutputLock lock, OutputLock::take(output, request.notify));
   std::vector<fs::path> removals;
-  if (fs::is_directory(fs::symlink_status(output, code))) {
-    TOLVANE_ASSIGN_OR_RETURN(removals, flat ? flat_removals(output, request.keep)
-                                            : package_removals(output, request.package_name, request.keep));
-  } else if (!flat) {
-    // Checks the package name even where there is nothing to clear.
-    TOLVANE_TRY(package_removals(output, request.package_name, request.keep));
+  std::vector<fs::path> kept;
+  if (flat) {
+    TOLVANE_ASSIGN_OR_RETURN(removals, flat_removals(output, request.keep));
+  } else {
+    TOLVANE_ASSIGN_OR_RETURN(PackageClearing clearing,
+                             package_removals(output, request.package_name, request.keep, files));
+    removals = std::move(clearing.removals);
+    kept = std::move(clearing.kept);
   }
   TOLVANE_TRY(check_earlier_generation(output, files, removals, request.layout, request.package_name));
   TOLVANE_TRY(check_no_mount_below(output, removals));
-  StagingWriter writer(output, files);
+  StagingWriter writer(output, files, lock.created_output());
   const base::Status finished = request.finish ? request.finish(writer) : base::Status{};
   TOLVANE_TRY(writer.staged());
   TOLVANE_TRY(finished);
   TOLVANE_TRY(writer.commit(removals));
+  lock.keep_created();
   if (request.removal != nullptr) writer.remove_in(*request.removal);
+  if (request.warnings != nullptr) {
+    const fs::path package = fs::path("src") / fs::path(request.package_name);
+    if (std::optional<base::Warning> warning = kept_files_warning(package, kept)) {
+      request.warnings->push_back(std::move(*warning));
+    }
+  }
   return {};
 }
 

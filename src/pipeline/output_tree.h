@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,8 @@
 #include "base/finished_files.h"
 #include "base/generated_file.h"
 #include "base/result.h"
+#include "base/warning.h"
+#include "pipeline/output_lock.h"
 #include "platform/background_removal.h"
 #include "settings/setting_words.h"
 
@@ -48,11 +51,28 @@ namespace tolvane::pipeline {
 [[nodiscard]] base::Result<std::vector<std::filesystem::path>> flat_removals(
     const std::filesystem::path& output, const std::vector<std::filesystem::path>& keep);
 
-// Packaged layout: `src/{package_name}`, or, when it holds one of the `keep` files, its entries but those
-// that are or hold a kept file. A `src` that is a symbolic link is refused like the output directory.
-[[nodiscard]] base::Result<std::vector<std::filesystem::path>> package_removals(
-    const std::filesystem::path& output, std::string_view package_name,
-    const std::vector<std::filesystem::path>& keep = {});
+// Packaged layout: what a generation clears of `src/{package_name}` and what it keeps there.
+struct PackageClearing {
+  std::vector<std::filesystem::path> removals;  // relative to the output directory
+  std::vector<std::filesystem::path> kept;      // the files no earlier generation wrote, relative to it, in order
+};
+
+// Without the `.vorn/metadata.json` of an earlier generation, or when it is not a directory, the whole package
+// directory (what is there is refused by check_earlier_generation). With it, what an earlier generation wrote
+// there goes and everything else stays: a file the generation writes again (`files`), a module that starts with
+// the generated header or is a fixed runtime module unchanged, a blank module beside such modules, Python's caches
+// and directories of nothing else go (a directory of nothing but those goes whole, the package directory too);
+// another file, a link, and a directory holding either stay, and are named in `kept`; so does an entry that is or
+// holds one of the `keep` files (the document, the configuration files in use), without a name. A `src` that is a
+// symbolic link is refused like the output directory.
+[[nodiscard]] base::Result<PackageClearing> package_removals(const std::filesystem::path& output,
+                                                             std::string_view package_name,
+                                                             const std::vector<std::filesystem::path>& keep = {},
+                                                             const std::vector<base::GeneratedFile>& files = {});
+
+// The warning that names the files kept in the package directory `package` (the first few, and a count).
+std::optional<base::Warning> kept_files_warning(const std::filesystem::path& package,
+                                                const std::vector<std::filesystem::path>& kept);
 
 // What the generation would replace or remove that no earlier generation of this output wrote, refused naming
 // it (the first few, and a count), before anything changes. Without `.vorn/metadata.json` in the output no
@@ -73,13 +93,18 @@ struct OutputRequest {
   std::function<base::Status(base::FinishedFiles&)> finish = nullptr;
   // Where what the commit moved aside is removed while the caller goes on; without it, before returning.
   platform::BackgroundRemoval* removal = nullptr;
+  // Where the generation says at once that it waits for another one, or that it settled what a killed one left.
+  Notify notify = nullptr;
+  // Where the warning naming the user's files kept in the package directory goes.
+  base::Warnings* warnings = nullptr;
 };
 
-// Checks every path, the output's location and that nothing of the user's would be replaced or removed
-// (above), then finishes the files while writing them into a staging directory, and moves them into
-// place, replacing what the layout clears (above). A later file with the same path replaces an earlier one; a
-// file or link at a generated path is replaced, never written through, and a link on the way to one is
-// refused. Any failure leaves the output directory as it was.
+// Checks every path and the output's location; then, holding the output directory (made when missing) against
+// other generations (pipeline/output_lock.h), and once what a killed generation left there is settled, that
+// nothing of the user's would be replaced or removed (above); then finishes the files while writing them into a
+// staging directory, and moves them into place, replacing what the layout clears (above). A later file with the
+// same path replaces an earlier one; a file or link at a generated path is replaced, never written through, and a
+// link on the way to one is refused. Any failure leaves the output directory as it was.
 [[nodiscard]] base::Status write_output_tree(const std::filesystem::path& output,
                                              const std::vector<base::GeneratedFile>& files,
                                              const OutputRequest& request);

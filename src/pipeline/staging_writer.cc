@@ -6,7 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -28,8 +32,6 @@ namespace tolvane::pipeline {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kKeptPrefix = ".tolvane-kept-";
 
 base::Error write_error(const fs::path& path, int code) {
   return base::errors::WriteOutput{path, base::IoError::from_errno(code)};
@@ -144,10 +146,43 @@ base::Status rename_into_free_place(const fs::path& output, const fs::path& from
   return rename_entry(output, from, to, to);
 }
 
+// What will be at a place of the output once the commit's removals are moved aside: nothing at a removal and
+// below it, else what is there now.
+base::Result<Entry> planned_entry(const fs::path& output, const std::map<std::string, std::size_t, std::less<>>& removed,
+                                  const std::string& relative) {
+  for (std::size_t slash = relative.find('/');; slash = relative.find('/', slash + 1)) {
+    if (removed.contains(std::string_view(relative).substr(0, slash))) return Entry::Missing;
+    if (slash == std::string::npos) break;
+  }
+  return entry_at(output / relative);
+}
+
+// A test hook, inert unless TOLVANE_TEST_HOOK_KILL_AT_MOVE_STEP holds a number: the process ends outright, as by
+// `kill -9`, at that step of the commit (0: the list of moves written down, nothing moved; n: n moves made), so
+// that tests reach every moment of the move into place.
+class KillAtMoveStep {
+ public:
+  KillAtMoveStep() {
+    const char* text = std::getenv("TOLVANE_TEST_HOOK_KILL_AT_MOVE_STEP");
+    if (text == nullptr || *text == '\0') return;
+    std::size_t step = 0;
+    const std::string_view digits(text);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), step);
+    if (error == std::errc() && end == digits.data() + digits.size()) step_ = step;
+  }
+
+  void at(std::size_t step) const {
+    if (step_ && *step_ == step) ::kill(::getpid(), SIGKILL);
+  }
+
+ private:
+  std::optional<std::size_t> step_;
+};
+
 }  // namespace
 
-StagingWriter::StagingWriter(fs::path output, const std::vector<base::GeneratedFile>& files)
-    : output_(std::move(output)), files_(files) {}
+StagingWriter::StagingWriter(fs::path output, const std::vector<base::GeneratedFile>& files, bool output_is_new)
+    : output_(std::move(output)), files_(files), output_is_new_(output_is_new) {}
 
 StagingWriter::~StagingWriter() {
   // What a generation killed while moving files left may hold the only copy of earlier files: only a generation
@@ -211,7 +246,7 @@ base::Status StagingWriter::prepare() {
   TOLVANE_TRY(make_directory(staging_ / "aside"));
   // What a file made below it gets: its owner and group, and its permissions without execution.
   struct stat made_new {};
-  if (missing.empty() && ::stat((staging_ / "new").c_str(), &made_new) == 0) {
+  if (missing.empty() && !output_is_new_ && ::stat((staging_ / "new").c_str(), &made_new) == 0) {
     fresh_mode_ = made_new.st_mode & 0666;
     fresh_owner_ = made_new.st_uid;
     fresh_group_ = made_new.st_gid;
@@ -338,10 +373,10 @@ void StagingWriter::remove_in(platform::BackgroundRemoval& removal) {
   registered_ = false;
 }
 
-fs::path StagingWriter::aside() { return staging_ / "aside" / std::to_string(moved_aside_++); }
+std::string StagingWriter::aside() { return "aside/" + std::to_string(moved_aside_++); }
 
-// Moves one generated file, or the staged directory above it when that directory's place is free, into place.
-base::Status StagingWriter::place(const std::string& relative, std::vector<Move>& done) {
+// Plans the move of one generated file, or of the staged directory above it when that directory's place is free.
+base::Status StagingWriter::plan_place(const std::string& relative, std::vector<PlannedMove>& moves) {
   // Below a directory already moved into place whole, as most files of a large SDK are: found on the text alone,
   // without building the paths on the way (every directory above a placed one is on the way of a file).
   for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
@@ -356,13 +391,31 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
     // A directory on the way of an earlier file is one still: nothing else moves anything in the output now.
     if (!last && directories_on_the_way_.contains(prefix.native())) continue;
     const fs::path target = output_ / prefix;
-    TOLVANE_ASSIGN_OR_RETURN(const Entry entry, entry_at(target));
+    TOLVANE_ASSIGN_OR_RETURN(const Entry entry, planned_entry(output_, removed_, prefix.native()));
+    const std::string staged_path = "new/" + prefix.native();
+    const std::optional<FileIdentity> staged = identity_at(staging_ / staged_path);
     if (entry == Entry::Missing) {
-      // A free place: the staged entry, file or directory with all below it, moves in.
-      const fs::path staged = staging_ / "new" / prefix;
-      TOLVANE_TRY(rename_into_free_place(output_, staged, target));
-      done.push_back({staged, target});
+      if (!staged) return write_error(target, ENOENT);
+      // A free place: the staged entry, file or directory with all below it, moves in. Where the commit would
+      // have moved an earlier entry aside first, the two trade places in one step instead, so that the place is
+      // never empty.
       placed_.insert(prefix.native());
+      if (const auto removed = removed_.find(prefix.native()); removed != removed_.end()) {
+        PlannedMove& aside = moves[removed->second];
+        // A staged second link to the earlier file is that file already: nothing moves.
+        if (aside.earlier == *staged) {
+          aside.output_path.clear();
+          return {};
+        }
+        PlannedMove exchange{.kind = PlannedMove::Kind::Exchange, .output_path = prefix.native(),
+                             .staged_path = staged_path, .aside_path = aside.staged_path, .earlier = aside.earlier,
+                             .staged = *staged};
+        aside.output_path.clear();  // taken up by the exchange
+        moves.push_back(std::move(exchange));
+        return {};
+      }
+      moves.push_back({.kind = PlannedMove::Kind::Place, .output_path = prefix.native(), .staged_path = staged_path,
+                       .aside_path = {}, .earlier = {}, .staged = *staged});
       return {};
     }
     if (!last) {
@@ -372,60 +425,90 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
       continue;
     }
     if (entry == Entry::Directory) return write_error(target, EISDIR);
-    const fs::path old = aside();
-    TOLVANE_TRY(rename_entry(output_, target, old, target));
-    done.push_back({target, old});
-    const fs::path staged = staging_ / "new" / prefix;
-    TOLVANE_TRY(rename_into_free_place(output_, staged, target));
-    done.push_back({staged, target});
+    // A file or link at a file's place trades places with the staged file; a staged second link to the earlier
+    // file is that file already.
+    const std::optional<FileIdentity> earlier = identity_at(target);
+    if (!staged || !earlier) return write_error(target, ENOENT);
+    if (*staged == *earlier) continue;
+    moves.push_back({.kind = PlannedMove::Kind::Exchange, .output_path = prefix.native(), .staged_path = staged_path,
+                     .aside_path = aside(), .earlier = *earlier, .staged = *staged});
   }
   return {};
 }
 
+base::Result<std::vector<PlannedMove>> StagingWriter::plan(const std::vector<fs::path>& removals) {
+  std::vector<PlannedMove> moves;
+  for (const fs::path& removal : removals) {
+    TOLVANE_ASSIGN_OR_RETURN(const Entry entry, entry_at(output_ / removal));
+    if (entry == Entry::Missing) continue;
+    const std::optional<FileIdentity> earlier = identity_at(output_ / removal);
+    if (!earlier) continue;
+    removed_.emplace(removal.native(), moves.size());
+    moves.push_back({.kind = PlannedMove::Kind::Aside, .output_path = removal.native(), .staged_path = aside(),
+                     .aside_path = {}, .earlier = *earlier, .staged = {}});
+  }
+  for (const std::string& relative : paths_) TOLVANE_TRY(plan_place(relative, moves));
+  std::erase_if(moves, [](const PlannedMove& move) { return move.output_path.empty(); });
+  return moves;
+}
+
+// One move of the commit; an error names the place in the output.
+base::Status StagingWriter::make_move(const PlannedMove& move) {
+  const fs::path placed = output_ / move.output_path;
+  const fs::path staged = staging_ / move.staged_path;
+  switch (move.kind) {
+    case PlannedMove::Kind::Aside:
+      return rename_entry(output_, placed, staged, placed);
+    case PlannedMove::Kind::Place:
+      return rename_into_free_place(output_, staged, placed);
+    case PlannedMove::Kind::Exchange:
+      break;
+  }
+  if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, placed.c_str(), RENAME_EXCHANGE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return move_error(output_, placed, errno);
+  // A file system that cannot exchange: the earlier entry goes aside first.
+  TOLVANE_TRY(rename_entry(output_, placed, staging_ / move.aside_path, placed));
+  return rename_into_free_place(output_, staged, placed);
+}
+
 base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
   // A signal that ends the process waits until every move is made or undone, so that it never leaves the
-  // output directory half replaced.
+  // output directory half replaced. A kill cannot be made to wait: the list of the moves, written down before
+  // the first, lets the next generation into the output finish or undo them.
   const platform::ChildSignalBlock block;
-  std::vector<Move> done;
+  TOLVANE_ASSIGN_OR_RETURN(const std::vector<PlannedMove> moves, plan(removals));
+  TOLVANE_TRY(write_move_journal(staging_, moves));
+  const KillAtMoveStep test_hook;
+  test_hook.at(0);
   base::Status status;
-  for (const fs::path& removal : removals) {
-    const fs::path target = output_ / removal;
-    base::Result<Entry> entry = entry_at(target);
-    if (!entry) {
-      status = std::move(entry).error();
-      break;
-    }
-    if (*entry == Entry::Missing) continue;
-    const fs::path old = aside();
-    status = rename_entry(output_, target, old, target);
+  std::size_t reached = 0;  // the moves tried, the failing one among them
+  for (const PlannedMove& move : moves) {
+    ++reached;
+    status = make_move(move);
     if (!status.ok()) break;
-    done.push_back({target, old});
-  }
-  if (status.ok()) {
-    for (const std::string& relative : paths_) {
-      status = place(relative, done);
-      if (!status.ok()) break;
-    }
+    test_hook.at(reached);
   }
   if (!status.ok()) {
     bool undone = true;
-    for (auto it = done.rbegin(); it != done.rend(); ++it) {
-      undone = ::rename(it->to.c_str(), it->from.c_str()) == 0 && undone;
+    for (std::size_t i = reached; i-- > 0;) undone = undo_move(output_, staging_, moves[i]) == 0 && undone;
+    if (undone) {
+      clear_move_journal(staging_);
+      return status;
     }
-    if (undone) return status;
-    // What was moved aside is kept where it is rather than removed with the staging directory, under a name
-    // that a later generation does not take for one that a killed generation left.
+    // What was moved aside stays where it is, with the list of the moves, rather than be removed with the staging
+    // directory: the next generation into the output puts it back.
     keep_staging_ = true;
     if (registered_) platform::unregister_cleanup_directory(staging_);
     registered_ = false;
-    const std::string kept_name = std::string(kKeptPrefix) + staging_.filename().native().substr(kStagingPrefix.size());
-    if (::rename(staging_.c_str(), (output_ / kept_name).c_str()) == 0) staging_ = output_ / kept_name;
     const auto* failed = status.error().get_if<base::errors::WriteOutput>();
     if (failed == nullptr) return status;
     return base::errors::WriteOutput{
         failed->path, base::IoError::other(failed->source.display() + "; moving the earlier files back failed too, "
-                                           "so they are kept in " + (staging_ / "aside").string())};
+                                           "so they are kept in " + (staging_ / "aside").string() + " and " +
+                                           (staging_ / "new").string() + ", and the next generation into " +
+                                           output_.string() + " puts them back")};
   }
+  clear_move_journal(staging_);
   committed_ = true;
   // A file linked from the earlier tree is new to whoever looks at times, as a written one would be: a build
   // that compares the SDK's files with the document must not find them older than it. Only now, so that a

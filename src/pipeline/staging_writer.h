@@ -1,14 +1,17 @@
 // Writing a generated tree so that a failure leaves the previous tree as it was: every file is first written
 // into a fresh staging directory inside the output directory (so on the same file system), and only then
-// moved into place with renames; a failed move undoes the moves made before it. The staging directory is held
-// while the process lives (platform/held_directory.h): the staging directories in the output directory that no
-// running generation holds were left by generations that were killed, and are removed with the earlier tree.
+// moved into place with renames; a failed move undoes the moves made before it. The moves are written down in the
+// staging directory before the first of them (pipeline/move_journal.h), so that a generation killed among them
+// leaves what the next one needs to make the tree whole (pipeline/interrupted_commits.h). The staging directory is
+// held while the process lives (platform/held_directory.h): the staging directories in the output directory that
+// no running generation holds were left by generations that were killed, and are removed with the earlier tree.
 #pragma once
 
 #include <sys/types.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +21,7 @@
 #include "base/finished_files.h"
 #include "base/generated_file.h"
 #include "base/result.h"
+#include "pipeline/move_journal.h"
 #include "platform/background_removal.h"
 #include "platform/held_directory.h"
 
@@ -28,8 +32,10 @@ inline constexpr std::string_view kStagingPrefix = ".tolvane-staging-";
 
 class StagingWriter : public base::FinishedFiles {
  public:
-  // Stages the files of `files`, which must outlive the writer.
-  StagingWriter(std::filesystem::path output, const std::vector<base::GeneratedFile>& files);
+  // Stages the files of `files`, which must outlive the writer. `output_is_new`: the output directory was made for
+  // this generation, so that it holds no earlier file.
+  StagingWriter(std::filesystem::path output, const std::vector<base::GeneratedFile>& files,
+                bool output_is_new = false);
   // Removes the staging directory with everything moved aside into it (unless a failed commit could not move
   // it all back); when nothing was committed, also the output directories that `begin` created.
   ~StagingWriter() override;
@@ -50,9 +56,11 @@ class StagingWriter : public base::FinishedFiles {
 
   // Moves each of `removals` (paths relative to the output directory; missing ones are skipped) aside into the
   // staging directory, then every staged file into place: a staged directory whose place is free moves whole,
-  // a file or link at a file's place is moved aside first (a link is replaced, never followed). Every directory
-  // on a file's way must be a directory and not a link. The ending signals wait meanwhile. On failure every move
-  // is undone, latest first; should one of those fail too, the error says where the earlier files are kept.
+  // and a staged entry trades places with a file or link at a file's place, or with a removal at its own place,
+  // in one step (a link is replaced, never followed). Every directory on a file's way must be a directory and
+  // not a link. The moves are planned, and written down, before the first is made. The ending signals wait
+  // meanwhile. On failure every move is undone, latest first; should one of those fail too, the error says where
+  // the earlier files are kept, and the list of moves stays for the next generation to undo them.
   [[nodiscard]] base::Status commit(const std::vector<std::filesystem::path>& removals);
 
   // After a commit, leaves the removal of the staging directory, with the earlier files moved aside into it, to
@@ -60,13 +68,10 @@ class StagingWriter : public base::FinishedFiles {
   void remove_in(platform::BackgroundRemoval& removal);
 
  private:
-  struct Move {
-    std::filesystem::path from;
-    std::filesystem::path to;
-  };
-
-  base::Status place(const std::string& relative, std::vector<Move>& done);
-  std::filesystem::path aside();
+  base::Result<std::vector<PlannedMove>> plan(const std::vector<std::filesystem::path>& removals);
+  base::Status plan_place(const std::string& relative, std::vector<PlannedMove>& moves);
+  base::Status make_move(const PlannedMove& move);
+  std::string aside();
 
   base::Status prepare();
   // An open descriptor of the earlier tree's file at the path of `files_[index]` when it may be linked in its
@@ -86,6 +91,7 @@ class StagingWriter : public base::FinishedFiles {
   std::vector<char> taken_;
   std::vector<char> linked_;     // by file: 1 when staged as a link to the earlier tree's file
   std::vector<char> reachable_;  // by file: 1 when the output's directories on its way are directories
+  bool output_is_new_ = false;
   bool earlier_tree_ = false;    // the output directory was there before
   mode_t fresh_mode_ = 0;        // what a file staged new gets
   uid_t fresh_owner_ = 0;
@@ -95,6 +101,8 @@ class StagingWriter : public base::FinishedFiles {
   std::vector<std::string> paths_;              // the generated paths, each once, in first-seen order
   std::set<std::string, std::less<>> placed_;      // staged entries moved into place whole
   std::set<std::string> directories_on_the_way_;  // output directories found on a file's way
+  // The removals that the commit moves aside, by path, with their place in its list of moves.
+  std::map<std::string, std::size_t, std::less<>> removed_;
   std::size_t moved_aside_ = 0;
   bool committed_ = false;
   bool registered_ = false;    // the staging directory is removed by a signal that ends the process

@@ -113,6 +113,38 @@ def test_one_file_under_many_spellings_is_read_once(tmp_path):
         assert f'"S{i}"'.encode() in done.stdout
 
 
+def test_files_that_refs_read_outside_the_documents_directory_are_named(tmp_path):
+    # Every file a document names is read, as the format allows; those outside its directory (links resolved) are
+    # named in one warning before the status line, and a document that stays inside says nothing more.
+    api = tmp_path / "project" / "api"
+    (api / "schemas").mkdir(parents=True)
+    for name in ("project/api/schemas/in.json", "project/api/schemas/in2.json", "project/shared.json",
+                 "secret.json", "abs.json"):
+        (tmp_path / name).write_text('{"type": "string"}')
+    (api / "linked.json").symlink_to("../../secret.json")
+    inside = {"In": "schemas/in.json", "In2": "./../api/schemas/in2.json"}
+    outside = {"Shared": "../shared.json", "Abs": str(tmp_path / "abs.json"), "Linked": "linked.json"}
+
+    def document(refs):
+        return HEAD + "paths: {}\ncomponents:\n  schemas:\n    T:\n      type: object\n      properties:\n" + "".join(
+            f"        {name.lower()}: {{$ref: '{ref}'}}\n" for name, ref in refs.items())
+
+    env = {**os.environ, "PATH": f"{ROOT / '.venv' / 'bin'}{os.pathsep}{os.environ.get('PATH', '')}"}
+    for refs, named in ((inside, []), ({**inside, **outside},
+                                       ["project/shared.json", str(tmp_path / "abs.json"), "project/api/linked.json"])):
+        (api / "doc.yaml").write_text(document(refs))
+        done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", "project/api/doc.yaml", "--output",
+                               "out"], cwd=tmp_path, env=env, capture_output=True, text=True, timeout=120)
+        assert done.returncode == 0, done.stderr
+        lines = done.stderr.splitlines()
+        assert lines[-1].startswith("generated ")
+        if not named:
+            assert lines == lines[-1:]
+            continue
+        assert lines[:-1] == ["tolvane: warning: project/api/doc.yaml: its $refs read 3 files outside the document's "
+                              f"directory: {named[0]}, {named[1]} and {named[2]}"]
+
+
 def test_forty_thousand_parameters_generate_in_linear_time(tmp_path):
     parameters = "".join(f"        - {{name: p{i}, in: query, schema: {{type: string}}}}\n" for i in range(40_000))
     (tmp_path / "api.yaml").write_text(

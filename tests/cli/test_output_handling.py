@@ -54,7 +54,8 @@ def test_generating_again_over_a_packaged_sdk_replaces_only_what_the_layout_owns
     out = work / "out"
     first = tree(out)
     package = package_of(out)
-    (out / "src" / package / "stale.py").write_text("old module\n")
+    # A module an earlier generation wrote that this one does not: it goes.
+    (out / "src" / package / "stale.py").write_text(GENERATED + "\nstale = 1\n")
     (out / "src" / package / "types" / "gone").mkdir()
     (out / "README.md").write_text("edited\n")
     (out / "NOTES.md").write_text("mine\n")
@@ -215,22 +216,23 @@ def generation_in_a_mount_namespace(work, setup):
 
 
 def test_a_volume_mounted_inside_what_generation_replaces_is_never_emptied(work):
-    # A volume mounted below the package directory: the package directory goes with everything below it, so the
-    # generation is refused before anything changes, naming the mount point.
+    # A volume mounted below the package directory is no generation's: it stays, named with the files kept, and
+    # nothing on it changes.
     if os.geteuid() != 0 or shutil.which("unshare") is None:
         pytest.skip("needs root and unshare for a mount of the test's own")
     assert generate(work).returncode == 0
     package = package_of(work / "out")
+    before = tree(work / "out")
     (work / "volume").mkdir()
     (work / "volume" / "data.txt").write_text("keep\n")
+    (work / "volume" / "module.py").write_text(GENERATED + "\nx = 1\n")
     (work / "out" / "src" / package / "vol").mkdir()
-    before = tree(work / "out")
     status, message = generation_in_a_mount_namespace(work, f"mount --bind volume out/src/{package}/vol")
     assert (status, message) == (
-        1, f"tolvane: could not write out/src/{package}: out/src/{package}/vol is a mount point, and generating "
-           "replaces this directory with everything below it; unmount it, or mount it outside the generated files\n")
+        0, f"tolvane: warning: src/{package}: kept 1 file that no earlier generation wrote: src/{package}/vol\n"
+           f"generated {len(before)} files into out\n")
     assert tree(work / "out") == before
-    assert (work / "volume" / "data.txt").read_text() == "keep\n"
+    assert tree(work / "volume") == {"data.txt": b"keep\n", "module.py": (GENERATED + "\nx = 1\n").encode()}
 
 
 @pytest.mark.parametrize("place", [".tolvane-staging-volume", ".tolvane-staging-Killed/aside/0/vol"])

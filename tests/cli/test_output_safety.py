@@ -6,6 +6,7 @@ double in usage snippets. Every case checks the files around the output byte for
 import os
 import pathlib
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -360,15 +361,16 @@ def test_generations_killed_at_any_moment_leave_nothing_once_one_ends(work):
     assert tree(out) == tree(work / "expected")
 
 
-def test_a_running_generations_staging_directory_is_left_to_it(work):
+def test_a_running_generations_staging_directory_is_left_to_it_while_another_generation_waits(work):
     assert generate(work).returncode == 0
     out = work / "out"
-    earlier = tree(out)
-    # The first generation's ruff waits until it is told to go on.
+    (work / "renamed.yaml").write_text(TINY % "things")
+    # The first generation's ruff waits until it is told to go on, holding the output.
     waiting = fake_ruff(work, 'touch "$WORK/started"; while [ ! -e "$WORK/go" ]; do sleep 0.05; done; '
                               'exec "$RUFF" "$@"')
     first = subprocess.Popen([str(BINARY), "--no-config", "generate", "--spec", "api.yaml", "--output", "out"],
                              cwd=work, env=waiting, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    second = None
     try:
         deadline = time.monotonic() + 60
         while not (work / "started").exists():
@@ -378,15 +380,25 @@ def test_a_running_generations_staging_directory_is_left_to_it(work):
         assert len(running) == 1
         running_files = tree(out / running[0])
 
-        second = generate(work)
-        assert second.returncode == 0, second.stderr
+        # Another generation into the output waits for it, naming it, and leaves its staging directory alone.
+        second = subprocess.Popen([str(BINARY), "--no-config", "generate", "--spec", "renamed.yaml", "--output", "out"],
+                                  cwd=work, env=ENV, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        assert select.select([second.stderr], [], [], 60)[0], "the waiting generation said nothing"
+        assert second.stderr.readline() == (f"tolvane: note: waiting for the generation into out (process "
+                                            f"{first.pid}) to finish\n")
+        assert second.poll() is None
         assert staging_directories(out) == running
         assert tree(out / running[0]) == running_files
     finally:
         (work / "go").touch()
         _, stderr = first.communicate(timeout=120)
+        if second is not None:
+            second.wait(timeout=120)
     assert first.returncode == 0, stderr
-    assert tree(out) == earlier
+    # Then it generates over the first one's SDK.
+    assert second.returncode == 0 and second.stderr.read().startswith("generated ")
+    assert generate(work, "expected", spec="renamed.yaml").returncode == 0
+    assert tree(out) == tree(work / "expected")
 
 
 SCRATCH = re.compile(r"tolvane-scratch-[A-Za-z0-9]{6}")

@@ -81,6 +81,11 @@ std::vector<std::string> relative(const base::Result<std::vector<fs::path>>& rem
   return names;
 }
 
+std::vector<std::string> relative(const base::Result<pipeline::PackageClearing>& clearing) {
+  if (!clearing) return {"error: " + base::error_message(clearing.error())};
+  return relative(clearing->removals);
+}
+
 // The output holds what an earlier generation wrote: its files are replaced as usual.
 void mark_generated(const fs::path& output) {
   fs::create_directories(output / ".vorn");
@@ -261,7 +266,7 @@ TEST(EarlierGeneration, WithoutTheMarkerNothingOfTheUsersIsReplacedOrRemoved) {
   TempDir dir;
   const fs::path out = dir.path() / "out";
   dir.write("out/README.md", "old");
-  dir.write("out/src/pkg/stale.py", "old");
+  dir.write("out/src/pkg/stale.py", kModule);
   mark_generated(out);
   ASSERT_TRUE(write_tree(out, sdk).ok());
   EXPECT_EQ(dir.read("out/README.md"), "r");
@@ -312,7 +317,7 @@ TEST(PackageRemovals, OnlyThePackageDirectory) {
   const fs::path out = dir.path() / "out";
   EXPECT_EQ(relative(pipeline::package_removals(out, "pkg")), (std::vector<std::string>{"src/pkg"}));
   dir.write("out/README.md", "x");
-  dir.write("out/src/pkg/core/http.py", "x");
+  dir.write("out/src/pkg/core/http.py", std::string(kModule));
   dir.write("out/src/other/x.py", "x");
   mark_generated(out);
   ASSERT_TRUE(write_tree(out, {{"src/pkg/client.py", "new"}}).ok());
@@ -325,18 +330,78 @@ TEST(PackageRemovals, TheDocumentAndTheConfigurationInsideThePackageStay) {
   const fs::path out = dir.path() / "out";
   dir.write("out/src/pkg/api/openapi.yaml", "openapi: 3.0.0\n");
   dir.write("out/src/pkg/tolvane.yml", "x");
-  dir.write("out/src/pkg/client.py", "x");
-  dir.write("out/src/pkg/types/pet.py", "x");
+  dir.write("out/src/pkg/client.py", std::string(kModule));
+  dir.write("out/src/pkg/types/pet.py", std::string(kModule));
   mark_generated(out);
   const std::vector<fs::path> keep = {out / "src/pkg/api/openapi.yaml", out / "src/pkg/tolvane.yml"};
   EXPECT_EQ(relative(pipeline::package_removals(out, "pkg", keep)),
             (std::vector<std::string>{"src/pkg/client.py", "src/pkg/types"}));
-  ASSERT_TRUE(write_tree(out, {{"src/pkg/__init__.py", "new"}}, settings::Layout::Packaged, keep).ok());
+  ASSERT_TRUE(write_tree(out, {{"src/pkg/__init__.py", std::string(kModule)}}, settings::Layout::Packaged, keep).ok());
   EXPECT_EQ(tree(out), (std::set<std::string>{"src/", "src/pkg/", "src/pkg/api/", "src/pkg/api/openapi.yaml",
                                               "src/pkg/tolvane.yml", "src/pkg/__init__.py"}));
-  // A kept file elsewhere leaves the whole package directory to go.
-  EXPECT_EQ(relative(pipeline::package_removals(out, "pkg", {dir.path() / "elsewhere.yaml"})),
-            (std::vector<std::string>{"src/pkg"}));
+  // Kept files elsewhere: the document and the configuration are files no generation wrote, and named so.
+  const base::Result<pipeline::PackageClearing> clearing =
+      pipeline::package_removals(out, "pkg", {dir.path() / "elsewhere.yaml"});
+  EXPECT_EQ(relative(clearing), (std::vector<std::string>{"src/pkg/__init__.py"}));
+  EXPECT_EQ(clearing->kept, (std::vector<fs::path>{"src/pkg/api/openapi.yaml", "src/pkg/tolvane.yml"}));
+}
+
+// Over an earlier generation, what it wrote in the package directory goes and everything else stays, named: a
+// directory of nothing but generated modules goes whole, one beside the user's file keeps that file; a blank module
+// is an earlier generation's only beside generated ones.
+TEST(PackageRemovals, WhatNoEarlierGenerationWroteStaysAndIsNamed) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  mark_generated(out);
+  const std::vector<std::string> users = {"src/pkg/NOTES.md",        "src/pkg/ext/__init__.py", "src/pkg/ext/impl.py",
+                                          "src/pkg/helpers.py",      "src/pkg/link.py",         "src/pkg/pets/mine.py",
+                                          "src/pkg/types/edited.py"};
+  for (const char* generated : {"src/pkg/__init__.py", "src/pkg/client.py", "src/pkg/pets/client.py",
+                                "src/pkg/types/pet.py", "src/pkg/resources/things/client.py"}) {
+    dir.write("out/" + std::string(generated), kModule);
+  }
+  for (const char* blank : {"src/pkg/pets/__init__.py", "src/pkg/resources/things/__init__.py", "src/pkg/ext/__init__.py"}) {
+    dir.write("out/" + std::string(blank), "\n");
+  }
+  dir.write("out/src/pkg/__pycache__/client.cpython-311.pyc", "\x01");
+  dir.write("out/src/pkg/NOTES.md", "mine");
+  dir.write("out/src/pkg/helpers.py", "mine = 1\n");
+  dir.write("out/src/pkg/ext/impl.py", "mine = 1\n");
+  dir.write("out/src/pkg/pets/mine.py", "mine = 1\n");
+  dir.write("out/src/pkg/types/edited.py", "# edited, its header gone\nx = 1\n");
+  fs::create_symlink("helpers.py", out / "src/pkg/link.py");
+  // What the generation writes: the package's client and its types again, a user's module's place among them.
+  const std::vector<base::GeneratedFile> files = {
+      {"src/pkg/__init__.py", "new"}, {"src/pkg/client.py", "new"}, {"src/pkg/types/pet.py", "new"},
+      {"src/pkg/helpers.py", "new"}};
+
+  const base::Result<pipeline::PackageClearing> clearing = pipeline::package_removals(out, "pkg", {}, files);
+  EXPECT_EQ(relative(clearing),
+            (std::vector<std::string>{"src/pkg/__init__.py", "src/pkg/__pycache__", "src/pkg/client.py",
+                                      "src/pkg/helpers.py", "src/pkg/pets/__init__.py", "src/pkg/pets/client.py",
+                                      "src/pkg/resources", "src/pkg/types/pet.py"}));
+  std::vector<std::string> kept;
+  for (const fs::path& path : clearing->kept) kept.push_back(path.generic_string());
+  std::vector<std::string> expected_kept = users;
+  std::erase(expected_kept, "src/pkg/helpers.py");  // at a generated file's place: replaced, as always
+  EXPECT_EQ(kept, expected_kept);
+
+  base::Warnings warnings;
+  OutputRequest request{.package_name = "pkg", .keep = {}};
+  request.warnings = &warnings;
+  ASSERT_TRUE(pipeline::write_output_tree(out, files, request).ok());
+  ASSERT_EQ(warnings.size(), 1U);
+  EXPECT_EQ(warnings[0].place + ": " + warnings[0].what,
+            "src/pkg: kept 6 files that no earlier generation wrote: src/pkg/NOTES.md, src/pkg/ext/__init__.py, "
+            "src/pkg/ext/impl.py, src/pkg/link.py, src/pkg/pets/mine.py and 1 more");
+  EXPECT_EQ(tree(out / "src/pkg"),
+            (std::set<std::string>{"NOTES.md", "__init__.py", "client.py", "ext/", "ext/__init__.py", "ext/impl.py",
+                                   "helpers.py", "pets/", "pets/mine.py", "types/", "types/edited.py",
+                                   "types/pet.py"}));
+  EXPECT_EQ(fs::read_symlink(out / "src/pkg/link.py"), "helpers.py");
+  EXPECT_EQ(dir.read("out/src/pkg/ext/impl.py"), "mine = 1\n");
+  EXPECT_EQ(dir.read("out/src/pkg/types/edited.py"), "# edited, its header gone\nx = 1\n");
+  EXPECT_EQ(dir.read("out/src/pkg/helpers.py"), "new");
 }
 
 TEST(PackageRemovals, RefusesALinkedSrcAndNamesThatAreNoPlainDirectory) {
@@ -354,8 +419,10 @@ TEST(PackageRemovals, RefusesALinkedSrcAndNamesThatAreNoPlainDirectory) {
 TEST(WriteOutputTree, CreatesParentsAndALaterFileOfTheSamePathWins) {
   TempDir dir;
   const fs::path out = dir.path() / "new/out";
-  ASSERT_TRUE(write_tree(out, {{"src/pkg/a.py", "one"}, {"README.md", "r"}, {"src/pkg/a.py", "two"}}).ok());
-  EXPECT_EQ(dir.read("new/out/src/pkg/a.py"), "two");
+  const std::string one = std::string(kModule) + "one = 1\n";
+  const std::string two = std::string(kModule) + "two = 2\n";
+  ASSERT_TRUE(write_tree(out, {{"src/pkg/a.py", one}, {"README.md", "r"}, {"src/pkg/a.py", two}}).ok());
+  EXPECT_EQ(dir.read("new/out/src/pkg/a.py"), two);
   EXPECT_EQ(dir.read("new/out/README.md"), "r");
   // An existing file is replaced whole; nothing of the staging is left.
   mark_generated(out);
@@ -501,7 +568,7 @@ TEST(WriteOutputTree, AWriteErrorComesBeforeAFailedFinishAndEitherLeavesTheOutpu
 TEST(WriteOutputTree, UnchangedEarlierFilesAreTakenOverButNeverWrittenThroughOrShared) {
   TempDir dir;
   const fs::path out = dir.path() / "out";
-  ASSERT_TRUE(write_tree(out, {{"src/pkg/a.py", "same"}, {"src/pkg/b.py", "old"}, {"README.md", "same"}}).ok());
+  ASSERT_TRUE(write_tree(out, {{"src/pkg/a.py", "same"}, {"src/pkg/b.py", std::string(kModule)}, {"README.md", "same"}}).ok());
   mark_generated(out);
   fs::create_hard_link(out / "README.md", dir.path() / "elsewhere.md");
   std::vector<base::GeneratedFile> files = {{"src/pkg/a.py", "same"}, {"README.md", "same"}};

@@ -18,6 +18,7 @@
 #include "openapi/query/schema_places.h"
 #include "openapi/query/schema_walker.h"
 #include "openapi/query/unread_operation_warnings.h"
+#include "openapi/refs/files_read_outside.h"
 
 namespace tolvane::openapi::refs {
 
@@ -593,6 +594,10 @@ base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docu
   if (warnings != nullptr) {
     warnings->insert(warnings->end(), std::make_move_iterator(resolver.warnings.begin()),
                      std::make_move_iterator(resolver.warnings.end()));
+    if (std::optional<base::Warning> outside =
+            files_read_outside_warning(spec_path, resolver.documents.files_read())) {
+      warnings->push_back(std::move(*outside));
+    }
   }
   return inlined_names;
 }

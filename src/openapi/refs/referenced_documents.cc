@@ -73,6 +73,7 @@ base::Result<const json::Value*> ReferencedDocuments::load(const DocumentKey& ke
     base::Result<std::string, base::IoError> read = base::read_regular_file(key.path);
     if (!read) return remote_ref_error(spec_path_, reference, "could not read " + text + ": " + read.error().display());
     bytes = std::move(read).value();
+    files_read_.push_back(key.path);
   } else {
     FetchResult fetched = fetcher_->fetch(key.url);
     if (!fetched) return remote_ref_error(spec_path_, reference, std::move(fetched).error().message);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/result.h"
 #include "json/value.h"
@@ -43,6 +44,9 @@ class ReferencedDocuments {
   // The parsed document of the key. `reference` is the `$ref` text that a failure reports.
   [[nodiscard]] base::Result<const json::Value*> load(const DocumentKey& key, std::string_view reference);
 
+  // The files read, each once, as their keys name them, in the order they were read.
+  const std::vector<std::filesystem::path>& files_read() const { return files_read_; }
+
  private:
   struct FileIdentity {
     std::uint64_t device = 0;
@@ -58,6 +62,7 @@ class ReferencedDocuments {
   std::deque<json::Value> values_;
   std::unordered_map<std::string, const json::Value*> by_key_text_;
   std::map<FileIdentity, const json::Value*> by_file_;
+  std::vector<std::filesystem::path> files_read_;
 };
 
 // Reading a node that a reference selects (a copy of it) into a record; "not a schema: ..." and the like on
