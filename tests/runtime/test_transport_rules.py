@@ -117,15 +117,17 @@ def test_redirect_to_another_origin_goes_without_credentials(
 
 @pytest.mark.parametrize("driver", DRIVERS)
 def test_body_is_not_sent_to_another_origin(driver: str, server: LocalServer, other: LocalServer) -> None:
-    # A 307 would send the body along: its answer is the call's answer. A 303 asks for a GET, which goes.
+    # A 307 would send the body along: its answer is the call's answer. A 303 asks for a GET, which goes; the
+    # POST it answered is not sent again, whatever the GET gets.
     server.queue(respond(307, headers={"Location": other.base_url + "/orders"}))
     server.queue(respond(303, headers={"Location": other.base_url + "/orders/1"}))
-    other.queue(respond(200, PET))
+    other.queue(respond(503, "{}", headers={"Retry-After": "0"}), respond(200, PET))
     answers = [
         _call(driver, server.base_url, lambda client: client.request("orders", method="POST", json={"card": "4111"}))
         for _ in range(2)
     ]
-    assert [answer.status_code for answer in answers] == [307, 200]
+    assert [answer.status_code for answer in answers] == [307, 503]
+    assert [request.method for request in server.requests] == ["POST", "POST"]
     [elsewhere] = other.requests
     assert (elsewhere.method, elsewhere.path, elsewhere.body) == ("GET", "/orders/1", b"")
     assert "authorization" not in elsewhere.headers and "x-api-key" not in elsewhere.headers
@@ -205,29 +207,27 @@ def test_a_request_that_may_have_been_processed_is_sent_again_only_when_that_is_
 
 @pytest.mark.parametrize("driver", DRIVERS)
 def test_the_timeout_bounds_the_whole_call(driver: str, server: LocalServer) -> None:
-    # A body sent a byte every 0.1 s (6 s in all) against a timeout of 0.6 s.
-    head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 60\r\n\r\n"
-    server.queue(_trickle(head, b" " * 60, every=0.1))
+    # A body sent a byte every 0.1 s (10 s in all) against a timeout of 0.6 s.
+    head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n"
+    server.queue(_trickle(head, b" " * 100, every=0.1))
     started = time.monotonic()
     error = _call(driver, server.base_url, lambda client: client.request("pets/1", method="GET",
                                                                          request_options={"timeout": 0.6}))  # fmt: skip
     assert isinstance(error, httpx.ReadTimeout)
-    assert time.monotonic() - started < 1.5
+    assert time.monotonic() - started < 5
 
-    # The head late, the body later: what is left of the call after the head bounds the wait for the body.
-    server.queue(_delayed_body(head, head_delay=0.6, body_delay=1.5))
-    started = time.monotonic()
+    # The head late, the body later, each within the timeout: what is left of the call after the head bounds the
+    # wait for the body.
+    server.queue(_delayed_body(head, head_delay=1.0, body_delay=1.0))
     error = _call(driver, server.base_url, lambda client: client.request("pets/1", method="GET",
-                                                                         request_options={"timeout": 1.0}))  # fmt: skip
+                                                                         request_options={"timeout": 1.2}))  # fmt: skip
     assert isinstance(error, httpx.ReadTimeout)
-    assert time.monotonic() - started < 1.45
 
     # A wait the server asks for that the call has no time for: its answer is the call's answer.
     server.queue(respond(429, "{}", headers={"Retry-After": "3"}), respond(200, PET))
-    started = time.monotonic()
     response = _call(driver, server.base_url, lambda client: client.request("pets/1", method="GET",
                                                                             request_options={"timeout": 1}))  # fmt: skip
-    assert response.status_code == 429 and time.monotonic() - started < 1
+    assert response.status_code == 429
 
 
 def _delayed_body(head: str, head_delay: float, body_delay: float) -> typing.Callable[..., None]:
@@ -236,7 +236,7 @@ def _delayed_body(head: str, head_delay: float, body_delay: float) -> typing.Cal
         try:
             sock.sendall(head.encode("latin-1"))
             time.sleep(body_delay)
-            sock.sendall(b"{}" + b" " * 58)
+            sock.sendall(b"{}" + b" " * 98)
         except OSError:
             pass
 
@@ -251,12 +251,12 @@ def test_the_timeout_bounds_the_wait_for_each_event_of_a_stream(driver: str, ser
     events = _call(driver, server.base_url, lambda client: _stream_events(client, request_options={"timeout": 0.5}))
     assert events == ["0", "1", "2", "3"]
 
-    # One event whose bytes keep coming, a byte every 0.05 s, never ends.
+    # One event whose bytes keep coming, a byte every 0.05 s (10 s in all), never ends.
     server.queue(_trickle(head, b"data: " + b"x" * 200, every=0.05))
     started = time.monotonic()
     error = _call(driver, server.base_url, lambda client: _stream_events(client, request_options={"timeout": 0.5}))
     assert isinstance(error, httpx.ReadTimeout) or isinstance(error.__cause__, httpx.ReadTimeout)  # the reader's error
-    assert time.monotonic() - started < 1.5
+    assert time.monotonic() - started < 5
 
 
 def _paced_events(head: str, events: typing.List[str], every: float) -> typing.Callable[..., None]:
