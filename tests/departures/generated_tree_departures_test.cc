@@ -326,6 +326,103 @@ std::vector<ScriptedEdit> scripted_edits() {
        {{"stream-docs-iteration", "response = client.stream_events("},
         {"stream-docs-iteration", "for chunk in response:"},
         {"stream-docs-iteration", "    print(chunk)"}}},
+      {"the retries, timeouts and redirects as the reference documents them", "README.md",
+       replacing({{R"TXT(The SDK retries a failed request with exponential backoff, up to the retry limit (default: 2), when sending it
+again is safe. A request that may have reached the server is sent again only when its method is GET, HEAD, PUT,
+DELETE or OPTIONS, its operation is marked idempotent, or it carries an `Idempotency-Key` header (give it with
+`additional_headers` in the request options).
+
+**For every request**, retries when the server did not take it:
+- a connection that could not be made, or no free connection in time: the request never reached the server
+- [429](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/429) (Too Many Requests) with a `Retry-After` header
+- [503](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/503) (Service Unavailable) with a `Retry-After` header
+
+**When sending it again is safe**, also retries a connection dropped before the answer, and
+- [408](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/408) (Timeout)
+- [409](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/409) (Conflict)
+- [429](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/429) (Too Many Requests)
+- [5XX](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status#server_error_responses) (All server errors, including 500)
+
+Each retry waits what the server asks for with `Retry-After` (or a rate-limit reset header) when that is at most
+60 seconds, otherwise about 0.5 seconds, doubled for each retry up to 10 seconds. A retry whose wait would end
+past the call's timeout is not made: the last answer or error stands. A read timeout is not retried. After the
+last retry, an error answer raises `ApiError` and a failed connection raises the `httpx` error. Nothing else is
+sent again: a request the server may have processed (a POST or PATCH without an idempotency key, of an
+operation not marked idempotent) is sent once, so that one call never makes two orders or two payments on a
+connection that drops.
+
+)TXT", R"TXT(The SDK is instrumented with automatic retries with exponential backoff. A request will be retried as long
+as the request is deemed retryable and the number of retry attempts has not grown larger than the configured
+retry limit (default: 2).
+
+Which status codes are retried depends on the `retryStatusCodes` generator configuration:
+
+**`legacy`** (current default): retries on
+- [408](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/408) (Timeout)
+- [409](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/409) (Conflict)
+- [429](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/429) (Too Many Requests)
+- [5XX](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status#server_error_responses) (All server errors, including 500)
+
+**`recommended`**: retries on
+- [408](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/408) (Timeout)
+- [409](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/409) (Conflict)
+- [429](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/429) (Too Many Requests)
+- [502](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/502) (Bad Gateway)
+- [503](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/503) (Service Unavailable)
+- [504](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/504) (Gateway Timeout)
+
+)TXT"},
+                  {R"TXT(The SDK defaults to a 60 second timeout. The timeout bounds the whole call, from sending the request (and sending
+it again, on a retry or a redirect) to its parsed answer, not each read: a server that sends its answer slowly
+cannot hold a call past it. For a stream, it bounds the wait for the answer and then the wait for each event.
+Past it, the call raises `httpx.ReadTimeout`. With a custom `httpx_client` and no `timeout`, the httpx client's
+own timeouts apply, to each read. You can configure this with a timeout option at the client or request level.)TXT", R"TXT(The SDK defaults to a 60 second timeout. You can configure this with a timeout option at the client or request level.)TXT"},
+                  {R"TXT(### Redirects
+The SDK follows redirects when its httpx client does (the default one does), up to the client's `max_redirects`.
+Within the origin of the request (its scheme, host and port), and from `http` to `https` on the same host, the
+request goes on as it was. To another origin, or from `https` to `http`, it goes without the credentials and the
+other headers the SDK sets, without any header named like a credential and without the credential query
+parameters of the call; a `307` or `308` that would send the request's body there is not followed: the call
+raises `ApiError` with that status (its `Location` header says where).
+)TXT", ""},
+                  {"  - [Redirects](#redirects)\n", ""}}),
+       {{"transport-rules-documented", "  - [Redirects](#redirects)"},
+        {"transport-rules-documented", "The SDK retries a failed request with exponential backoff, up to the retry limit (default: 2), when sending it"},
+        {"transport-rules-documented", "again is safe. A request that may have reached the server is sent again only when its method is GET, HEAD, PUT,"},
+        {"transport-rules-documented", "DELETE or OPTIONS, its operation is marked idempotent, or it carries an `Idempotency-Key` header (give it with"},
+        {"transport-rules-documented", "`additional_headers` in the request options)."},
+        {"transport-rules-documented", "**For every request**, retries when the server did not take it:"},
+        {"transport-rules-documented", "- a connection that could not be made, or no free connection in time: the request never reached the server"},
+        {"transport-rules-documented", "- [429](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/429) (Too Many Requests) with a `Retry-After` header"},
+        {"transport-rules-documented", "- [503](https://developer.mozilla.org/en-US/docs/Web/HTTP/Status/503) (Service Unavailable) with a `Retry-After` header"},
+        {"transport-rules-documented", "**When sending it again is safe**, also retries a connection dropped before the answer, and"},
+        {"transport-rules-documented", "Each retry waits what the server asks for with `Retry-After` (or a rate-limit reset header) when that is at most"},
+        {"transport-rules-documented", "60 seconds, otherwise about 0.5 seconds, doubled for each retry up to 10 seconds. A retry whose wait would end"},
+        {"transport-rules-documented", "past the call's timeout is not made: the last answer or error stands. A read timeout is not retried. After the"},
+        {"transport-rules-documented", "last retry, an error answer raises `ApiError` and a failed connection raises the `httpx` error. Nothing else is"},
+        {"transport-rules-documented", "sent again: a request the server may have processed (a POST or PATCH without an idempotency key, of an"},
+        {"transport-rules-documented", "operation not marked idempotent) is sent once, so that one call never makes two orders or two payments on a"},
+        {"transport-rules-documented", "connection that drops."},
+        {"transport-rules-documented", "The SDK defaults to a 60 second timeout. The timeout bounds the whole call, from sending the request (and sending"},
+        {"transport-rules-documented", "it again, on a retry or a redirect) to its parsed answer, not each read: a server that sends its answer slowly"},
+        {"transport-rules-documented", "cannot hold a call past it. For a stream, it bounds the wait for the answer and then the wait for each event."},
+        {"transport-rules-documented", "Past it, the call raises `httpx.ReadTimeout`. With a custom `httpx_client` and no `timeout`, the httpx client's"},
+        {"transport-rules-documented", "own timeouts apply, to each read. You can configure this with a timeout option at the client or request level."},
+        {"transport-rules-documented", "### Redirects"},
+        {"transport-rules-documented", "The SDK follows redirects when its httpx client does (the default one does), up to the client's `max_redirects`."},
+        {"transport-rules-documented", "Within the origin of the request (its scheme, host and port), and from `http` to `https` on the same host, the"},
+        {"transport-rules-documented", "request goes on as it was. To another origin, or from `https` to `http`, it goes without the credentials and the"},
+        {"transport-rules-documented", "other headers the SDK sets, without any header named like a credential and without the credential query"},
+        {"transport-rules-documented", "parameters of the call; a `307` or `308` that would send the request's body there is not followed: the call"},
+        {"transport-rules-documented", "raises `ApiError` with that status (its `Location` header says where)."}}},
+      {"the timeout as the reference documents it", "src/lantern_harbor/client.py",
+       replacing({{"The time in seconds each call may take, up to its parsed answer (for a stream: the wait for each event), "
+                   "not the time of each read. By default the timeout is 60 seconds, unless a custom httpx client is "
+                   "used, in which case this default is not enforced and the httpx client's own timeouts bound each "
+                   "read.",
+                   "The timeout to be used, in seconds, for requests. By default the timeout is 60 seconds, unless a "
+                   "custom httpx client is used, in which case this default is not enforced."}}),
+       {{"transport-rules-documented", "The time in seconds each call may take"}}},
       {"the environments snippet without the credentials", "README.md",
        replacing({{"    token=\"<token>\",\n    environment=", "    environment="}}),
        {{"environments-snippet-credentials", "from lantern_harbor.environment import", true, 3}}},

@@ -283,7 +283,7 @@ def test_file_bodies_are_sent_whole_on_every_retry() -> None:
 
     def handler(request: httpx.Request) -> httpx.Response:
         bodies.append(request.read())
-        return httpx.Response(503) if len(bodies) == 1 else httpx.Response(204)
+        return httpx.Response(503, headers={"Retry-After": "0"}) if len(bodies) == 1 else httpx.Response(204)
 
     sync, _ = _clients(handler)
     RawAcmeApi(client_wrapper=sync).upload_photo("1", file=io.BytesIO(b"FILEBYTES"))

@@ -179,7 +179,9 @@ def test_download_streams_bytes_in_chunks(server: LocalServer) -> None:
 
 
 def test_event_stream_request_is_retried_before_it_starts(server: LocalServer) -> None:
-    server.queue(respond(503, "busy"), event_stream(['data: {"type": "done"}\n\n'], complete=True))
+    server.queue(
+        respond(503, "busy", headers={"Retry-After": "0"}), event_stream(['data: {"type": "done"}\n\n'], complete=True)
+    )
     events = list(_sync(server).stream_events(topic="t"))
     assert [type(event).__name__ for event in events] == ["EventDone"]
     assert len(server.requests) == 2

@@ -1,6 +1,6 @@
-// Two mends of the raw client module: a required body whose schema admits null is sent as the JSON null when the
-// argument is None, and a form body's unused json import is left out where a method's argument named json would
-// redefine it.
+// Mends of the raw client module: a required body whose schema admits null is sent as the JSON null when the
+// argument is None, an operation marked idempotent tells the runtime so, and a form body's unused json import is left
+// out where a method's argument named json would redefine it.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +19,10 @@ bool is_raw_client(std::string_view path) { return path == "raw_client.py" || pa
 
 bool accept_null_json_body_line(const FileView& view, std::string_view tolvane_line) {
   return is_raw_client(view.path) && trim_text(tolvane_line) == "send_json_null=True,";
+}
+
+bool accept_idempotent_operation_line(const FileView& view, std::string_view tolvane_line) {
+  return is_raw_client(view.path) && trim_text(tolvane_line) == "idempotent=True,";
 }
 
 LocateResult locate_unused_json_import(const FileView& view) {

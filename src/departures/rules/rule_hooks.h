@@ -44,6 +44,11 @@ bool accept_form_encoder_module(const DepartureFacts& facts, std::string_view pa
 
 // A required JSON body admitting null, sent as null; a form's unused json import beside an argument named json.
 bool accept_null_json_body_line(const FileView& view, std::string_view tolvane_line);
+// Operations marked idempotent, whose request the runtime may then send again.
+bool accept_idempotent_operation_line(const FileView& view, std::string_view tolvane_line);
+// The transport rules documented: retries, timeouts and redirects in README.md, the timeout in the client docstring.
+bool accept_transport_rules_pair(const FileView& view, std::string_view reference_line, std::string_view tolvane_line);
+bool accept_transport_rules_line(const FileView& view, std::string_view tolvane_line);
 LocateResult locate_unused_json_import(const FileView& view);
 
 // JSON bodies of an allOf of one reference beside texts, sent as that reference.

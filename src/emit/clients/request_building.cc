@@ -433,6 +433,7 @@ void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& im
       form != nullptr && form->multipart) {
     p.emit("force_multipart=True,");
   }
+  if (endpoint.marked_idempotent) p.emit("idempotent=True,");
 }
 
 }  // namespace tolvane::emit::clients

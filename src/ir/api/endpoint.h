@@ -42,6 +42,9 @@ struct Endpoint {
   std::vector<HeaderParameter> idempotency_headers;
   ServerUrlField server_url_field = NoEnvironments{};
   bool retries_disabled = false;
+  // Marked idempotent (x-tolvane-idempotent: true) where the method alone does not make it so (POST, PATCH):
+  // the runtime may send it again after a failure that the server may have seen.
+  bool marked_idempotent = false;
   bool pagination_dropped = false;
   std::vector<ConstantHeader> constant_headers;
   std::vector<std::string> declared_header_names;

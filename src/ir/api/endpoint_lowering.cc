@@ -216,10 +216,18 @@ std::vector<std::string> declared_header_parameter_names(const openapi::Operatio
   return names;
 }
 
+bool marked_idempotent(const openapi::Operation& operation) {
+  const auto& idempotent = operation.idempotent.pick();
+  return idempotent && idempotent->is_bool() && idempotent->as_bool();
+}
+
+bool idempotent_method(std::string_view method) {
+  return method == "GET" || method == "HEAD" || method == "PUT" || method == "DELETE" || method == "OPTIONS";
+}
+
 std::vector<HeaderParameter> idempotency_headers(const openapi::OpenApi& document,
                                                  const openapi::Operation& operation) {
-  const auto& idempotent = operation.idempotent.pick();
-  if (!idempotent || !idempotent->is_bool() || !idempotent->as_bool()) return {};
+  if (!marked_idempotent(operation)) return {};
   const auto& declared = document.idempotency_headers.pick();
   if (!declared || !declared->is_array()) return {};
   std::vector<HeaderParameter> headers;
@@ -443,6 +451,8 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   set_response_fields(scope, endpoint);
   endpoint.synthetic_examples = synthetic;
   endpoint.request_method = method;
+  endpoint.marked_idempotent =
+      !endpoint.retries_disabled && marked_idempotent(operation) && !idempotent_method(method);
 
   endpoint.supported = !other_location;
   if (endpoint.supported && method != "GET" && method != "HEAD" && operation.request_body && !endpoint.body) {

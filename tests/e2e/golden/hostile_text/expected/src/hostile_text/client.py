@@ -39,7 +39,7 @@ class HostileTextApi:
         Additional headers to send with every request.
 
     timeout : typing.Optional[float]
-        The timeout to be used, in seconds, for requests. By default the timeout is 60 seconds, unless a custom httpx client is used, in which case this default is not enforced.
+        The time in seconds each call may take, up to its parsed answer (for a stream: the wait for each event), not the time of each read. By default the timeout is 60 seconds, unless a custom httpx client is used, in which case this default is not enforced and the httpx client's own timeouts bound each read.
 
     max_retries : typing.Optional[int]
         The default maximum number of retries for failed requests. Defaults to 2. Per-request `max_retries` in `request_options` takes precedence over this value.
@@ -159,7 +159,7 @@ class AsyncHostileTextApi:
         Additional headers to send with every request.
 
     timeout : typing.Optional[float]
-        The timeout to be used, in seconds, for requests. By default the timeout is 60 seconds, unless a custom httpx client is used, in which case this default is not enforced.
+        The time in seconds each call may take, up to its parsed answer (for a stream: the wait for each event), not the time of each read. By default the timeout is 60 seconds, unless a custom httpx client is used, in which case this default is not enforced and the httpx client's own timeouts bound each read.
 
     max_retries : typing.Optional[int]
         The default maximum number of retries for failed requests. Defaults to 2. Per-request `max_retries` in `request_options` takes precedence over this value.

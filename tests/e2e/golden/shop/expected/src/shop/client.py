@@ -37,7 +37,7 @@ class ShopApi:
         Additional headers to send with every request.
 
     timeout : typing.Optional[float]
-        The timeout to be used, in seconds, for requests. By default the timeout is 60 seconds, unless a custom httpx client is used, in which case this default is not enforced.
+        The time in seconds each call may take, up to its parsed answer (for a stream: the wait for each event), not the time of each read. By default the timeout is 60 seconds, unless a custom httpx client is used, in which case this default is not enforced and the httpx client's own timeouts bound each read.
 
     max_retries : typing.Optional[int]
         The default maximum number of retries for failed requests. Defaults to 2. Per-request `max_retries` in `request_options` takes precedence over this value.
@@ -162,7 +162,7 @@ class AsyncShopApi:
         An async callable that returns a bearer token. Use this when token acquisition involves async I/O (e.g., refreshing tokens via an async HTTP client). When provided, this is used instead of the synchronous token for async requests.
 
     timeout : typing.Optional[float]
-        The timeout to be used, in seconds, for requests. By default the timeout is 60 seconds, unless a custom httpx client is used, in which case this default is not enforced.
+        The time in seconds each call may take, up to its parsed answer (for a stream: the wait for each event), not the time of each read. By default the timeout is 60 seconds, unless a custom httpx client is used, in which case this default is not enforced and the httpx client's own timeouts bound each read.
 
     max_retries : typing.Optional[int]
         The default maximum number of retries for failed requests. Defaults to 2. Per-request `max_retries` in `request_options` takes precedence over this value.

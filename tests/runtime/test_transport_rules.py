@@ -1,0 +1,273 @@
+"""Redirects, retries and the call's timeout against misbehaving servers on 127.0.0.1, through the synchronous
+client, the asynchronous one and, where it is installed, the aiohttp extra's."""
+
+import importlib.util
+import socket
+import time
+import typing
+
+import httpx
+import pytest
+
+from .conftest import run
+from .local_server import LocalServer, Request, drop_connection, respond
+
+PET = {"id": 1, "name": "Rex"}
+DRIVERS = ["sync", "async"] + (["aiohttp"] if importlib.util.find_spec("httpx_aiohttp") else [])
+
+
+@pytest.fixture
+def other() -> typing.Iterator[LocalServer]:
+    """A second server: another port, so another origin."""
+    local = LocalServer().start()
+    yield local
+    local.stop()
+
+
+def _call(
+    driver: str,
+    base_url: str,
+    use: typing.Callable[[typing.Any], typing.Any],
+    **wrapper_options: typing.Any,
+) -> typing.Any:
+    """`use` applied to the HttpClient of a client wrapper with a token and a key header, whose httpx client
+    follows redirects as the SDK's default one does; returns what it returns or the httpx error it raises."""
+    from acme.core.client_wrapper import AsyncClientWrapper, SyncClientWrapper
+
+    settings: typing.Dict[str, typing.Any] = {
+        "base_url": base_url,
+        "token": "tok-1",
+        "headers": {"X-Api-Key": "key-2"},
+        **wrapper_options,
+    }
+    if driver == "sync":
+        with httpx.Client(timeout=5, follow_redirects=True) as http:
+            try:
+                return use(SyncClientWrapper(httpx_client=http, **settings).httpx_client)
+            except httpx.HTTPError as e:
+                return e
+
+    async def go() -> typing.Any:
+        if driver == "aiohttp":
+            import httpx_aiohttp
+
+            http: httpx.AsyncClient = httpx_aiohttp.HttpxAiohttpClient(timeout=5, follow_redirects=True)
+        else:
+            http = httpx.AsyncClient(timeout=5, follow_redirects=True)
+        async with http:
+            try:
+                return await use(AsyncClientWrapper(httpx_client=http, **settings).httpx_client)
+            except httpx.HTTPError as e:
+                return e
+
+    return run(go())
+
+
+def _stream_events(client: typing.Any, **kwargs: typing.Any) -> typing.Any:
+    """The data of every event of a streamed GET, sync or async."""
+    from acme.core.http_sse import EventSource
+
+    if not hasattr(client, "async_base_headers"):
+        with client.stream("events", method="GET", **kwargs) as response:
+            return [event.data for event in EventSource(response).iter_sse()]
+
+    async def go() -> typing.List[str]:
+        async with client.stream("events", method="GET", **kwargs) as response:
+            return [event.data async for event in EventSource(response).aiter_sse()]
+
+    return go()
+
+
+def _trickle(head: str, body: bytes, every: float) -> typing.Callable[..., None]:
+    """Sends the head, then the body one byte every `every` seconds."""
+
+    def reply(sock: socket.socket, request: Request) -> None:
+        try:
+            sock.sendall(head.encode("latin-1"))
+            for byte in body:
+                time.sleep(every)
+                sock.sendall(bytes([byte]))
+        except OSError:
+            pass  # the client gave up
+
+    return reply
+
+
+@pytest.mark.parametrize("driver", DRIVERS)
+def test_redirect_to_another_origin_goes_without_credentials(
+    driver: str, server: LocalServer, other: LocalServer
+) -> None:
+    # Within the origin every header goes along; to another one none the SDK set, nor the credential in the query.
+    server.queue(respond(302, headers={"Location": "/pets/2"}), respond(200, PET))
+    server.queue(respond(302, headers={"Location": other.base_url + "/landing?api_key=q-3&page=2"}))
+    other.queue(respond(200, PET))
+    options = {"additional_headers": {"X-Call": "c-4"}, "additional_query_parameters": {"api_key": "q-3"}}
+    for _ in range(2):
+        response = _call(driver, server.base_url, lambda client: client.request("pets/1", method="GET",
+                                                                                 request_options=options))  # fmt: skip
+        assert response.status_code == 200 and response.json() == PET
+
+    followed = server.requests[1]
+    assert followed.path == "/pets/2"
+    assert (followed.headers["authorization"], followed.headers["x-api-key"]) == ("Bearer tok-1", "key-2")
+    [elsewhere] = other.requests
+    assert elsewhere.path == "/landing?page=2"
+    assert not {"authorization", "x-api-key", "x-call"} & set(elsewhere.headers)
+
+
+@pytest.mark.parametrize("driver", DRIVERS)
+def test_body_is_not_sent_to_another_origin(driver: str, server: LocalServer, other: LocalServer) -> None:
+    # A 307 would send the body along: its answer is the call's answer. A 303 asks for a GET, which goes; the
+    # POST it answered is not sent again, whatever the GET gets.
+    server.queue(respond(307, headers={"Location": other.base_url + "/orders"}))
+    server.queue(respond(303, headers={"Location": other.base_url + "/orders/1"}))
+    other.queue(respond(503, "{}", headers={"Retry-After": "0"}), respond(200, PET))
+    answers = [
+        _call(driver, server.base_url, lambda client: client.request("orders", method="POST", json={"card": "4111"}))
+        for _ in range(2)
+    ]
+    assert [answer.status_code for answer in answers] == [307, 503]
+    assert [request.method for request in server.requests] == ["POST", "POST"]
+    [elsewhere] = other.requests
+    assert (elsewhere.method, elsewhere.path, elsewhere.body) == ("GET", "/orders/1", b"")
+    assert "authorization" not in elsewhere.headers and "x-api-key" not in elsewhere.headers
+
+
+def test_credentials_stay_with_the_origin() -> None:
+    from acme.core.http_client import _keeps_credentials
+
+    cases = [
+        ("https://api.test/v1", "https://api.test:443/v2", True),
+        ("https://api.test/v1", "https://API.test/x", True),
+        ("http://api.test/v1", "https://api.test/v1", True),  # upgraded to https on the same host, as httpx keeps it
+        ("https://api.test/v1", "http://api.test/v1", False),  # never from https to http
+        ("https://api.test/v1", "https://api.test:8443/v1", False),
+        ("http://api.test:8080/v1", "https://api.test/v1", False),
+        ("https://api.test/v1", "https://cdn.api.test/v1", False),
+    ]
+    for first, target, kept in cases:
+        assert _keeps_credentials(httpx.URL(first), httpx.URL(target)) is kept, (first, target)
+
+
+RETRY_CASES = [
+    # method, the first answer, what the call adds, how many requests reach the server
+    ("POST", "drop", {}, 1),
+    ("POST", 409, {}, 1),
+    ("POST", 500, {}, 1),
+    ("POST", 503, {}, 1),
+    ("POST", 503, {"Retry-After": "0"}, 2),
+    ("POST", 429, {"Retry-After": "0"}, 2),
+    ("POST", "drop", {"idempotent": True}, 2),
+    ("POST", "drop", {"Idempotency-Key": "k-1"}, 2),
+    ("PUT", "drop", {}, 2),
+    ("DELETE", 500, {}, 2),
+    ("GET", 409, {}, 2),
+]
+
+
+@pytest.mark.parametrize("driver", DRIVERS)
+def test_a_request_that_may_have_been_processed_is_sent_again_only_when_that_is_safe(
+    driver: str, server: LocalServer
+) -> None:
+    for method, first, extra, expected in RETRY_CASES:
+        server.requests.clear()
+        retry_after = {key: value for key, value in extra.items() if key == "Retry-After"}
+        server.queue(drop_connection() if first == "drop" else respond(first, "{}", headers=retry_after))
+        server.queue(respond(200, PET))
+        key = (
+            {"additional_headers": {"Idempotency-Key": extra["Idempotency-Key"]}} if "Idempotency-Key" in extra else {}
+        )
+        _call(driver, server.base_url, lambda client: client.request("orders", method=method, json={"n": 1},
+                                     request_options=key, idempotent=bool(extra.get("idempotent"))))  # fmt: skip
+        assert len(server.requests) == expected, (method, first, extra)
+        with server._lock:
+            server._replies.clear()
+
+    # A request that never reached the server (the connection was refused) is sent again, whatever its method.
+    from acme.core.logging import Logger
+
+    class Recorder:
+        def __init__(self) -> None:
+            self.messages: typing.List[str] = []
+
+        def debug(self, message: str, **kwargs: typing.Any) -> None:
+            self.messages.append(message)
+
+        info = warn = error = debug
+
+    with socket.socket() as closed:
+        closed.bind(("127.0.0.1", 0))
+        base_url = f"http://127.0.0.1:{closed.getsockname()[1]}"  # bound, not listening: connections are refused
+        recorder = Recorder()
+        error = _call(driver, base_url, lambda client: client.request("orders", method="POST", json={"n": 1}),
+                      max_retries=2, logging=Logger(level="debug", logger=recorder, silent=False))  # fmt: skip
+    assert isinstance(error, httpx.TransportError)
+    assert recorder.messages.count("Retrying HTTP request") == 2
+
+
+@pytest.mark.parametrize("driver", DRIVERS)
+def test_the_timeout_bounds_the_whole_call(driver: str, server: LocalServer) -> None:
+    # A body sent a byte every 0.1 s (10 s in all) against a timeout of 0.6 s.
+    head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n"
+    server.queue(_trickle(head, b" " * 100, every=0.1))
+    started = time.monotonic()
+    error = _call(driver, server.base_url, lambda client: client.request("pets/1", method="GET",
+                                                                         request_options={"timeout": 0.6}))  # fmt: skip
+    assert isinstance(error, httpx.ReadTimeout)
+    assert time.monotonic() - started < 5
+
+    # The head late, the body later, each within the timeout: what is left of the call after the head bounds the
+    # wait for the body.
+    server.queue(_delayed_body(head, head_delay=1.0, body_delay=1.0))
+    error = _call(driver, server.base_url, lambda client: client.request("pets/1", method="GET",
+                                                                         request_options={"timeout": 1.2}))  # fmt: skip
+    assert isinstance(error, httpx.ReadTimeout)
+
+    # A wait the server asks for that the call has no time for: its answer is the call's answer.
+    server.queue(respond(429, "{}", headers={"Retry-After": "3"}), respond(200, PET))
+    response = _call(driver, server.base_url, lambda client: client.request("pets/1", method="GET",
+                                                                            request_options={"timeout": 1}))  # fmt: skip
+    assert response.status_code == 429
+
+
+def _delayed_body(head: str, head_delay: float, body_delay: float) -> typing.Callable[..., None]:
+    def reply(sock: socket.socket, request: Request) -> None:
+        time.sleep(head_delay)
+        try:
+            sock.sendall(head.encode("latin-1"))
+            time.sleep(body_delay)
+            sock.sendall(b"{}" + b" " * 98)
+        except OSError:
+            pass
+
+    return reply
+
+
+@pytest.mark.parametrize("driver", DRIVERS)
+def test_the_timeout_bounds_the_wait_for_each_event_of_a_stream(driver: str, server: LocalServer) -> None:
+    # Four events 0.3 s apart go through a timeout of 0.5 s: it bounds each wait, not the stream.
+    head = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n"
+    server.queue(_paced_events(head, [f"data: {n}\n\n" for n in range(4)], every=0.3))
+    events = _call(driver, server.base_url, lambda client: _stream_events(client, request_options={"timeout": 0.5}))
+    assert events == ["0", "1", "2", "3"]
+
+    # One event whose bytes keep coming, a byte every 0.05 s (10 s in all), never ends.
+    server.queue(_trickle(head, b"data: " + b"x" * 200, every=0.05))
+    started = time.monotonic()
+    error = _call(driver, server.base_url, lambda client: _stream_events(client, request_options={"timeout": 0.5}))
+    assert isinstance(error, httpx.ReadTimeout) or isinstance(error.__cause__, httpx.ReadTimeout)  # the reader's error
+    assert time.monotonic() - started < 5
+
+
+def _paced_events(head: str, events: typing.List[str], every: float) -> typing.Callable[..., None]:
+    def reply(sock: socket.socket, request: Request) -> None:
+        try:
+            sock.sendall(head.encode("latin-1"))
+            for event in events:
+                time.sleep(every)
+                sock.sendall(event.encode("utf-8"))
+            sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+    return reply
