@@ -134,6 +134,8 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> annotated_composition_properties;
   // The methods whose success body is read as the JSON media type listed beside a text one.
   LazyFact<std::set<std::string>> json_beside_text_methods;
+  // The methods that stream because their success is offered only as a JSON-lines media type.
+  LazyFact<std::set<std::string>> json_lines_media_methods;
   // The unions of two or more variants whose discriminant some member's schema does not require.
   LazyFact<std::set<std::string>> optional_discriminant_unions;
   LazyFact<std::set<std::string>> reference_class_names;

@@ -961,6 +961,53 @@ components:
     Transcript: {type: object, properties: {monologues: {type: array, items: {type: object}}}}
 )";
 
+// An operation whose success is offered only as application/x-ndjson, without a streaming extension.
+constexpr std::string_view kJsonLinesSpec = R"(openapi: 3.0.3
+info: {title: Nd, version: "1"}
+paths:
+  /events:
+    get:
+      operationId: stream_events
+      responses:
+        "200":
+          description: ok
+          content:
+            application/x-ndjson: {schema: {$ref: '#/components/schemas/Event'}}
+components:
+  schemas:
+    Event: {type: object, properties: {type: {type: string}}}
+)";
+
+// The loop over a JSON-lines stream's lines, skipping what does not parse as the reference does, or raising as
+// tolvane does (with `body` as the first error's body).
+std::string json_lines_loop(bool raising, std::string_view body = "body=_text") {
+  std::vector<std::string> lines = {"                        def _iter():",
+                                    "                            for _text in _response.iter_lines():",
+                                    "                                try:",
+                                    "                                    yield json.loads(_text)"};
+  if (raising) {
+    for (std::string line : {"                                except JSONDecodeError:",
+                             "                                    raise ApiError(",
+                             "                                        status_code=_response.status_code, BODY",
+                             "                                    )",
+                             "                                except ValidationError as e:",
+                             "                                    raise ParsingError(",
+                             "                                        body=json.loads(_text),",
+                             "                                        cause=e,",
+                             "                                    )"}) {
+      if (const std::size_t at = line.find("BODY"); at != std::string::npos) line.replace(at, 4, body);
+      lines.push_back(line);
+    }
+  } else {
+    lines.emplace_back("                                except Exception:");
+    lines.emplace_back("                                    pass");
+  }
+  lines.emplace_back("                            return");
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 // An OpenAPI 3.0 inline body that requires its read-only `id`.
 constexpr std::string_view kStartTimeSpec = R"(openapi: 3.0.3
 info: {title: Calls, version: "1"}
@@ -1803,6 +1850,33 @@ std::vector<RuleCase> rule_cases() {
       {"json-beside-text-response", "another method's optional result", {}, {}, "src/rev/client.py",
        optional_transcript_method(false, false, "get_caption"), optional_transcript_method(true, false, "get_caption"),
        Locates{}, kTranscriptSpec},
+      {"json-lines-media-type-stream", "the method streamed, its import added", {}, {}, "src/nd/client.py",
+       joined({"class NdApi:", "    def stream_events(self) -> Event:", "        return x",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"import contextlib", "class NdApi:", "    @contextlib.contextmanager", "    def stream_events(",
+               "        self", "    ) -> typing.Iterator[Event]:", "        with y:", "            yield z",
+               "    def other(self) -> None:", "        pass"}),
+       Locates{LineWindow{0, 3, 0, 8}}, kJsonLinesSpec},
+      {"json-lines-media-type-stream", "the example iterating the stream", {}, {}, "reference.md",
+       joined({"x", "client.stream_events()", "y"}),
+       joined({"x", "response = client.stream_events()", "for chunk in response:", "    print(chunk)", "y"}),
+       Locates{LineWindow{1, 2, 1, 4}}, kJsonLinesSpec},
+      {"json-lines-media-type-stream", "another method changed as well", {}, {}, "src/nd/client.py",
+       joined({"class NdApi:", "    def stream_events(self) -> Event:", "        return x",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class NdApi:", "    def stream_events(self) -> typing.Iterator[Event]:", "        yield z",
+               "    def other(self) -> int:", "        pass"}),
+       Locates{}, kJsonLinesSpec},
+      {"json-lines-media-type-stream", "a document without such a response", {}, {}, "reference.md",
+       joined({"x", "client.stream_events()", "y"}),
+       joined({"x", "response = client.stream_events()", "for chunk in response:", "    print(chunk)", "y"}),
+       Locates{}, kJobsSpec},
+      {"unreadable-json-line-raises", "the lines that do not parse raised", {}, {}, "src/nd/raw_client.py",
+       json_lines_loop(false), json_lines_loop(true), Locates{LineWindow{4, 6, 4, 13}}},
+      {"unreadable-json-line-raises", "an error with another body", {}, {}, "src/nd/raw_client.py",
+       json_lines_loop(false), json_lines_loop(true, "body=_response.text"), Locates{}},
+      {"unreadable-json-line-raises", "outside a raw client", {}, {}, "src/nd/client.py", json_lines_loop(false),
+       json_lines_loop(true), Locates{}},
       {"optional-discriminant-union", "the plain union without its import", {}, {}, "src/seg/types/condition.py",
        condition_module(false), condition_module(true), Locates{LineWindow{3, 18, 3, 15}}, kConditionSpec},
       {"optional-discriminant-union", "a variant left out as well", {}, {}, "src/seg/types/condition.py",

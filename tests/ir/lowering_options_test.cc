@@ -59,7 +59,9 @@ TEST(BuildLoweringOptions, NamesAndStyleSettings) {
                                    .enum_type = settings::EnumType::Literals,
                                    .layout = settings::Layout::Flat,
                                    .extra_fields = settings::ExtraFields::Forbid,
-                                   .name_methods_apart = true};
+                                   .name_methods_apart = true,
+                                   .json_lines_by_media_type = true,
+                                   .unreadable_json_lines_raise = true};
     EXPECT_EQ(*options, expected) << c.title;
   }
 }

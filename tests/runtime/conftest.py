@@ -28,6 +28,7 @@ def tiny_delays(monkeypatch: pytest.MonkeyPatch) -> None:
     monkeypatch.setattr(http_client, "INITIAL_RETRY_DELAY_SECONDS", 0.001)
     monkeypatch.setattr(http_client, "MAX_RETRY_DELAY_SECONDS", 0.01)
     monkeypatch.setattr(sse_api, "DEFAULT_RECONNECTION_DELAY_SECONDS", 0.001)
+    monkeypatch.setattr(sse_api, "MIN_RECONNECTION_DELAY_SECONDS", 0.001)
 
 
 @pytest.fixture

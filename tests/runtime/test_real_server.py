@@ -109,7 +109,8 @@ def test_event_stream_cut_in_the_middle_reconnects_with_last_event_id(server: Lo
         event_stream(EVENTS + ['id: 3\ndata: {"type": "mess'], complete=False),
         event_stream(['id: 3\ndata: {"type": "message", "text": "!"}\n\n', "data: [DONE]\n\n"], complete=True),
     )
-    texts = [event.text for event in _sync(server).stream_events(topic="t")]
+    # A POST is sent again to resume its stream only when the caller asks for it.
+    texts = [event.text for event in _sync(server, stream_reconnection_enabled=True).stream_events(topic="t")]
     assert texts == ["hel", "lo", "!"]
     assert server.requests[1].headers["last-event-id"] == "2"
     assert server.requests[1].body == server.requests[0].body
@@ -122,7 +123,7 @@ def test_async_event_stream_reconnects(server: LocalServer) -> None:
     async def collect(client: typing.Any) -> typing.List[typing.Any]:
         return [event async for event in client.stream_events(topic="t")]
 
-    events = run_async(server, collect)
+    events = run_async(server, collect, stream_reconnection_enabled=True)
     assert [type(event).__name__ for event in events] == ["EventMessage", "EventMessage", "EventDone"]
     assert server.requests[1].headers["last-event-id"] == "2"
 
@@ -130,25 +131,31 @@ def test_async_event_stream_reconnects(server: LocalServer) -> None:
 def test_event_stream_cut_without_reconnection_raises(server: LocalServer) -> None:
     from acme.core.http_sse import SSEError
 
-    cases: typing.List[typing.Tuple[typing.List[str], typing.Dict[str, typing.Any]]] = [
-        (['data: {"type": "done"}\n\n'], {}),  # no event id: the server could not resume
-        (EVENTS, {"stream_reconnection_enabled": False}),
+    cases: typing.List[typing.Tuple[typing.List[str], typing.Dict[str, typing.Any], typing.Dict[str, typing.Any]]] = [
+        # no event id: the server could not resume
+        (['data: {"type": "done"}\n\n'], {"stream_reconnection_enabled": True}, {}),
+        (EVENTS, {"stream_reconnection_enabled": True}, {"stream_reconnection_enabled": False}),
+        # a POST that may have changed something is not sent again unasked
+        (EVENTS, {}, {}),
     ]
-    for chunks, options in cases:
+    for chunks, settings, options in cases:
+        sent_before = len(server.requests)
         server.queue(event_stream(chunks, complete=False))
         received = []
         with pytest.raises(SSEError, match="cut off"):
-            for event in _sync(server).stream_events(topic="t", request_options=options):  # type: ignore[arg-type]
+            for event in _sync(server, **settings).stream_events(topic="t", request_options=options):  # type: ignore[arg-type]
                 received.append(event)
         assert len(received) == len([c for c in chunks if c.endswith("\n\n")])
+        assert len(server.requests) == sent_before + 1
 
 
 def test_event_stream_reconnection_attempts_are_bounded(server: LocalServer) -> None:
     from acme.core.http_sse import SSEError
 
     server.queue(event_stream(EVENTS, complete=False), drop_connection(), drop_connection(), respond(200, "x"))
+    client = _sync(server, max_stream_reconnection_attempts=2, stream_reconnection_enabled=True)
     with pytest.raises(SSEError):
-        list(_sync(server, max_stream_reconnection_attempts=2).stream_events(topic="t"))
+        list(client.stream_events(topic="t"))
     assert len(server.requests) == 3
 
 

@@ -65,6 +65,10 @@ LocateResult locate_nullable_request_items(const FileView& view);
 LocateResult locate_items_over_array_properties(const FileView& view);
 // Success bodies read as the JSON media type listed beside a text one, which their return type comes from.
 LocateResult locate_json_beside_text_response(const FileView& view);
+// Success responses offered only as a JSON-lines media type, streamed without a streaming extension.
+LocateResult locate_json_lines_media_stream(const FileView& view);
+// Lines of a JSON-lines stream that do not parse, raised rather than skipped.
+LocateResult locate_unreadable_json_line_raises(const FileView& view);
 // Unions whose discriminant a member's schema does not require, written without pydantic's discriminator.
 LocateResult locate_optional_discriminant_union(const FileView& view);
 

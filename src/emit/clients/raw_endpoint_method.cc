@@ -378,10 +378,31 @@ void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::
       auto in_try = p.indent();
       print_parsed_cast(p, "yield ", item, json + ".loads(_text)", ")");
     }
+    const auto& json_lines = std::get<ir::JsonStream>(endpoint.stream);
+    if (!json_lines.unreadable_line_raises) {
+      p.emit(R"(
+          except Exception:
+              pass
+          )");
+      return;
+    }
+    // A line that does not parse ends the stream with the error its whole body would give: none is lost unseen.
     p.emit(R"(
-        except Exception:
-            pass
-        )");
+        except $json_error$:
+            raise $api_error$(
+                $status$, body=_text
+            )
+        except $validation_error$ as e:
+            raise $parsing_error$(
+                $status$, body=$json$.loads(_text), cause=e
+            )
+        )",
+           {{"json_error", names.json_decode_error},
+            {"validation_error", names.validation_error},
+            {"api_error", names.api_error},
+            {"parsing_error", names.parsing_error},
+            {"json", json},
+            {"status", "status_code=_response.status_code, headers=dict(_response.headers)"}});
     return;
   }
   const ir::SseStream& sse = *sse_stream;

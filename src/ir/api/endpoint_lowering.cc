@@ -362,7 +362,8 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   const bool synthetic = uses_synthetic_examples(document, operation);
   EndpointScope scope{document,      operation,      request_type_name(document, operation, method, path_key),
                       context,       inputs.finished_definitions, inputs.literal,
-                      synthetic,     &inputs.body_reference_uses};
+                      synthetic,     &inputs.body_reference_uses, inputs.json_lines_by_media_type,
+                      inputs.unreadable_json_lines_raise};
 
   endpoint.group_path = openapi::operation_group_path(operation, path_key);
   endpoint.method_name = operation_method_name(operation, method, path_key);

@@ -34,6 +34,9 @@ struct EndpointLoweringInputs {
   std::shared_ptr<MergeMemo> merge_memo;
   // The component types by name: every operation looks names up in them.
   std::shared_ptr<const DefinitionsByName> finished_by_name;
+  // The choices of LoweringOptions of the same names.
+  bool json_lines_by_media_type = false;
+  bool unreadable_json_lines_raise = false;
 };
 
 EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document,

@@ -23,6 +23,7 @@
 #include "ir/types/union_variants.h"
 #include "naming/identifiers.h"
 #include "openapi/query/component_pointer.h"
+#include "openapi/query/media_types.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/reference_type_names.h"
 #include "openapi/query/schema_nullness.h"
@@ -139,6 +140,22 @@ bool endpoint_streams(const openapi::OpenApi& document, const openapi::Operation
   return !events->schema || !is_binary_string_ref(document, *events->schema);
 }
 
+bool streams_json_lines_by_media_type(const openapi::Operation& operation) {
+  if (declaration(operation) != nullptr) return false;
+  const openapi::Response* success = success_response(operation);
+  if (success == nullptr) return false;
+  const Content& content = success->content;
+  if (content.contains("application/json") || content.contains("*/*") || content.contains("text/event-stream")) {
+    return false;
+  }
+  std::optional<std::string_view> first_json;
+  for (const auto& [key, entry] : content) {
+    if (is_text_media_type(key) || is_file_media_type(key)) return false;
+    if (!first_json && openapi::is_json_media_type(key)) first_json = key;
+  }
+  return first_json && is_json_lines_media_type(*first_json);
+}
+
 std::optional<TypeRef> union_response_items(std::optional<TypeRef> previous, OperationLoweringContext& context,
                                             std::string_view stem, const Schema& schema) {
   if (previous) return previous;
@@ -176,10 +193,16 @@ std::optional<TypeRef> object_response_items(std::optional<TypeRef> previous, Op
 
 void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpoint) {
   const openapi::Operation& operation = scope.operation;
-  endpoint.response_kind.streaming = endpoint_streams(scope.document, operation);
-  // Only a streaming endpoint reads a changed copy; a copy of the others would copy every inline schema.
+  endpoint.response_kind.json_lines_media =
+      scope.json_lines_by_media_type && streams_json_lines_by_media_type(operation);
+  endpoint.response_kind.streaming =
+      endpoint.response_kind.json_lines_media || endpoint_streams(scope.document, operation);
+  // Only an event stream reads a changed copy; a copy of the others would copy every inline schema. A JSON-lines
+  // media type is a JSON one already.
   std::optional<openapi::Operation> events_view;
-  if (endpoint.response_kind.streaming) events_view = with_event_stream_as_json(operation);
+  if (endpoint.response_kind.streaming && !endpoint.response_kind.json_lines_media) {
+    events_view = with_event_stream_as_json(operation);
+  }
   const openapi::Operation& working = events_view ? *events_view : operation;
   const Schema* schema = success_response_schema(working);
   std::optional<TypeRef> type;
@@ -234,12 +257,13 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
   const openapi::Streaming* streaming = declaration(operation);
   if (!endpoint.response_kind.streaming) {
     endpoint.stream = NotStreaming{};
-  } else if (streaming != nullptr &&
+  } else if (endpoint.response_kind.json_lines_media ||
+             (streaming != nullptr &&
              (std::get_if<bool>(streaming) != nullptr
                   ? std::get<bool>(*streaming)
                   : (!condition_set(std::get<openapi::StreamingConfig>(*streaming)) &&
-                     std::get<openapi::StreamingConfig>(*streaming).format == openapi::StreamFormat::Json))) {
-    endpoint.stream = JsonStream{};
+                     std::get<openapi::StreamingConfig>(*streaming).format == openapi::StreamFormat::Json)))) {
+    endpoint.stream = JsonStream{.unreadable_line_raises = scope.unreadable_json_lines_raise};
   } else {
     SseStream sse;
     if (streaming != nullptr) {

@@ -13,6 +13,11 @@ namespace tolvane::ir {
 // The operation streams: declared so with a success response, or an undeclared event stream.
 bool endpoint_streams(const openapi::OpenApi& document, const openapi::Operation& operation);
 
+// The operation declares no streaming, and its success response is offered only as a JSON-lines media type: the
+// JSON media type its schema is read from is one (application/x-ndjson, ...), beside no application/json, */*,
+// event stream, text or file.
+bool streams_json_lines_by_media_type(const openapi::Operation& operation);
+
 // Sets `response_kind.streaming`, and `response_type` or `stream_item_type`; creates response types in the context.
 void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpoint);
 

@@ -5,6 +5,9 @@ namespace tolvane::ir {
 
 struct ResponseKind {
   bool streaming = false;  // the method yields the items of a stream
+  // It streams because the success response is offered only as a JSON-lines media type, without a streaming
+  // extension.
+  bool json_lines_media = false;
   bool file = false;       // some 2xx response returns a file: the method yields the body's bytes
   // The success content has neither "application/json" nor "*/*", but a text media type: the method returns the
   // body's text.

@@ -20,6 +20,8 @@ struct NotStreaming {
 };
 // A sequence of JSON values (JSON lines).
 struct JsonStream {
+  // A line that does not parse, as JSON or as the item type, raises; otherwise it is skipped.
+  bool unreadable_line_raises = false;
   friend bool operator==(const JsonStream&, const JsonStream&) = default;
 };
 // Server-sent events.

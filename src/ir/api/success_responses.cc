@@ -130,6 +130,16 @@ bool is_text_media_type(std::string_view key) {
   return normalised.starts_with("text/") && normalised != "text/event-stream";
 }
 
+bool is_json_lines_media_type(std::string_view key) {
+  const std::string normalised = normalised_media_type(key);
+  if (!normalised.starts_with("application/")) return false;
+  std::string_view subtype = std::string_view(normalised).substr(std::string_view("application/").size());
+  if (subtype.ends_with("+json-seq")) return true;
+  if (subtype.starts_with("x-")) subtype.remove_prefix(2);
+  return subtype == "ndjson" || subtype == "jsonl" || subtype == "jsonlines" || subtype == "json-lines" ||
+         subtype == "json-seq";
+}
+
 bool is_file_media_type(std::string_view key) {
   const std::string normalised = normalised_media_type(key);
   return normalised == "application/pdf" || normalised == "application/octet-stream" ||

@@ -27,6 +27,9 @@ bool returns_nothing(const openapi::Operation& operation);
 bool is_text_media_type(std::string_view key);
 // application/pdf, application/octet-stream, image/*, audio/*, video/*.
 bool is_file_media_type(std::string_view key);
+// An application media type of a stream of JSON values, one a line (application/x-ndjson, application/jsonl,
+// application/json-seq, ...), parameters, case and white space aside.
+bool is_json_lines_media_type(std::string_view key);
 
 // Some response whose key starts with "2" returns a file.
 bool returns_file(const openapi::OpenApi& document, const Responses& responses);

@@ -70,8 +70,9 @@ class BaseClientWrapper:
     def get_max_retries(self) -> int:
         return self._max_retries
 
-    def get_stream_reconnection_enabled(self) -> bool:
-        return self._stream_reconnection_enabled if self._stream_reconnection_enabled is not None else True
+    def get_stream_reconnection_enabled(self) -> typing.Optional[bool]:
+        # None: a cut stream is resumed when its request may be sent twice (GET, PUT, DELETE, ...), never a POST.
+        return self._stream_reconnection_enabled
 
     def get_max_stream_reconnection_attempts(self) -> typing.Optional[int]:
         return self._max_stream_reconnection_attempts

@@ -183,8 +183,17 @@ class RawOrdersClient:
                                             object_=json.loads(_text),
                                         ),
                                     )
-                                except Exception:
-                                    pass
+                                except JSONDecodeError:
+                                    raise ApiError(
+                                        status_code=_response.status_code, headers=dict(_response.headers), body=_text
+                                    )
+                                except ValidationError as e:
+                                    raise ParsingError(
+                                        status_code=_response.status_code,
+                                        headers=dict(_response.headers),
+                                        body=json.loads(_text),
+                                        cause=e,
+                                    )
                             return
 
                         return HttpResponse(response=_response, data=_iter())
@@ -367,8 +376,17 @@ class AsyncRawOrdersClient:
                                             object_=json.loads(_text),
                                         ),
                                     )
-                                except Exception:
-                                    pass
+                                except JSONDecodeError:
+                                    raise ApiError(
+                                        status_code=_response.status_code, headers=dict(_response.headers), body=_text
+                                    )
+                                except ValidationError as e:
+                                    raise ParsingError(
+                                        status_code=_response.status_code,
+                                        headers=dict(_response.headers),
+                                        body=json.loads(_text),
+                                        cause=e,
+                                    )
                             return
 
                         return AsyncHttpResponse(response=_response, data=_iter())
