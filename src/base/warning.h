@@ -36,6 +36,7 @@ enum class WarningKind {
   OperationServersNotRead,   // operations whose own `servers` no server-name extension names
   DiscriminatorNotRead,      // a discriminator whose mapping leads nowhere, where lowering never reads it
   NameFromTitleReplaced,     // a package or client class name made from the title that could not work, replaced
+  StyleNotSent,              // a parameter or form property style that does not apply where it is, sent as the default
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names
