@@ -3,7 +3,7 @@ server on 127.0.0.1 receives them, decoded as that style says: an object query p
 into fields of its own (a Spring `pageable`), form without explode, spaceDelimited and pipeDelimited values joined,
 label and matrix path segments, simple objects in paths and headers, and a form body's `encoding`. What the SDK
 already sent right (deepObject brackets, repeated arrays, an object field without encoding) stays. Sync and async,
-under every pydantic installed."""
+under every pydantic installed and the httpx floor."""
 
 import pathlib
 import urllib.parse
@@ -68,7 +68,10 @@ def query_of(path: str) -> list:
     return urllib.parse.parse_qsl(urllib.parse.urlsplit(path).query, keep_blank_values=True)
 
 
-@driven_sdk.EVERY_PYDANTIC
+HTTPX_FLOOR = generated_sdk.ROOT / ".venv-httpx-floor" / "bin" / "python"
+
+
+@pytest.mark.parametrize("python", [*driven_sdk.PYTHONS, HTTPX_FLOOR], ids=["pydantic2", "pydantic1", "httpx-floor"])
 def test_each_value_goes_in_its_declared_style(sdk: pathlib.Path, python: pathlib.Path) -> None:
     calls = [QUERY_CALL, "client.query_styles()", PATH_CALL, HEADER_CALL, FORM_CALL]
     _, received = driven_sdk.sync_and_async(sdk, python, "StylesApi", calls, [respond(204)] * len(calls))

@@ -19,7 +19,7 @@ struct PathParameter {
   bool ref_has_pattern = false;  // the schema refers to a component that declares a pattern
   bool complex_value = false;    // the type reaches a model or union and is not scalar
   bool undeclared = false;       // added for a placeholder of the path that no parameter declares
-  std::optional<WireStyle> wire_style;  // a label or matrix style, or an object in the simple style
+  std::optional<WireStyle> wire_style = std::nullopt;  // a label or matrix style, or an object in the simple style
   friend bool operator==(const PathParameter&, const PathParameter&) = default;
 };
 
@@ -38,7 +38,7 @@ struct QueryParameter {
   bool array_or_scalar = false;
   bool primitive = false;
   std::optional<PrimitiveKind> date_kind;  // DateTime or Date behind a reference
-  std::optional<WireStyle> wire_style;     // an object, or an array joined by a delimiter
+  std::optional<WireStyle> wire_style = std::nullopt;     // an object, or an array joined by a delimiter
   friend bool operator==(const QueryParameter&, const QueryParameter&) = default;
 };
 
@@ -50,7 +50,7 @@ struct HeaderParameter {
   TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Str);
   bool required = false;
   bool is_enum = false;  // the values form a closed set of strings
-  std::optional<WireStyle> wire_style;  // an object in the simple style
+  std::optional<WireStyle> wire_style = std::nullopt;  // an object in the simple style
   friend bool operator==(const HeaderParameter&, const HeaderParameter&) = default;
 };
 

@@ -37,7 +37,7 @@ struct BodyProperty {
   bool is_deep_object = false;
   // A URL-encoded form property whose encoding gives another style or an explode that changes how its object or
   // array is sent: its fields are written in that style.
-  std::optional<WireStyle> wire_style;
+  std::optional<WireStyle> wire_style = std::nullopt;
   bool from_inline_body = false;
   bool is_closed_empty_object = false;
   bool is_deprecated = false;

@@ -1,3 +1,5 @@
+
+
 import json
 import typing
 import urllib.parse
