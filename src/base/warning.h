@@ -38,6 +38,7 @@ enum class WarningKind {
   NameFromTitleReplaced,     // a package or client class name made from the title that could not work, replaced
   UnwrittenFilesKept,        // files in the package directory that no earlier generation wrote, kept beside the SDK
   FilesReadOutside,          // files that `$ref`s named outside the document's directory, read
+  StyleNotSent,              // a parameter or form property style that does not apply where it is, sent as the default
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

@@ -78,6 +78,7 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::UnwrittenFilesKept, "package directory keeping files", "package directories keeping files"},
     {base::WarningKind::FilesReadOutside, "document reading files outside its directory",
      "documents reading files outside their directories"},
+    {base::WarningKind::StyleNotSent, "style sent as the default", "styles sent as the default"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

@@ -19,6 +19,16 @@ bool sends_deep_object(const ir::Endpoint& endpoint) {
                                         [](const ir::BodyProperty& property) { return property.is_deep_object; });
 }
 
+// Some parameter or form property is sent in a style of its own, which core/parameter_styles.py writes.
+bool sends_styled_values(const ir::Endpoint& endpoint) {
+  const auto styled = [](const auto& items) {
+    return std::any_of(items.begin(), items.end(), [](const auto& item) { return item.wire_style.has_value(); });
+  };
+  const auto* form = endpoint.body ? std::get_if<ir::FormBody>(&*endpoint.body) : nullptr;
+  return styled(endpoint.path_parameters) || styled(endpoint.query_parameters) ||
+         styled(endpoint.header_parameters) || (form != nullptr && styled(form->properties));
+}
+
 }  // namespace
 
 std::vector<const ir::Endpoint*> endpoints_of(const ir::LoweredApi& api, const std::string& path) {
@@ -51,6 +61,7 @@ EmissionPlan plan_emission(const ir::LoweredApi& api) {
   for (const ir::Endpoint& endpoint : api.endpoints) {
     if (endpoint.pagination) plan.uses_pagination = true;
     if (sends_deep_object(endpoint)) plan.uses_form_encoder = true;
+    if (sends_styled_values(endpoint)) plan.uses_parameter_styles = true;
     if (endpoint.group_path.empty() && endpoint.supported) plan.root_endpoints.push_back(&endpoint);
   }
   for (const std::string& path : api.subclient_paths) {

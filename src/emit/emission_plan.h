@@ -24,6 +24,8 @@ struct EmissionPlan {
   bool uses_pagination = false;
   // Some URL-encoded form property is sent in the deepObject style: core/form_encoder.py is written.
   bool uses_form_encoder = false;
+  // Some parameter or form property is sent in a style of its own: core/parameter_styles.py is written.
+  bool uses_parameter_styles = false;
   // Supported endpoints with an empty group path, in the API's order.
   std::vector<const ir::Endpoint*> root_endpoints;
   // Sub-client paths whose endpoints are all supported and at least one: they get raw_client.py and client.py.

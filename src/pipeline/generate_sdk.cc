@@ -25,6 +25,7 @@
 #include "ir/api/optional_client_header_warnings.h"
 #include "ir/api/pagination_loss_warnings.h"
 #include "ir/api/server_warnings.h"
+#include "ir/api/style_loss_warnings.h"
 #include "ir/api/subclient_names_apart.h"
 #include "ir/api/type_graph.h"
 #include "ir/api/type_twins.h"
@@ -433,6 +434,7 @@ void warn_about_lowering(Generation& run) {
   append(warnings, ir::renamed_method_warnings(api));
   append(warnings, ir::discriminator_leading_nowhere_warnings(document));
   append(warnings, ir::body_loss_warnings(document, api));
+  append(warnings, ir::style_loss_warnings(document, api));
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));
   append(warnings, ir::replaced_server_warnings(document, api));

@@ -250,6 +250,26 @@ constexpr std::string_view kAmountEntry = "                \"amount\": amount,";
 constexpr std::string_view kShippingEntry =
     "                \"shipping\": convert_and_respect_annotation_metadata(object_=shipping, annotation=Shipping),";
 
+// A raw client's request call with a path, query entries and one header line.
+std::string styled_raw(std::string_view path, std::initializer_list<std::string_view> entries,
+                       std::string_view header) {
+  std::string text = joined({"class RawAcmeApi:", "    def items(self, *, lab: str) -> None:",
+                             "        _response = self._client_wrapper.httpx_client.request(",
+                             "            " + std::string(path) + ",", "            method=\"GET\",",
+                             "            params={"});
+  for (std::string_view line : entries) text += "\n" + std::string(line);
+  return text + "\n" + joined({"            },", "            headers={", "                " + std::string(header),
+                                "            },", "            request_options=request_options,", "        )"});
+}
+
+constexpr std::string_view kPlainPath = "f\"items/{encode_path_param(lab)}\"";
+constexpr std::string_view kLabelPath = "f\"items/{encode_styled_path(lab, style='label', explode=False)}\"";
+constexpr std::string_view kPlainHeader = "\"X-Color\": str(color) if color is not None else None,";
+constexpr std::string_view kStyledHeader =
+    "\"X-Color\": encode_styled_header(color, explode=True) if color is not None else None,";
+constexpr std::string_view kPageEntry = "                \"pageable\": pageable,";
+constexpr std::string_view kSizeEntry = "                \"size\": size,";
+
 constexpr std::string_view kUrlEncodedLine = "                \"content-type\": \"application/x-www-form-urlencoded\",";
 constexpr std::string_view kHeaderLine = "                \"X-Key\": key if key is not None else None,";
 
@@ -1346,6 +1366,32 @@ std::vector<RuleCase> rule_cases() {
        AcceptsHunk{"            response = await client.chat(", "            response = client.chat(", true}},
       {"docstring-example-yield", "a method that does not stream", {}, kChatTree, "src/acme/client.py", "", "",
        AcceptsHunk{"            response = await client.get(", "            response = client.get(", false}},
+      {"declared-styles-sent", "styled query, path and header values of one call", {}, {}, "src/acme/raw_client.py",
+       styled_raw(kPlainPath, {kPageEntry, kSizeEntry}, kPlainHeader),
+       styled_raw(kLabelPath, {"                **encode_styled_fields(",
+                               "                    \"pageable\", pageable, style=\"form\", explode=True",
+                               "                ),", kSizeEntry}, kStyledHeader),
+       Locates{LineWindow{2, 14, 2, 16}}},
+      {"declared-styles-sent", "a styled field of another value", {}, {}, "src/acme/raw_client.py",
+       styled_raw(kPlainPath, {kPageEntry}, kPlainHeader),
+       styled_raw(kPlainPath, {"                **encode_styled_fields(\"pageable\", other, style=\"form\", explode=True),"},
+                  kPlainHeader),
+       Locates{}},
+      {"declared-styles-sent", "deepObject form fields beside a styled one", {}, {}, "src/acme/raw_client.py",
+       deep_form_raw({kAmountEntry, kShippingEntry, "                \"tags\": tags,"}),
+       deep_form_raw({kAmountEntry, "                **encode_deep_object(\"shipping\", convert_and_respect_annotation_metadata(object_=shipping, annotation=Shipping), omit=OMIT),",
+                      "                **encode_styled_fields(\"tags\", tags, style=\"pipeDelimited\", explode=False, omit=OMIT),"}),
+       Locates{LineWindow{2, 10, 2, 10}}},
+      {"declared-styles-sent", "deepObject form fields alone are the other rule's", {}, {}, "src/acme/raw_client.py",
+       deep_form_raw({kAmountEntry, "                \"expand\": expand,"}),
+       deep_form_raw({kAmountEntry, "                **encode_deep_object(\"expand\", expand, omit=OMIT),"}),
+       Locates{}},
+      {"declared-styles-sent", "the import of the styles", {}, {}, "src/acme/nested/raw_client.py", "headers = {\n}", "",
+       AcceptsLine{"from ..core.parameter_styles import encode_styled_fields, encode_styled_path", true}},
+      {"declared-styles-sent", "an import of another name", {}, {}, "src/acme/raw_client.py", "", "",
+       AcceptsLine{"from .core.parameter_styles import something_else", false}},
+      {"declared-styles-sent", "the styles module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/core/parameter_styles.py", true, true}},
       {"deep-object-form-fields", "a property spread on one line and one split", {}, {}, "src/acme/raw_client.py",
        deep_form_raw({kAmountEntry, kShippingEntry, "                \"expand\": expand,"}),
        deep_form_raw({kAmountEntry, "                **encode_deep_object(",

@@ -7,9 +7,11 @@ The shapes: primitives with formats, `nullable` and type lists, enums (texts, in
 `allOf` (of references, of primitives, with `nullable`, adding `required`), `oneOf`/`anyOf` with and without a
 discriminator and mapping, inline variants, recursion (direct, through arrays, maps and unions) and reference chains.
 Operations carry path, query and header parameters (some nullable; query parameters now and then shared on the path
-item) and a JSON body (a component, an inline object, an allOf extending components, or any shape of the grammar)
+item; now and then with a style and explode: form, spaceDelimited and pipeDelimited in the query, simple, label and
+matrix in the path) and a JSON body (a component, an inline object, an allOf extending components, or any shape of the grammar)
 or now and then a form body (URL-encoded or multipart: an object, inline or a component, of scalars, arrays of
-scalars and, in multipart, files and arrays of files), and answer with a JSON schema of the grammar.
+scalars and, in multipart, files and arrays of files; a URL-encoded one now and then with an `encoding` that styles
+its arrays), and answer with a JSON schema of the grammar.
 
 Now and then a document also has servers (at the root, on a path item or an operation, named by the server-name
 extensions or not; URLs with variables, with enums, relative or under a base path), a base path extension with
@@ -275,6 +277,38 @@ def request_body(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder
 FORM_MEDIA = ["application/x-www-form-urlencoded", "multipart/form-data"]
 
 
+QUERY_STYLES = ["form", "spaceDelimited", "pipeDelimited"]
+PATH_STYLES = ["simple", "label", "matrix"]
+
+
+def styled(draw: typing.Callable[[st.SearchStrategy], typing.Any], declared: typing.Dict[str, typing.Any],
+           styles: typing.List[str]) -> typing.Dict[str, typing.Any]:
+    """A parameter or encoding, one time in three with a style of `styles` (the delimited ones for arrays only) and
+    an explode, either of which may be left to its default."""
+    if draw(st.integers(0, 2)) != 0:
+        return declared
+    array = declared.get("schema", declared).get("type") == "array" or "items" in declared.get("schema", declared)
+    choices = styles if array or styles is PATH_STYLES else styles[:1]
+    written = dict(declared)
+    if draw(st.booleans()):
+        written["style"] = draw(st.sampled_from(choices))
+    if "style" not in written or draw(st.booleans()):
+        written["explode"] = draw(st.booleans())
+    return written
+
+
+def form_encoding(draw: typing.Callable[[st.SearchStrategy], typing.Any], schema: typing.Dict[str, typing.Any]) -> typing.Dict[str, typing.Any]:
+    """A URL-encoded form's `encoding`: a style and explode for some of its array properties."""
+    encoding = {}
+    for name, property in schema["properties"].items():
+        if property.get("type") == "array" and property["items"].get("format") != "binary":
+            written = styled(draw, {"schema": property}, QUERY_STYLES)
+            written.pop("schema")
+            if written:
+                encoding[name] = written
+    return encoding
+
+
 def form_body(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: Builder, multipart: bool) -> typing.Dict[str, typing.Any]:
     """The schema of a form body: an object of scalars (formats, enums, nullable ones), arrays of scalars and, in a
     multipart body, files and arrays of files; some required, some not."""
@@ -337,9 +371,9 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
         parameters = []
         if draw(st.booleans()):
             path += "/{pa}"
-            parameters.append({"name": "pa", "in": "path", "required": True, "schema": draw(st.sampled_from(PATH_SCHEMAS))})
+            parameters.append(styled(draw, {"name": "pa", "in": "path", "required": True, "schema": draw(st.sampled_from(PATH_SCHEMAS))}, PATH_STYLES))
         for name in draw(st.lists(st.sampled_from(["qa", "qb", "qc"]), max_size=2, unique=True)):
-            parameters.append({"name": name, "in": "query", "required": draw(st.booleans()), "schema": parameter_schema(QUERY_SCHEMAS)})
+            parameters.append(styled(draw, {"name": name, "in": "query", "required": draw(st.booleans()), "schema": parameter_schema(QUERY_SCHEMAS)}, QUERY_STYLES))
         if draw(st.integers(0, 3)) == 0:
             parameters.append({"name": "X-Ha", "in": "header", "schema": parameter_schema(HEADER_SCHEMAS)})
         # Now and then the query parameters are the path item's, shared by its operations.
@@ -349,10 +383,11 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
             operation["parameters"] = parameters
         method = draw(st.sampled_from(["get", "post", "put"]))
         if method != "get" and draw(st.booleans()):
-            media, schema = "application/json", None
+            media, schema, encoding = "application/json", None, {}
             if draw(st.integers(0, 3)) == 0:
                 media = draw(st.sampled_from(FORM_MEDIA))
                 schema = form_body(draw, builder, media.startswith("multipart/"))
+                encoding = form_encoding(draw, schema) if media == FORM_MEDIA[0] else {}
                 if draw(st.integers(0, 3)) == 0:  # now and then a component of its own
                     name = draw(schema_names)
                     while name in builder.components or name in builder.names:
@@ -361,7 +396,8 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
                     schema = builder.ref(name)
             else:
                 schema = request_body(draw, builder, depth)
-            operation["requestBody"] = {"required": draw(st.booleans()), "content": {media: {"schema": schema}}}
+            entry = {"schema": schema, **({"encoding": encoding} if encoding else {})}
+            operation["requestBody"] = {"required": draw(st.booleans()), "content": {media: entry}}
         response = builder.ref(draw(st.sampled_from(builder.names))) if builder.names and draw(st.booleans()) else builder.schema(depth)
         operation["responses"] = {"200": {"description": "ok", "content": {"application/json": {"schema": response}}}}
         paths[path] = {method: operation}

@@ -67,6 +67,7 @@ class Slot(typing.NamedTuple):
     argument: str
     schema: typing.Any
     required: bool
+    style: typing.Optional[typing.Tuple[str, bool]] = None  # the style and explode the document writes, if any
 
 
 class Operation(typing.NamedTuple):
@@ -148,11 +149,12 @@ def _first_name(expression: ast.expr) -> typing.Optional[str]:
 def _dict_names(expression: typing.Optional[ast.expr]) -> typing.Dict[str, str]:
     """The entries of a dict display, key to argument name; an entry unpacked from a conditional dict
     (`**({"f": f} if f is not None else {})`) or from the fields of a deepObject form property
-    (`**encode_deep_object("f", f, omit=OMIT)`) counts as one of its own."""
+    (`**encode_deep_object("f", f, omit=OMIT)`) or of a value in a style of its own
+    (`**encode_styled_fields("f", f, style=..., explode=...)`) counts as one of its own."""
     if isinstance(expression, ast.IfExp):
         return _dict_names(expression.body)
     if (isinstance(expression, ast.Call) and isinstance(expression.func, ast.Name)
-            and expression.func.id == "encode_deep_object" and len(expression.args) == 2
+            and expression.func.id in ("encode_deep_object", "encode_styled_fields") and len(expression.args) == 2
             and isinstance(expression.args[0], ast.Constant) and isinstance(expression.args[0].value, str)):  # fmt: skip
         name = _first_name(expression.args[1])
         return {expression.args[0].value: name} if name is not None else {}
@@ -444,13 +446,15 @@ class PayloadCheck:
         names = re.findall(r"\{([^}/]*)\}", path)
         for name, argument in zip(names, raw.path_arguments):
             parameter = declared.get(("path", name), {})
-            slots.append(Slot("path", name, argument, parameter.get("schema", {"type": "string"}), False))
+            slots.append(Slot("path", name, argument, parameter.get("schema", {"type": "string"}), False,
+                              _declared_style(parameter, "simple")))
         for where, table in (("query", raw.query), ("header", raw.headers)):
             for wire, argument in table.items():
                 parameter = declared.get((where, wire)) or next(
                     (value for (kind, name), value in declared.items() if kind == where and name.lower() == wire.lower()), None)  # fmt: skip
                 if parameter is not None:
-                    slots.append(Slot(where, wire, argument, parameter.get("schema", {}), parameter.get("required") is True))
+                    slots.append(Slot(where, wire, argument, parameter.get("schema", {}), parameter.get("required") is True,
+                                      _declared_style(parameter, "form" if where == "query" else "simple")))
                     if _framing_header(slots[-1]) and not _only_digits(self.requests.drawable(slots[-1].schema)):
                         self.framing_headers.setdefault((operation.get("operationId"), path), (
                             f"{path}: header {wire!r} is declared as {json.dumps(slots[-1].schema)[:120]}, which allows "
@@ -471,10 +475,12 @@ class PayloadCheck:
         if form is not None:
             properties = form.get("properties") or {}
             needed = set(form.get("required") or [])
+            encoding = self.form_encoding(operation)
             for where, table in (("form", raw.form), ("file", raw.files)):
                 for wire, argument in table.items():
                     if isinstance(properties.get(wire), dict):
-                        slots.append(Slot(where, wire, argument, properties[wire], wire in needed))
+                        slots.append(Slot(where, wire, argument, properties[wire], wire in needed,
+                                          _declared_style(encoding.get(wire), "form")))
         return slots
 
     def _flattened_parts(self, schema: typing.Any) -> typing.List[typing.Dict[str, typing.Any]]:
@@ -499,13 +505,16 @@ class PayloadCheck:
         content = (self.deref(operation.get("requestBody")) or {}).get("content") or {}
         return next(media for media in FORM_MEDIA if media in content)
 
-    def deep_object_fields(self, operation: typing.Dict[str, typing.Any]) -> typing.Set[str]:
-        """The properties of a URL-encoded form body whose encoding names the deepObject style."""
+    def form_encoding(self, operation: typing.Dict[str, typing.Any]) -> typing.Dict[str, typing.Any]:
+        """The `encoding` of a URL-encoded form body (none for any other body)."""
         content = (self.deref(operation.get("requestBody")) or {}).get("content") or {}
         entry = content.get("application/x-www-form-urlencoded") if self._form_media(operation) == FORM_MEDIA[1] else None
         encoding = entry.get("encoding") if isinstance(entry, dict) else None
-        if not isinstance(encoding, dict):
-            return set()
+        return encoding if isinstance(encoding, dict) else {}
+
+    def deep_object_fields(self, operation: typing.Dict[str, typing.Any]) -> typing.Set[str]:
+        """The properties of a URL-encoded form body whose encoding names the deepObject style."""
+        encoding = self.form_encoding(operation)
         return {name for name, value in encoding.items() if isinstance(value, dict) and value.get("style") == "deepObject"}
 
     def form_schema(self, operation: typing.Dict[str, typing.Any]) -> typing.Optional[typing.Dict[str, typing.Any]]:
@@ -980,6 +989,11 @@ class PayloadCheck:
         for argument, (slot, value) in arguments.items():
             if slot.where in ("path", "query", "header"):
                 texts = sent.get((slot.where, slot.wire), [])
+                styled = _styled_texts(slot, value)
+                if styled is not None:
+                    if styled != texts:
+                        return f"{slot.where} {slot.wire!r} in the style {slot.style} sent as {texts}, drawn {value!r}: the style gives {styled}"
+                    continue
                 # A null list member names no value and is left out, as URI templates leave undefined members out.
                 expected = [] if value is None else [v for v in value if v is not None] if isinstance(value, list) else [value]
                 # A `number` argument is typed `float`, so a drawn 500 goes out as "500.0": the same number.
@@ -1094,9 +1108,54 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
             if [data for _, data in got] != expected or any(
                     name is not None and name != sent_name for name, (sent_name, _) in zip(names, got)):  # fmt: skip
                 return f"file part {wire!r} sent as {[(name, data[:60]) for name, data in got]}, given {value!r}"[:600]
+        elif (joined := _joined_form_field(slot, value, multipart)) is not None:
+            if [data.decode("utf-8", "replace") for _, data in got] != joined:
+                return f"form field {wire!r} in the style {slot.style} sent as {[data[:80] for _, data in got]}, drawn {json.dumps(value)[:300]}: the style gives {joined}"
         elif not _form_field_matches(value, [data.decode("utf-8", "replace") for _, data in got], multipart):
             return f"form field {wire!r} sent as {[data[:80] for _, data in got]}, drawn {json.dumps(value)[:300]}"
     return None
+
+
+# The delimiter of the query styles that join an array into one field when not exploded.
+_DELIMITERS = {"form": ",", "spaceDelimited": " ", "pipeDelimited": "|"}
+
+
+def _declared_style(declared: typing.Any, default: str) -> typing.Optional[typing.Tuple[str, bool]]:
+    """The style and explode a parameter or form encoding writes, with their defaults; none when it writes
+    neither (a form property's encoding then sends its default fields)."""
+    if not isinstance(declared, dict) or ("style" not in declared and "explode" not in declared):
+        return None
+    style = declared.get("style") if isinstance(declared.get("style"), str) else default
+    explode = declared.get("explode")
+    return style, explode if isinstance(explode, bool) else style == "form"
+
+
+def _styled_texts(slot: Slot, value: typing.Any) -> typing.Optional[typing.List[str]]:
+    """What the style of a path, query or header value gives, decoded, where it differs from the plain sending of
+    the value's shape: a label or matrix path segment, a query array joined by its delimiter. None elsewhere."""
+    if slot.style is None or value is None:
+        return None
+    style, explode = slot.style
+    items = [_text(item) for item in value if item is not None] if isinstance(value, list) else [_text(value)]
+    if slot.where == "path" and style == "label":
+        return ["." + ("." if explode and isinstance(value, list) else ",").join(items)]
+    if slot.where == "path" and style == "matrix":
+        if explode and isinstance(value, list):
+            return ["".join(f";{slot.wire}={item}" if item else f";{slot.wire}" for item in items)]
+        return [f";{slot.wire}=" + ",".join(items) if "".join(items) else f";{slot.wire}"]
+    if slot.where == "query" and isinstance(value, list) and not explode and style in _DELIMITERS:
+        return [_DELIMITERS[style].join(items)]
+    return None
+
+
+def _joined_form_field(slot: Slot, value: typing.Any, multipart: bool) -> typing.Optional[typing.List[str]]:
+    """The one field a URL-encoded array property sends when its encoding joins it; None elsewhere."""
+    if multipart or slot.style is None or not isinstance(value, list):
+        return None
+    style, explode = slot.style
+    if explode or style not in _DELIMITERS:
+        return None
+    return [_DELIMITERS[style].join(_text(item) for item in value if item is not None)]
 
 
 def _deep_object_fields(key: str, value: typing.Any) -> typing.List[typing.Tuple[str, typing.Any]]:

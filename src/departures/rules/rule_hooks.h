@@ -37,6 +37,11 @@ LocateResult locate_inherited_body_arguments(const FileView& view);
 // Read-only arguments of an OpenAPI 3.0 inline body, optional.
 LocateResult locate_read_only_optional_arguments(const FileView& view);
 
+// Parameters and URL-encoded form properties sent in their declared style and explode.
+LocateResult locate_declared_styles_sent(const FileView& view);
+bool accept_declared_styles_import(const FileView& view, std::string_view tolvane_line);
+bool accept_parameter_styles_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
+
 // URL-encoded form properties in the deepObject style, spread into bracketed fields.
 LocateResult locate_deep_object_form_fields(const FileView& view);
 bool accept_deep_object_form_import(const FileView& view, std::string_view tolvane_line);

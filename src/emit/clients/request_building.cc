@@ -30,6 +30,13 @@ void import_convert(python::ImportSet& imports) {
   imports.import_from_core("serialization", "convert_and_respect_annotation_metadata");
 }
 
+// The keyword arguments that name a style: `style="form", explode=True`, with single quotes inside a path's
+// f-string, which cannot hold the quote that encloses it before Python 3.12.
+std::string style_arguments(const ir::WireStyle& wire, char quote = '"') {
+  return "style=" + std::string(1, quote) + wire.style + std::string(1, quote) +
+         ", explode=" + (wire.explode ? "True" : "False");
+}
+
 const ir::TypeRef& without_optionals(const ir::TypeRef& type) {
   const ir::TypeRef* current = &type;
   while (const auto* optional = current->get_if<ir::OptionalType>()) current = &*optional->inner;
@@ -45,6 +52,15 @@ std::string property_annotation(const ir::BodyProperty& property, python::Import
 
 // --- path ---
 
+// A text as a Python string in single quotes where it needs no escape, so that it can stand in a path's f-string;
+// else as the string helpers write it, which makes the path a sum of strings.
+std::string path_string_literal(std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7f && c != '\'' && c != '\\' && c != '{' && c != '}';
+  });
+  return plain ? "'" + std::string(text) + "'" : python::string_literal(text);
+}
+
 // The expression that replaces one "{name}" placeholder: a client variable first, then a path parameter.
 std::optional<std::string> placeholder_value(const ir::Endpoint& endpoint, std::string_view name,
                                              python::ImportSet& imports) {
@@ -53,10 +69,17 @@ std::optional<std::string> placeholder_value(const ir::Endpoint& endpoint, std::
   }
   for (const ir::PathParameter& parameter : endpoint.path_parameters) {
     if (parameter.name != name) continue;
-    if (!parameter.complex_value) return "encode_path_param(" + parameter.python_name + ")";
-    import_convert(imports);
-    return "encode_path_param(convert_and_respect_annotation_metadata(object_=" + parameter.python_name +
-           ", annotation=" + python::python_annotation(parameter.type_ref, imports, true) + ", direction='write'))";
+    std::string value = parameter.python_name;
+    if (parameter.complex_value) {
+      import_convert(imports);
+      value = "convert_and_respect_annotation_metadata(object_=" + parameter.python_name + ", annotation=" +
+              python::python_annotation(parameter.type_ref, imports, true) + ", direction='write')";
+    }
+    if (!parameter.wire_style) return "encode_path_param(" + value + ")";
+    imports.import_from_core("parameter_styles", "encode_styled_path");
+    std::string call = "encode_styled_path(" + value + ", " + style_arguments(*parameter.wire_style, '\'');
+    if (parameter.wire_style->style == "matrix") call += ", name=" + path_string_literal(parameter.name);
+    return call + ")";
   }
   return std::nullopt;
 }
@@ -112,8 +135,12 @@ const ir::TypeRef* list_item(const ir::TypeRef& type) {
 
 // A header parameter's value as text: str() spells booleans `True`, date-times with a blank and lists as Python
 // writes them, none of which the simple style allows.
-std::string header_value(const ir::HeaderParameter& header) {
+std::string header_value(const ir::HeaderParameter& header, python::ImportSet& imports) {
   const std::string& name = header.python_name;
+  if (header.wire_style) {
+    imports.import_from_core("parameter_styles", "encode_styled_header");
+    return "encode_styled_header(" + name + ", explode=" + (header.wire_style->explode ? "True" : "False") + ")";
+  }
   const ir::TypeRef& bare = without_optionals(header.type_ref);
   if (!header.is_enum) {
     if (bare.is_primitive(ir::PrimitiveKind::Bool)) return "str(" + name + ").lower()";
@@ -125,13 +152,23 @@ std::string header_value(const ir::HeaderParameter& header) {
   return "str(" + name + ")";
 }
 
+std::string query_value(const ir::QueryParameter& parameter, python::ImportSet& imports);
+
+// `"name": value,`; or, for a value sent in a style of its own, the fields the runtime writes for it spread in.
 std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& imports) {
   const std::string wire = python::string_literal(parameter.name);
+  if (!parameter.wire_style) return wire + ": " + query_value(parameter, imports) + ",";
+  imports.import_from_core("parameter_styles", "encode_styled_fields");
+  return "**encode_styled_fields(" + wire + ", " + query_value(parameter, imports) + ", " +
+         style_arguments(*parameter.wire_style) + "),";
+}
+
+std::string query_value(const ir::QueryParameter& parameter, python::ImportSet& imports) {
   const std::string& name = parameter.python_name;
   if (parameter.comma_separated) {
     const ir::TypeRef* item = list_item(parameter.type_ref);
     const std::string joined = item != nullptr ? joined_items(*item, name) : "\",\".join(map(str, " + name + "))";
-    return wire + ": " + joined + " if isinstance(" + name + ", (list, tuple, set)) else " + name + ",";
+    return joined + " if isinstance(" + name + ", (list, tuple, set)) else " + name;
   }
   if (parameter.complex_value) {
     import_convert(imports);
@@ -141,7 +178,7 @@ std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& 
     } else if (const auto* set = type->get_if<ir::SetType>()) {
       type = &*set->inner;
     }
-    return wire + ": " + convert_call(name, python::python_annotation(*type, imports, true)) + ",";
+    return convert_call(name, python::python_annotation(*type, imports, true));
   }
   const ir::TypeRef& bare = without_optionals(parameter.type_ref);
   const bool always_set = parameter.required && !parameter.nullable;
@@ -155,7 +192,7 @@ std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& 
     imports.import_from_core("datetime_utils", "serialize_datetime");
     value = guarded("serialize_datetime(" + name + ")");
   }
-  return wire + ": " + value + ",";
+  return value;
 }
 
 // `name={`, the entries one step deeper, `},`.
@@ -296,6 +333,17 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
     entries.data.emit("**encode_deep_object($wire$, $value$, omit=OMIT),", {{"wire", wire}, {"value", value}});
     return;
   }
+  if (property.wire_style) {
+    imports.import_from_core("parameter_styles", "encode_styled_fields");
+    std::string value = name;
+    if (property.is_complex) {
+      import_convert(imports);
+      value = convert_call(name, property_annotation(property, imports));
+    }
+    entries.data.emit("**encode_styled_fields($wire$, $value$, $style$, omit=OMIT),",
+                      {{"wire", wire}, {"value", value}, {"style", style_arguments(*property.wire_style)}});
+    return;
+  }
   std::string value = name;
   if (property.is_json_part) {
     imports.import_from_core("jsonable_encoder", "jsonable_encoder");
@@ -355,7 +403,7 @@ void print_body(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePr
 
 // --- headers ---
 
-void print_headers(const ir::Endpoint& endpoint, CodePrinter& p) {
+void print_headers(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
   const std::optional<std::string> content_type = request_content_type(endpoint);
   if (!content_type && endpoint.header_parameters.empty() && endpoint.constant_headers.empty() &&
       endpoint.idempotency_headers.empty()) {
@@ -369,7 +417,7 @@ void print_headers(const ir::Endpoint& endpoint, CodePrinter& p) {
                          python::string_literal(header.name) + ": " + python::string_literal(header.value) + ",");
   }
   for (const ir::HeaderParameter& header : endpoint.header_parameters) {
-    const std::string value = header_value(header);
+    const std::string value = header_value(header, imports);
     entries.emplace_back(header.name,
                          python::string_literal(header.name) + ": " + value + " if " + header.python_name +
                              " is not None else None,");
@@ -421,7 +469,7 @@ void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& im
   if (names_json(endpoint)) imports.note_json_argument();
   print_query(endpoint, imports, p);
   print_body(endpoint, imports, p);
-  print_headers(endpoint, p);
+  print_headers(endpoint, imports, p);
   p.emit("request_options=$options$,",
          {{"options", endpoint.retries_disabled ? "_request_options_with_retries_disabled" : "request_options"}});
   if (endpoint.body) p.emit("omit=OMIT,");

@@ -6,6 +6,7 @@
 
 #include "ir/types/example_literal.h"
 #include "ir/types/type_ref.h"
+#include "ir/types/wire_style.h"
 
 namespace tolvane::ir {
 
@@ -18,6 +19,7 @@ struct PathParameter {
   bool ref_has_pattern = false;  // the schema refers to a component that declares a pattern
   bool complex_value = false;    // the type reaches a model or union and is not scalar
   bool undeclared = false;       // added for a placeholder of the path that no parameter declares
+  std::optional<WireStyle> wire_style = std::nullopt;  // a label or matrix style, or an object in the simple style
   friend bool operator==(const PathParameter&, const PathParameter&) = default;
 };
 
@@ -36,6 +38,7 @@ struct QueryParameter {
   bool array_or_scalar = false;
   bool primitive = false;
   std::optional<PrimitiveKind> date_kind;  // DateTime or Date behind a reference
+  std::optional<WireStyle> wire_style = std::nullopt;     // an object, or an array joined by a delimiter
   friend bool operator==(const QueryParameter&, const QueryParameter&) = default;
 };
 
@@ -47,6 +50,7 @@ struct HeaderParameter {
   TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Str);
   bool required = false;
   bool is_enum = false;  // the values form a closed set of strings
+  std::optional<WireStyle> wire_style = std::nullopt;  // an object in the simple style
   friend bool operator==(const HeaderParameter&, const HeaderParameter&) = default;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ir/api/parameter_styles.h"
 #include "ir/api/success_responses.h"
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/body_properties.h"
@@ -240,6 +241,8 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
       }
     } else if (!record.is_file && asks_deep_object(encoding.get(key))) {
       record.is_deep_object = record.is_complex || may_hold_container(context, record.type_ref);
+    } else if (!record.is_file) {
+      record.wire_style = form_wire_style(context.component_schemas, property, encoding.get(key));
     }
     record.example = example_literal(property);
     if (!record.example) record.example = all_of_member_example(property, literal);

@@ -8,6 +8,7 @@
 
 #include "ir/types/example_literal.h"
 #include "ir/types/type_ref.h"
+#include "ir/types/wire_style.h"
 
 namespace tolvane::ir {
 
@@ -34,6 +35,9 @@ struct BodyProperty {
   // A URL-encoded form property whose encoding asks for the deepObject style and whose value may be an object or
   // an array: sent as bracketed fields ("a[b][0]=v"), not as one field of JSON text.
   bool is_deep_object = false;
+  // A URL-encoded form property whose encoding gives another style or an explode that changes how its object or
+  // array is sent: its fields are written in that style.
+  std::optional<WireStyle> wire_style = std::nullopt;
   bool from_inline_body = false;
   bool is_closed_empty_object = false;
   bool is_deprecated = false;

@@ -33,7 +33,8 @@ TEST(KeyTables, NumbersOfTheSharedMatchers) {
   EXPECT_EQ(media_type_field_from_key("item_schema"), 7u);
   EXPECT_EQ(encoding_field_from_key("contentType"), 0u);
   EXPECT_EQ(encoding_field_from_key("style"), 1u);
-  EXPECT_EQ(encoding_field_from_key("headers"), 2u);
+  EXPECT_EQ(encoding_field_from_key("explode"), 2u);
+  EXPECT_EQ(encoding_field_from_key("headers"), 3u);
   EXPECT_EQ(response_field_from_key("content"), 2u);
   EXPECT_EQ(response_field_from_key("headers"), 3u);
   EXPECT_EQ(request_body_field_from_key("required"), 1u);

@@ -115,7 +115,7 @@ TEST(MediaTypeReader, Fields) {
       {"x-tolvane-sdk-method-name: [a, b]", "", "error: expected string scalar"},
       {"examples: {z: {value: 1}, a: ~}", "examples", R"({"z":{"reference":null,"value":1},"a":{"reference":null,"value":null}})"},
       {"encoding: {file: {contentType: image/png, headers: {X: {}}}, meta: ~}", "encoding",
-       R"({"file":{"content_type":"image/png","style":null},"meta":{"content_type":null,"style":null}})"},
+       R"({"file":{"content_type":"image/png","style":null,"explode":null},"meta":{"content_type":null,"style":null,"explode":null}})"},
       {"encoding: {file: text}", "", "error: expected mapping start"},
       {"encoding: {file: {contentType: [a]}}", "", "error: expected string scalar"},
       {"schema: string", "", "error: expected mapping start"},

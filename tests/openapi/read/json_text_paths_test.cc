@@ -111,12 +111,12 @@ TEST(JsonTextPaths, MediaTypesExamplesAndEncodings) {
       {R"({"examples": {"e": null}})", "",
        "error: invalid type: null, expected struct ParameterExample at line 1 column 23"},
       {R"({"encoding": {"file": {"contentType": "image/png", "headers": {"X": {}}}}})", "encoding",
-       R"({"file":{"content_type":"image/png","style":null}})"},
+       R"({"file":{"content_type":"image/png","style":null,"explode":null}})"},
       {R"({"encoding": {"f": {"style": "deepObject", "explode": true}}})", "encoding.f.style", R"("deepObject")"},
       {R"({"encoding": {"f": {"style": 5}}})", "encoding.f.style", "5"},
       {R"({"encoding": {"file": null}})", "",
        "error: invalid type: null, expected struct Encoding at line 1 column 26"},
-      {R"({"encoding": {"file": ["a", "b", "c"]}})", "", "error: trailing characters at line 1 column 34"},
+      {R"({"encoding": {"file": ["a", "b", "c", "d"]}})", "", "error: trailing characters at line 1 column 39"},
       {R"({"encoding": null})", "", "error: invalid type: null, expected a map at line 1 column 17"},
   });
 }

@@ -192,7 +192,7 @@ TEST(ValueTreeParameters, ParametersContentExamplesAndEncodings) {
       {R"({"examples": {"one": {"value": 1, "summary": "s"}}})", "examples.one", R"({"reference":null,"value":1})"},
       {R"({"examples": {"one": 5}})", "", "error: invalid type: integer `5`, expected struct ParameterExample"},
       {R"({"content": {"a": {"encoding": {"file": {"contentType": "image/png", "headers": {}}}}}})",
-       "content.a.encoding.file", R"({"content_type":"image/png","style":null})"},
+       "content.a.encoding.file", R"({"content_type":"image/png","style":null,"explode":null})"},
       {R"(["#/p", "id", "query"])", "location", R"("Query")"},
       {R"([null, "n", null, null, null, null, null, null, {}, null, {}, null, null, null, null, null, null, null, )"
        R"(null, null])", "", "error: invalid length 20, expected fewer elements in array"},

@@ -1,0 +1,177 @@
+// Parameters and URL-encoded form properties sent in the style and explode the document declares: where Vorn
+// writes `"name": value,` in a call's params or data, tolvane writes `**encode_styled_fields("name", value, ...)`;
+// where it writes `encode_path_param(value)` in a path, `encode_styled_path(value, ...)`; where it writes
+// `str(value)` as a header's value, `encode_styled_header(value, ...)`. A call may also spread deepObject form
+// fields (`**encode_deep_object(...)`, restored the same way), so that one window covers a module holding both.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "departures/rules/rule_hooks.h"
+#include "departures/rules/rule_text.h"
+
+namespace tolvane::departures {
+
+namespace {
+
+constexpr std::string_view kFields = "**encode_styled_fields(";
+constexpr std::string_view kDeepObject = "**encode_deep_object(";
+constexpr std::string_view kPath = "encode_styled_path(";
+constexpr std::string_view kHeader = "encode_styled_header(";
+
+bool is_raw_client(std::string_view path) { return path == "raw_client.py" || path.ends_with("/raw_client.py"); }
+
+using Call = RequestCallLines;
+
+// The call's text without white space and without the commas that close a bracket, so that the layouts the
+// formatter may choose read the same.
+std::string squeezed(const std::vector<std::string>& lines, Call call) {
+  std::string text;
+  for (std::size_t i = call.start; i < call.end; ++i) {
+    for (const char c : lines[i]) {
+      if (c == ' ' || c == '\t') continue;
+      if ((c == ')' || c == '}' || c == ']') && !text.empty() && text.back() == ',') text.pop_back();
+      text.push_back(c);
+    }
+  }
+  return text;
+}
+
+// The top-level arguments of the call whose parenthesis opens just before `open`, and one past its closing
+// parenthesis; string literals are stepped over. None when it does not close.
+struct Arguments {
+  std::vector<std::string> texts;
+  std::size_t end = 0;
+};
+
+std::optional<Arguments> arguments_at(const std::string& text, std::size_t open) {
+  Arguments found;
+  std::size_t depth = 1;
+  std::size_t start = open;
+  char quote = 0;
+  for (std::size_t at = open; at < text.size(); ++at) {
+    const char c = text[at];
+    if (quote != 0) {
+      if (c == '\\') ++at;
+      else if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '(' || c == '[' || c == '{') {
+      ++depth;
+    } else if ((c == ')' || c == ']' || c == '}') && --depth == 0) {
+      found.texts.push_back(text.substr(start, at - start));
+      found.end = at + 1;
+      return found;
+    } else if (c == ',' && depth == 1) {
+      found.texts.push_back(text.substr(start, at - start));
+      start = at + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+// Every call of `callee` replaced by what Vorn writes there, made from its arguments; false when one is not of
+// the expected form. Counts the replacements.
+template <class Rewrite>
+bool restore(std::string& text, std::string_view callee, std::size_t least_arguments, Rewrite rewrite,
+             std::size_t& count) {
+  std::size_t at = 0;
+  while ((at = text.find(callee, at)) != std::string::npos) {
+    if (callee.front() != '*' && at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) != 0 ||
+                                            text[at - 1] == '_' || text[at - 1] == '.')) {
+      ++at;
+      continue;
+    }
+    const std::optional<Arguments> arguments = arguments_at(text, at + callee.size());
+    if (!arguments || arguments->texts.size() < least_arguments) return false;
+    const std::string written = rewrite(arguments->texts);
+    text.replace(at, arguments->end - at, written);
+    at += written.size();
+    ++count;
+  }
+  return true;
+}
+
+// Tolvane's squeezed call written back as Vorn's, with how many styled values and deepObject spreads it held; none
+// when one is not of the expected form.
+struct Restored {
+  std::string text;
+  std::size_t styled = 0;
+  std::size_t deep = 0;
+};
+
+std::optional<Restored> as_reference_call(std::string text) {
+  std::size_t styled = 0;
+  std::size_t deep = 0;
+  const auto entry = [](const std::vector<std::string>& a) { return a[0] + ":" + a[1]; };
+  if (!restore(text, kFields, 4, entry, styled)) return std::nullopt;
+  if (!restore(text, kDeepObject, 3, entry, deep)) return std::nullopt;
+  if (!restore(text, kPath, 3, [](const auto& a) { return "encode_path_param(" + a[0] + ")"; }, styled)) {
+    return std::nullopt;
+  }
+  if (!restore(text, kHeader, 2, [](const auto& a) { return "str(" + a[0] + ")"; }, styled)) return std::nullopt;
+  return Restored{std::move(text), styled, deep};
+}
+
+}  // namespace
+
+LocateResult locate_declared_styles_sent(const FileView& view) {
+  if (!is_raw_client(view.path)) return std::monostate{};
+  const std::vector<Call> theirs = request_calls(view.reference_lines);
+  const std::vector<Call> ours = request_calls(view.tolvane_lines);
+  if (theirs.empty() || theirs.size() != ours.size()) return std::monostate{};
+  std::optional<std::size_t> first;
+  std::size_t last = 0;
+  std::size_t styled = 0;
+  for (std::size_t k = 0; k < ours.size(); ++k) {
+    const std::string reference = squeezed(view.reference_lines, theirs[k]);
+    const std::optional<Restored> restored = as_reference_call(squeezed(view.tolvane_lines, ours[k]));
+    if (!restored || restored->text != reference) {
+      // Between the first and the last call that departs, every call is as the reference writes it once restored.
+      if (first) return std::monostate{};
+      continue;
+    }
+    if (restored->styled + restored->deep == 0) continue;
+    styled += restored->styled;
+    if (!first) first = k;
+    last = k;
+  }
+  // A module with deepObject spreads only is the other rule's.
+  if (!first || styled == 0) return std::monostate{};
+  return LineWindow{theirs[*first].start, theirs[last].end, ours[*first].start, ours[last].end};
+}
+
+bool accept_declared_styles_import(const FileView& view, std::string_view tolvane_line) {
+  constexpr std::string_view kFrom = "from ";
+  constexpr std::string_view kModule = "core.parameter_styles import ";
+  if (!is_raw_client(view.path)) return false;
+  const std::string_view text = trim_text(tolvane_line);
+  if (!text.starts_with(kFrom)) return false;
+  const std::size_t module = text.find(kModule);
+  if (module == std::string_view::npos || module == kFrom.size()) return false;
+  const std::string_view dots = text.substr(kFrom.size(), module - kFrom.size());
+  if (dots.find_first_not_of('.') != std::string_view::npos) return false;
+  std::string_view names = text.substr(module + kModule.size());
+  constexpr std::array<std::string_view, 3> kNames = {"encode_styled_fields", "encode_styled_header",
+                                                      "encode_styled_path"};
+  while (!names.empty()) {
+    const std::size_t comma = names.find(", ");
+    const std::string_view name = names.substr(0, comma);
+    if (std::find(kNames.begin(), kNames.end(), name) == kNames.end()) return false;
+    names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 2);
+  }
+  return true;
+}
+
+bool accept_parameter_styles_module(const DepartureFacts&, std::string_view path, bool only_in_tolvane) {
+  return only_in_tolvane && (path == "core/parameter_styles.py" || path.ends_with("/core/parameter_styles.py"));
+}
+
+}  // namespace tolvane::departures
