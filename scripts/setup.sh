@@ -15,8 +15,13 @@ if [ ! -f "$stamp" ] || ! cmp -s "$root/scripts/requirements-dev.txt" "$stamp"; 
   "$venv/bin/python" -m pip install -q --disable-pip-version-check -r "$root/scripts/requirements-dev.txt"
   cp "$root/scripts/requirements-dev.txt" "$stamp"
 fi
+# pyright's PyPI wrapper fetches the pyright package from npm on its first run (and Node.js when none is installed):
+# do it here, so that the tests find it ready.
+command -v node >/dev/null || "$root/scripts/install_debs.sh" nodejs npm
+"$venv/bin/pyright" --version >/dev/null
 
-# A second environment with pydantic 1.10, for the SDK runtime's tests under the older pydantic.
+# A second environment with pydantic 1.10.0, the pydantic 1 floor of the generated pyproject.toml, for the SDK
+# runtime's tests under the older pydantic.
 venv1="$root/.venv-pydantic1"
 stamp1="$venv1/.requirements-installed"
 if [ ! -x "$venv1/bin/python" ]; then

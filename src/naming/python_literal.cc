@@ -28,6 +28,16 @@ void append_escaped(std::string& out, std::string_view text, char quote, bool es
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const bool quoted = c == quote && quote != 0;
+    if (static_cast<unsigned char>(c) >= 0x7F) {
+      char32_t invisible = 0;
+      const std::size_t length = invisible_control_length(text, i, invisible);
+      if (length == 0) continue;
+      out.append(text, run, i - run);
+      append_code_point_escape(out, invisible);
+      i += length - 1;
+      run = i + 1;
+      continue;
+    }
     if (c != '\\' && !quoted && static_cast<unsigned char>(c) >= 0x20) continue;
     out.append(text, run, i - run);
     run = i + 1;
@@ -148,7 +158,8 @@ bool needs_code_point_escape(char32_t c) {
   return platform::is_grapheme_extend(c) || !platform::is_printable(c);
 }
 
-// The shortest of Python's numeric escapes that holds the code point, in lower-case hexadecimal.
+}  // namespace
+
 void append_code_point_escape(std::string& out, char32_t c) {
   static constexpr char kHex[] = "0123456789abcdef";
   int digits = 8;
@@ -164,7 +175,30 @@ void append_code_point_escape(std::string& out, char32_t c) {
   for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
 }
 
-}  // namespace
+bool is_invisible_control(char32_t c) {
+  if (c == 0x7F || (c >= 0x80 && c <= 0x9F)) return true;
+  if (c < 0xAD) return false;
+  const std::string_view category = platform::general_category(c);
+  return category == "Cf" || category == "Zl" || category == "Zp";
+}
+
+std::size_t invisible_control_length(std::string_view text, std::size_t i, char32_t& code_point) {
+  if (static_cast<unsigned char>(text[i]) < 0x7F) return 0;
+  const std::size_t length = platform::utf8_sequence_length(text, i);
+  if (length == 0) return 0;
+  const char32_t decoded = platform::decode_utf8(text.substr(i, length)).front();
+  if (!is_invisible_control(decoded)) return 0;
+  code_point = decoded;
+  return length;
+}
+
+bool holds_invisible_control(std::string_view text) {
+  char32_t code_point = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (invisible_control_length(text, i, code_point) != 0) return true;
+  }
+  return false;
+}
 
 std::string quote_python_text(std::string_view text) {
   std::string out = "\"";

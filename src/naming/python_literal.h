@@ -1,6 +1,7 @@
 // Document values written as Python literals, and text made safe inside a double-quoted Python string.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,8 +38,24 @@ std::string js_integer_text(std::uint64_t value);
 std::string js_integer_text(std::int64_t value);
 
 // Text for the inside of a double-quoted Python string: backslash, double quote, line feed and carriage return
-// escaped, and every other C0 control character but the tab as \xNN. Adds no quotes.
+// escaped, every other C0 control character but the tab as \xNN, and every invisible control by its code point.
+// Adds no quotes.
 std::string escape_python_string(std::string_view text);
+
+// Whether the code point is one a reader does not see, or sees as something else, in source text: a format
+// character (the bidirectional controls, zero-width characters, the byte order mark...), a line or paragraph
+// separator, DEL or a C1 control. Written as itself it can make code read otherwise than it runs.
+bool is_invisible_control(char32_t c);
+
+// The invisible control at byte `i` of the text (see `is_invisible_control`) and the length of its UTF-8 sequence,
+// or 0 when the byte starts none.
+std::size_t invisible_control_length(std::string_view text, std::size_t i, char32_t& code_point);
+
+// Whether the text holds an invisible control anywhere (which the literals write by its escape).
+bool holds_invisible_control(std::string_view text);
+
+// Python's shortest numeric escape of the code point (\xNN, \uNNNN or \UNNNNNNNN), in lower-case hexadecimal.
+void append_code_point_escape(std::string& out, char32_t c);
 
 // A double-quoted Python string of any text, safe for source files and docstrings: NUL, tab, line feed, carriage
 // return, backslash and double quote take their short escapes; a combining mark, and every character that is not

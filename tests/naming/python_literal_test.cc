@@ -128,7 +128,8 @@ TEST(PythonLiteral, TextFactsAgreeWithTheText) {
   };
   for (const std::string& text : texts) {
     EXPECT_EQ(quote_python_text_is_plain(text), quote_python_text(text) == "\"" + text + "\"") << hex(text);
-    EXPECT_EQ(json::quoted_without_escapes(text), python_literal(Value::text(text)) == "\"" + text + "\"")
+    EXPECT_EQ(json::quoted_without_escapes(text) && !holds_invisible_control(text),
+              python_literal(Value::text(text)) == "\"" + text + "\"")
         << hex(text);
   }
 }

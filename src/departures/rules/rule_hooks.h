@@ -7,6 +7,17 @@
 
 namespace tolvane::departures {
 
+// Dependency floors of pyproject.toml raised to versions the SDK runs on.
+bool accept_dependency_floor_raised(const FileView& view, std::string_view reference_line,
+                                    std::string_view tolvane_line);
+// Sub-client properties with their return annotation.
+bool accept_subclient_return_annotation(const FileView& view, std::string_view reference_line,
+                                        std::string_view tolvane_line);
+bool accept_wrapped_subclient_return_annotation(const FileView& view, std::string_view tolvane_line);
+// Invisible controls of the document written by their escapes.
+bool accept_invisible_controls_escaped(const FileView& view, std::string_view reference_line,
+                                       std::string_view tolvane_line);
+
 // Properties that are an allOf of annotations and one inline composition, written as the composition.
 LocateResult locate_annotated_composition_property(const FileView& view);
 // Arguments named apart from an earlier argument of the same Python name.

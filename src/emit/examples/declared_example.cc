@@ -513,7 +513,8 @@ std::optional<std::string_view> DeclaredExample::plain_string() const {
     if (!value->is_text()) return std::nullopt;
     const std::string& s = value->as_text();
     const bool plain = spelling_ == ir::ExampleSpelling::QuotedText ? naming::quote_python_text_is_plain(s)
-                                                                    : json::quoted_without_escapes(s);
+                                                                    : json::quoted_without_escapes(s) &&
+                                                                          !naming::holds_invisible_control(s);
     return plain ? std::optional<std::string_view>(s) : std::nullopt;
   }
   const std::string& written = text();

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "naming/python_literal.h"
+
 namespace tolvane::emit::python {
 namespace {
 
@@ -37,8 +39,17 @@ bool starts_malformed_escape(std::string_view text, std::size_t at) {
   }
 }
 
+// Whether the character at `at` is written as its escape: NUL, which Python refuses in source text, the other C0
+// controls but the tab and the line ends, and the invisible controls, which would show a reader something else than the text holds.
+bool escaped_in_docstring(std::string_view text, std::size_t at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  if (c < 0x20) return c != '\t' && c != '\r' && c != '\n';
+  char32_t invisible = 0;
+  return c >= 0x7F && naming::invisible_control_length(text, at, invisible) != 0;
+}
+
 // One line of the text inside the docstring. Every third double quote in a row is escaped so that the text
-// cannot close the docstring, and a NUL, which Python refuses in source text, is written as its escape.
+// cannot close the docstring, and the characters `escaped_in_docstring` names are written as their escapes.
 void append_line(std::string& out, std::string_view line, bool escape_backslashes) {
   std::size_t quotes = 0;       // double quotes in a row so far
   std::size_t backslashes = 0;  // backslashes in a row so far, as the text has them
@@ -47,7 +58,7 @@ void append_line(std::string& out, std::string_view line, bool escape_backslashe
     // Any other character ends both runs and is copied as it is, so the stretch up to the next one that
     // matters is copied whole.
     std::size_t next = i;
-    while (next < line.size() && line[next] != '\\' && line[next] != '"' && line[next] != '\0') ++next;
+    while (next < line.size() && line[next] != '\\' && line[next] != '"' && !escaped_in_docstring(line, next)) ++next;
     if (next != i) {
       out.append(line, i, next - i);
       quotes = 0;
@@ -70,8 +81,14 @@ void append_line(std::string& out, std::string_view line, bool escape_backslashe
     }
     const bool escaped = !escape_backslashes && backslashes % 2 == 1;
     backslashes = 0;
-    if (c == '\0') {
-      out += escaped ? "\\\\x00" : "\\x00";
+    if (escaped_in_docstring(line, i)) {
+      // After a backslash of the text's own, a second one keeps that backslash as it reads.
+      if (escaped) out += '\\';
+      char32_t invisible = static_cast<unsigned char>(c);
+      const std::size_t length =
+          static_cast<unsigned char>(c) < 0x7F ? 1 : naming::invisible_control_length(line, i, invisible);
+      naming::append_code_point_escape(out, invisible);
+      i += length - 1;
       quotes = 0;
       continue;
     }

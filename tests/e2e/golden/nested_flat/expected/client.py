@@ -155,7 +155,7 @@ class Zoo:
         return _response.data
 
     @property
-    def animals(self):
+    def animals(self) -> AnimalsClient:
         if self._animals is None:
             from .animals.client import AnimalsClient
 
@@ -327,7 +327,7 @@ class AsyncZoo:
         return _response.data
 
     @property
-    def animals(self):
+    def animals(self) -> AsyncAnimalsClient:
         if self._animals is None:
             from .animals.client import AsyncAnimalsClient
 

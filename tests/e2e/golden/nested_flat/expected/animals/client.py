@@ -70,7 +70,7 @@ class AnimalsClient:
         return _response.data
 
     @property
-    def feedings(self):
+    def feedings(self) -> FeedingsClient:
         if self._feedings is None:
             from .feedings.client import FeedingsClient
 
@@ -142,7 +142,7 @@ class AsyncAnimalsClient:
         return _response.data
 
     @property
-    def feedings(self):
+    def feedings(self) -> AsyncFeedingsClient:
         if self._feedings is None:
             from .feedings.client import AsyncFeedingsClient
 

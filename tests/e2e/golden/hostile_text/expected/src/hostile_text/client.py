@@ -107,7 +107,7 @@ class HostileTextApi:
         self._notes: typing.Optional[NotesClient] = None
 
     @property
-    def notes(self):
+    def notes(self) -> NotesClient:
         if self._notes is None:
             from .notes.client import NotesClient
 
@@ -225,7 +225,7 @@ class AsyncHostileTextApi:
         self._notes: typing.Optional[AsyncNotesClient] = None
 
     @property
-    def notes(self):
+    def notes(self) -> AsyncNotesClient:
         if self._notes is None:
             from .notes.client import AsyncNotesClient
 

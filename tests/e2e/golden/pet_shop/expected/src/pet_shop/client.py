@@ -100,7 +100,7 @@ class PetShopApi:
         self._pets: typing.Optional[PetsClient] = None
 
     @property
-    def pets(self):
+    def pets(self) -> PetsClient:
         if self._pets is None:
             from .pets.client import PetsClient
 
@@ -211,7 +211,7 @@ class AsyncPetShopApi:
         self._pets: typing.Optional[AsyncPetsClient] = None
 
     @property
-    def pets(self):
+    def pets(self) -> AsyncPetsClient:
         if self._pets is None:
             from .pets.client import AsyncPetsClient
 

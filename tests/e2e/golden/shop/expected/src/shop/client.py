@@ -102,7 +102,7 @@ class ShopApi:
         self._orders: typing.Optional[OrdersClient] = None
 
     @property
-    def items(self):
+    def items(self) -> ItemsClient:
         if self._items is None:
             from .items.client import ItemsClient
 
@@ -110,7 +110,7 @@ class ShopApi:
         return self._items
 
     @property
-    def orders(self):
+    def orders(self) -> OrdersClient:
         if self._orders is None:
             from .orders.client import OrdersClient
 
@@ -227,7 +227,7 @@ class AsyncShopApi:
         self._orders: typing.Optional[AsyncOrdersClient] = None
 
     @property
-    def items(self):
+    def items(self) -> AsyncItemsClient:
         if self._items is None:
             from .items.client import AsyncItemsClient
 
@@ -235,7 +235,7 @@ class AsyncShopApi:
         return self._items
 
     @property
-    def orders(self):
+    def orders(self) -> AsyncOrdersClient:
         if self._orders is None:
             from .orders.client import AsyncOrdersClient
 

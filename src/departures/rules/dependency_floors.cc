@@ -1,0 +1,25 @@
+// The dependency floors of pyproject.toml raised to versions the SDK runs on: pydantic 1.10 (under 1.9 a model that
+// refers to itself does not import) and typing_extensions 4.6.1 (the least that pydantic-core 2.18.2 and
+// pydantic 2.7.1, the least that the declared pydantic-core admits, install beside).
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "departures/rules/rule_hooks.h"
+
+namespace tolvane::departures {
+
+bool accept_dependency_floor_raised(const FileView& view, std::string_view reference_line,
+                                    std::string_view tolvane_line) {
+  if (view.path != "pyproject.toml") return false;
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kRaised = {{
+      {"pydantic = \">= 1.9.2\"", "pydantic = \">= 1.10.0\""},
+      {"typing_extensions = \">= 4.0.0\"", "typing_extensions = \">= 4.6.1\""},
+  }};
+  for (const auto& [reference, tolvane] : kRaised) {
+    if (reference_line == reference && tolvane_line == tolvane) return true;
+  }
+  return false;
+}
+
+}  // namespace tolvane::departures
