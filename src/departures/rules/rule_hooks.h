@@ -60,6 +60,10 @@ LocateResult locate_nullable_request_items(const FileView& view);
 LocateResult locate_items_over_array_properties(const FileView& view);
 // Success bodies read as the JSON media type listed beside a text one, which their return type comes from.
 LocateResult locate_json_beside_text_response(const FileView& view);
+// Responses read by their status as declared: other 2xx bodies, error bodies of text or admitting null.
+LocateResult locate_responses_read_by_status(const FileView& view);
+// Variant properties typed by the reference through a name whose module it never writes.
+LocateResult locate_unwritten_variant_property_type(const FileView& view);
 // Unions whose discriminant a member's schema does not require, written without pydantic's discriminator.
 LocateResult locate_optional_discriminant_union(const FileView& view);
 
