@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "departures/line_helpers.h"
@@ -16,11 +17,24 @@ namespace tolvane::departures {
 
 namespace {
 
+std::set<std::string> python_files_under(const std::filesystem::path& root) {
+  std::set<std::string> files;
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_regular_file(error) && it->path().extension() == ".py") {
+      files.insert(it->path().lexically_relative(root).generic_string());
+    }
+  }
+  return files;
+}
+
 // The modules and names of the reference's sibling imports (`from .module import Name`) whose module the reference
 // tree does not hold.
 std::set<std::string> unwritten_imports(const FileView& view) {
   std::set<std::string> names;
-  const std::filesystem::path folder = (view.facts.reference_root / view.path).parent_path();
+  const std::set<std::string>& written =
+      view.facts.reference_python_files.get([&] { return python_files_under(view.facts.reference_root); });
+  const std::filesystem::path folder = std::filesystem::path(view.path).parent_path();
   for (const std::string& line : view.reference_lines) {
     if (!line.starts_with("from .") || line.starts_with("from ..")) continue;
     const std::size_t import = line.find(" import ");
@@ -28,8 +42,7 @@ std::set<std::string> unwritten_imports(const FileView& view) {
     const std::string module = line.substr(6, import - 6);
     const std::string name = line.substr(import + 8);
     if (!is_identifier(module) || !is_identifier(name)) continue;
-    std::error_code error;
-    if (std::filesystem::exists(folder / (module + ".py"), error) || error) continue;
+    if (written.contains((folder / (module + ".py")).generic_string())) continue;
     names.insert(module);
     names.insert(name);
   }
