@@ -36,6 +36,7 @@ enum class WarningKind {
   OperationServersNotRead,   // operations whose own `servers` no server-name extension names
   DiscriminatorNotRead,      // a discriminator whose mapping leads nowhere, where lowering never reads it
   NameFromTitleReplaced,     // a package or client class name made from the title that could not work, replaced
+  SchemaWordNotRead,         // a schema's `type`, `format` or `required` written so that it reads as nothing
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

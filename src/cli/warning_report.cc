@@ -75,6 +75,7 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::DiscriminatorNotRead, "discriminator not read", "discriminators not read"},
     {base::WarningKind::NameFromTitleReplaced, "name made from the title replaced",
      "names made from the title replaced"},
+    {base::WarningKind::SchemaWordNotRead, "schema word not read", "schema words not read"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {
