@@ -39,6 +39,7 @@ enum class WarningKind {
   UnwrittenFilesKept,        // files in the package directory that no earlier generation wrote, kept beside the SDK
   FilesReadOutside,          // files that `$ref`s named outside the document's directory, read
   StyleNotSent,              // a parameter or form property style that does not apply where it is, sent as the default
+  SchemaWordNotRead,         // a schema's `type`, `format` or `required` written so that it reads as nothing
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

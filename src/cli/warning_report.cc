@@ -79,6 +79,7 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::FilesReadOutside, "document reading files outside its directory",
      "documents reading files outside their directories"},
     {base::WarningKind::StyleNotSent, "style sent as the default", "styles sent as the default"},
+    {base::WarningKind::SchemaWordNotRead, "schema word not read", "schema words not read"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

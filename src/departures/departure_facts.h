@@ -180,6 +180,8 @@ struct DepartureFacts {
   LazyFact<AllOfBodyMethods> all_of_body_methods;
   LazyFact<ArrayBodyMethods> array_body_methods;
   LazyFact<TitleNamesReplaced> title_names_replaced;
+  // The reference's Python files, by their path under its root.
+  LazyFact<std::set<std::string>> reference_python_files;
 };
 
 // One compared file pair: "/"-separated relative path, both files' lines (normalised for Python files).

@@ -1211,6 +1211,78 @@ std::string profile_version(std::string_view project) {
 }
 const std::string kProfileVersion = profile_version("profile");
 
+// A document whose one operation answers 200 with a Result, 202 with a Job and 404 with text.
+constexpr std::string_view kStatusesSpec = R"(openapi: 3.1.0
+info: {title: jobs, version: "1"}
+paths:
+  /jobs:
+    post:
+      operationId: create_job
+      responses:
+        "200": {description: done, content: {application/json: {schema: {$ref: '#/components/schemas/Result'}}}}
+        "202": {description: accepted, content: {application/json: {schema: {$ref: '#/components/schemas/Job'}}}}
+        "404": {description: none, content: {text/plain: {schema: {type: string}}}}
+components:
+  schemas:
+    Result: {type: object, required: [value], properties: {value: {type: integer}}}
+    Job: {type: object, required: [jobId], properties: {jobId: {type: string}}}
+)";
+
+// The raw client of that operation: every 2xx read as the Result and the 404 body parsed as JSON, or the 202 read
+// as a Job (the method returning the union) and the 404 body kept as text. `success` is the type the other 2xx
+// statuses are read as.
+std::string jobs_raw_client(bool by_status, std::string_view success = "Result") {
+  std::vector<std::string_view> lines = {"import typing", "", "from .errors.not_found_error import NotFoundError"};
+  if (by_status) lines.push_back("from .types.job import Job");
+  lines.insert(lines.end(), {"from .types.result import Result", "", "", "class RawJobsApi:"});
+  if (by_status) {
+    lines.insert(lines.end(), {"    def create_job(", "        self, *, request_options: typing.Optional[RequestOptions] = None",
+                               "    ) -> HttpResponse[typing.Union[Result, Job]]:"});
+  } else {
+    lines.push_back("    def create_job(self, *, request_options: typing.Optional[RequestOptions] = None) -> HttpResponse[Result]:");
+  }
+  lines.insert(lines.end(), {"        try:", "            if 200 <= _response.status_code < 300:"});
+  if (by_status) {
+    lines.insert(lines.end(), {"                if _response.status_code == 202:", "                    _data_202 = typing.cast(",
+                               "                        Job,", "                        parse_obj_as(",
+                               "                            type_=Job,", "                            object_=_response.json(),",
+                               "                        ),", "                    )",
+                               "                    return HttpResponse(response=_response, data=_data_202)"});
+  }
+  const std::string cast = "                    " + std::string(success) + ",";
+  const std::string type = "                        type_=" + std::string(success) + ",";
+  lines.insert(lines.end(), {"                _data = typing.cast(", cast, "                    parse_obj_as(", type,
+                             "                        object_=_response.json(),", "                    ),",
+                             "                )", "                return HttpResponse(response=_response, data=_data)",
+                             "            if _response.status_code == 404:", "                raise NotFoundError("});
+  if (by_status) {
+    lines.push_back("                    body=_response.text,");
+  } else {
+    lines.insert(lines.end(), {"                    body=typing.cast(", "                        str,",
+                               "                        parse_obj_as(", "                            type_=str,",
+                               "                            object_=_response.json(),", "                        ),",
+                               "                    ),"});
+  }
+  lines.push_back("                )");
+  std::string text;
+  for (std::string_view line : lines) text += std::string(line) + "\n";
+  return text;
+}
+
+// A variant's type module whose key_metadata property is typed by `type`, imported from `module`, with the default
+// `fallback`; the reference breaks the annotation over lines, as it does for its longer name.
+std::string variant_module(std::string_view module, std::string_view type, bool broken,
+                           std::string_view fallback = "None") {
+  const std::string annotation =
+      broken ? "        typing.Optional[" + std::string(type) + "],\n        FieldMetadata(alias=\"key-metadata\"),\n"
+                   "        pydantic.Field(alias=\"key-metadata\"),\n"
+             : "        typing.Optional[" + std::string(type) +
+                   "], FieldMetadata(alias=\"key-metadata\"), pydantic.Field(alias=\"key-metadata\")\n";
+  return "import typing\n\nfrom ..core.serialization import FieldMetadata\nfrom ." + std::string(module) + " import " +
+         std::string(type) + "\n\n\nclass DeleteFile_PositionDeletes(UniversalBaseModel):\n"
+         "    key_metadata: typing_extensions.Annotated[\n" + annotation + "    ] = " + std::string(fallback) + "\n";
+}
+
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
   static const std::string read_only_31 = replaced(std::string(kReadOnlySpec), "3.0.3", "3.1.0");
@@ -2082,6 +2154,25 @@ std::vector<RuleCase> rule_cases() {
        replaced(kMetadata, "python_enums", "literals"), kMetadata, Locates{LineWindow{6, 7, 6, 7}}},
       {"vorn-metadata-generator-config", "another CLI version as well", {}, {}, ".vorn/metadata.json",
        replaced(replaced(kMetadata, "python_enums", "literals"), "5.67.1", "5.0.0"), kMetadata, Locates{}},
+      {"responses-read-by-status", "another 2xx read as its own type and a text error body", {}, {},
+       "src/jobs/raw_client.py", jobs_raw_client(false), jobs_raw_client(true), Locates{LineWindow{3, 27, 3, 33}},
+       kStatusesSpec},
+      {"responses-read-by-status", "a document that reads every status alike", {}, {}, "src/jobs/raw_client.py",
+       jobs_raw_client(false), jobs_raw_client(true), Locates{}},
+      {"responses-read-by-status", "the first success read as another type as well", {}, {},
+       "src/jobs/raw_client.py", jobs_raw_client(false), jobs_raw_client(true, "Job"), Locates{}, kStatusesSpec},
+      {"unwritten-variant-property-type", "the reference's unwritten type replaced by the base's", {}, {},
+       "src/files/types/delete_file.py",
+       variant_module("content_file_key_metadata", "ContentFileKeyMetadata", true),
+       variant_module("binary_type_value", "BinaryTypeValue", false), Locates{LineWindow{3, 11, 3, 9}}},
+      {"unwritten-variant-property-type", "the reference's type module written",
+       {{"src/files/types/content_file_key_metadata.py", "ContentFileKeyMetadata = str\n"}}, {},
+       "src/files/types/delete_file.py",
+       variant_module("content_file_key_metadata", "ContentFileKeyMetadata", true),
+       variant_module("binary_type_value", "BinaryTypeValue", false), Locates{}},
+      {"unwritten-variant-property-type", "another default as well", {}, {}, "src/files/types/delete_file.py",
+       variant_module("content_file_key_metadata", "ContentFileKeyMetadata", true),
+       variant_module("binary_type_value", "BinaryTypeValue", false, "1"), Locates{}},
   };
 }
 

@@ -85,6 +85,10 @@ LocateResult locate_json_beside_text_response(const FileView& view);
 LocateResult locate_json_lines_media_stream(const FileView& view);
 // Lines of a JSON-lines stream that do not parse, raised rather than skipped.
 LocateResult locate_unreadable_json_line_raises(const FileView& view);
+// Responses read by their status as declared: other 2xx bodies, error bodies of text or admitting null.
+LocateResult locate_responses_read_by_status(const FileView& view);
+// Variant properties typed by the reference through a name whose module it never writes.
+LocateResult locate_unwritten_variant_property_type(const FileView& view);
 // Unions whose discriminant a member's schema does not require, written without pydantic's discriminator.
 LocateResult locate_optional_discriminant_union(const FileView& view);
 

@@ -196,7 +196,11 @@ void print_error_checks(const std::vector<ir::ErrorClass>& errors, python::Impor
     auto in_if = p.indent();
     {
       auto in_call = p.indent();
-      print_parsed_cast(p, "body=", body, "_response.json()", "),");
+      if (error.body_read_as_text) {
+        p.emit("body=_response.text,");
+      } else {
+        print_parsed_cast(p, "body=", body, "_response.json()", "),");
+      }
     }
     p.emit(")");
   }
@@ -347,7 +351,21 @@ void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& sig
       p.emit("return $response$(response=_response, data=None)", response);
     } else if (!endpoint.pagination) {
       imports.import_from_core("pydantic_utilities", "parse_obj_as");
-      print_parsed_cast(p, "_data = ", r, "_response.json()", ")");
+      // Each other 2xx status that declares a body of its own type is read as that type.
+      for (const ir::StatusBody& other : endpoint.other_success_bodies) {
+        // A variable of its own per status, since each holds another type.
+        const std::string status = std::to_string(other.status_code);
+        p.emit("if _response.status_code == $status$:", {{"status", status}});
+        auto in_status = p.indent();
+        print_parsed_cast(p, "_data_" + status + " = ", python::python_annotation(other.type, imports, false),
+                          "_response.json()", ")");
+        p.emit("return $response$(response=_response, data=_data_$status$)",
+               {{"response", names.response}, {"status", status}});
+      }
+      const std::string first = endpoint.first_success_type
+                                    ? python::python_annotation(*endpoint.first_success_type, imports, false)
+                                    : r;
+      print_parsed_cast(p, "_data = ", first, "_response.json()", ")");
       p.emit("return $response$(response=_response, data=_data)", response);
     } else {
       imports.import_from_core("pydantic_utilities", "parse_obj_as");

@@ -3,6 +3,7 @@
 // between two ways of writing the same thing.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,13 @@
 #include "json/value.h"
 
 namespace tolvane::ir {
+
+// A 2xx status and the type its body is read as.
+struct StatusBody {
+  std::uint16_t status_code = 0;
+  TypeRef type = TypeRef::primitive(PrimitiveKind::Any);
+  friend bool operator==(const StatusBody&, const StatusBody&) = default;
+};
 
 struct Endpoint {
   // Names, path and method.
@@ -66,6 +74,10 @@ struct Endpoint {
 
   // Response.
   std::optional<TypeRef> response_type;
+  // Where other 2xx statuses declare bodies of other types: the type the success response's own status is read
+  // as (response_type is then the union of it and those), and each other status with its type, in document order.
+  std::optional<TypeRef> first_success_type;
+  std::vector<StatusBody> other_success_bodies;
   std::optional<std::string> response_description;
   std::vector<ErrorClass> errors;  // ascending status order
   ResponseKind response_kind;

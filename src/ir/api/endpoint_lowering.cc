@@ -9,6 +9,7 @@
 #include "ir/api/endpoint_responses.h"
 #include "ir/api/environments_rules.h"
 #include "ir/api/method_names.h"
+#include "ir/api/other_success_bodies.h"
 #include "ir/api/parameter_lists.h"
 #include "ir/api/parameter_types.h"
 #include "ir/api/request_body.h"
@@ -18,6 +19,7 @@
 #include "ir/api/success_responses.h"
 #include "ir/api/synthetic_examples.h"
 #include "ir/types/docstrings.h"
+#include "ir/types/null_admission.h"
 #include "ir/types/lowering_state.h"
 #include "ir/types/schema_type.h"
 #include "ir/types/type_definition.h"
@@ -28,6 +30,7 @@
 #include "openapi/query/media_types.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/operation_place.h"
+#include "openapi/query/ref_chain_nullness.h"
 #include "openapi/query/schema_shapes.h"
 #include "openapi/query/schema_type_words.h"
 #include "platform/trim.h"
@@ -61,7 +64,16 @@ TypeRef error_body_type(const openapi::Response& response, const Schema& schema,
   return lower_schema_type(schema);
 }
 
-std::vector<ErrorClass> lower_errors(const openapi::Operation& operation) {
+// A response whose content offers no JSON (nor "*/*") is answered as text: a JSON parse of it could only fail.
+bool declares_no_json(const openapi::Response& response) {
+  if (response.content.empty()) return false;
+  for (const auto& [key, entry] : response.content) {
+    if (key == "*/*" || openapi::is_json_media_type(key)) return false;
+  }
+  return true;
+}
+
+std::vector<ErrorClass> lower_errors(const openapi::Operation& operation, const openapi::SchemaEntries& components) {
   std::vector<ErrorClass> errors;
   for (const auto& [status, response] : error_responses(operation.responses)) {
     const auto class_name = naming::status_error_class_name(status);
@@ -69,7 +81,14 @@ std::vector<ErrorClass> lower_errors(const openapi::Operation& operation) {
     const Schema* chosen = error_body_schema(*response);
     TypeRef body = chosen != nullptr ? error_body_type(*response, *chosen, *class_name)
                                      : TypeRef::primitive(PrimitiveKind::Any);
-    errors.push_back(ErrorClass{std::string(*class_name), std::move(body), status});
+    // A body that may be null parses a `null` answer as None, not as a failure to read the declared type.
+    if (chosen != nullptr && !body.is<OptionalType>() && !body.is_primitive(PrimitiveKind::Any) &&
+        (inline_schema_admits_null(*chosen) || openapi::schema_or_ref_chain_nullable(*chosen, components))) {
+      body = make_optional(std::move(body));
+    }
+    const bool text = declares_no_json(*response) &&
+                      (body.is_primitive(PrimitiveKind::Str) || body.is_primitive(PrimitiveKind::Any));
+    errors.push_back(ErrorClass{std::string(*class_name), std::move(body), status, text});
   }
   naming::stable_sort_by(errors,
                          [](const ErrorClass& a, const ErrorClass& b) { return a.status_code < b.status_code; });
@@ -405,7 +424,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
     unsupported_reason = "its parameter `" + parameter.name + "` is not in the path, query, header or cookie";
   }
 
-  endpoint.errors = lower_errors(operation);
+  endpoint.errors = lower_errors(operation, scope.document.components.schemas);
   lower_response(scope, stem, endpoint);
 
   bool declares_parameters = !endpoint.path_parameters.empty() || !endpoint.query_parameters.empty() ||
@@ -454,6 +473,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   endpoint.request_method = method;
   endpoint.marked_idempotent =
       !endpoint.retries_disabled && marked_idempotent(operation) && !idempotent_method(method);
+  lower_other_success_bodies(scope, endpoint);
 
   endpoint.supported = !other_location;
   if (endpoint.supported && method != "GET" && method != "HEAD" && operation.request_body && !endpoint.body) {

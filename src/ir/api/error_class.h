@@ -12,6 +12,8 @@ struct ErrorClass {
   std::string class_name;  // always the class name of `status_code`
   TypeRef body_type = TypeRef::primitive(PrimitiveKind::Any);
   std::uint16_t status_code = 0;
+  // The response declares no JSON body, only text or a media type without a schema: its body is kept as text.
+  bool body_read_as_text = false;
   friend bool operator==(const ErrorClass&, const ErrorClass&) = default;
 };
 

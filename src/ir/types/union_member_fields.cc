@@ -47,6 +47,11 @@ TypeRef member_property_type(const Schema& property, std::string_view key,
     if (parent) return TypeRef::list(TypeRef::named(joined(*parent, key, "Item")));
     return lower_schema_type(property);
   }
+  // An allOf of one reference beside annotations is that reference, as it is in the model that declares it.
+  if (property.all_of && property.all_of->size() == 1 && property.all_of->front().reference &&
+      !has_properties(property) && !property.one_of && !property.any_of && !openapi::string_enum_values(property)) {
+    return lower_schema_type(property);
+  }
   if (has_composition(property) || openapi::string_enum_values(property) || openapi::schema_is_object_model(property)) {
     if (parent) return TypeRef::named(joined(*parent, key, ""));
     return lower_schema_type(property);

@@ -7,6 +7,7 @@
 
 #include "openapi/model/open_api.h"
 #include "openapi/model/record_table.h"
+#include "openapi/query/schema_word_warnings.h"
 
 namespace tolvane::openapi {
 
@@ -208,6 +209,8 @@ class Walk {
     if (!schema.is_object() || depth > kMaxSchemaDepth) return;
     check(schema, place, places_.schema);
     const json::Object& members = schema.as_object();
+    // The same walk says which schema words read as nothing.
+    append_schema_word_warnings(members, place, warnings);
     auto below = [&](const json::Value& s, std::string& p) { this->schema(s, p, depth + 1); };
     each_member(members, "properties", place, below);
     each_member(members, "$defs", place, below);

@@ -1,0 +1,178 @@
+// Responses read by their status as the document declares them: another 2xx status with a body of its own type is
+// read as that type and the method returns the union; an error body declared as text is kept as the body's text,
+// and one that may be null is typed optional. Vorn reads every 2xx as the first success type, parses every error
+// body as JSON and types a nullable one as its bare component.
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "departures/line_helpers.h"
+#include "departures/rules/lowered_document.h"
+#include "departures/rules/rule_hooks.h"
+#include "departures/rules/rule_text.h"
+#include "ir/api/endpoint.h"
+
+namespace tolvane::departures {
+
+namespace {
+
+constexpr std::string_view kUnion = "typing.Union[";
+constexpr std::string_view kOptional = "typing.Optional[";
+
+// What tolvane's lowering of the document reads otherwise than Vorn.
+struct ReadByStatus {
+  std::set<std::string> widened_methods;  // methods that return the union of their success types
+  std::set<std::string> optional_bodies;  // NAME of error bodies typed typing.Optional[NAME]
+  bool text_bodies = false;               // some error body is kept as text
+  bool any() const { return !widened_methods.empty() || !optional_bodies.empty() || text_bodies; }
+};
+
+ReadByStatus read_by_status(const DepartureFacts& facts) {
+  ReadByStatus found;
+  const ir::LoweredApi* lowered = lowered_document(facts);
+  if (lowered == nullptr) return found;
+  for (const ir::Endpoint& endpoint : lowered->endpoints) {
+    if (!endpoint.other_success_bodies.empty()) found.widened_methods.insert(endpoint.method_name);
+    for (const ir::ErrorClass& error : endpoint.errors) {
+      found.text_bodies = found.text_bodies || error.body_read_as_text;
+      if (const auto* optional = error.body_type.get_if<ir::OptionalType>()) {
+        if (const auto* named = optional->inner->get_if<ir::NamedType>()) found.optional_bodies.insert(named->name);
+      }
+    }
+  }
+  return found;
+}
+
+bool is_client_module(std::string_view path) {
+  return path == "client.py" || path == "raw_client.py" || path.ends_with("/client.py") ||
+         path.ends_with("/raw_client.py");
+}
+
+bool is_error_module(std::string_view path) {
+  return path.ends_with("_error.py") && (path.starts_with("errors/") || path.find("/errors/") != std::string::npos);
+}
+
+// The lines without the branches that read another 2xx status as its own type: `if _response.status_code == 2..:`
+// followed by a parse, through the return of its data.
+std::vector<std::string> without_status_branches(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view trimmed = trim_text(lines[i]);
+    if (trimmed.starts_with("if _response.status_code == 2") && trimmed.ends_with(":") && i + 1 < lines.size() &&
+        trim_text(lines[i + 1]).starts_with("_data_") && trim_text(lines[i + 1]).ends_with(" = typing.cast(")) {
+      std::size_t end = i + 1;
+      while (end < lines.size() && !trim_text(lines[end]).starts_with("return ")) ++end;
+      if (end < lines.size()) {
+        i = end;
+        continue;
+      }
+    }
+    out.push_back(lines[i]);
+  }
+  return out;
+}
+
+// One past the bracket that closes the one opened just before `from`; npos when it does not close.
+std::size_t past_closing(std::string_view text, std::size_t from) {
+  int depth = 1;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (text[i] == '[') ++depth;
+    if (text[i] == ']' && --depth == 0) return i + 1;
+  }
+  return std::string_view::npos;
+}
+
+// The first `typing.Union[...]` at or after `from` written as its first member; false when there is none.
+bool union_as_first_member(std::string& text, std::size_t from) {
+  const std::size_t open = text.find(kUnion, from);
+  if (open == std::string::npos) return false;
+  const std::size_t inner = open + kUnion.size();
+  const std::size_t end = past_closing(text, inner);
+  if (end == std::string::npos) return false;
+  int depth = 0;
+  std::size_t first_end = end - 1;
+  for (std::size_t i = inner; i < end - 1; ++i) {
+    if (text[i] == '[') ++depth;
+    if (text[i] == ']') --depth;
+    if (text[i] == ',' && depth == 0) {
+      first_end = i;
+      break;
+    }
+  }
+  text.replace(open, end - open, std::string(trim_text(std::string_view(text).substr(inner, first_end - inner))));
+  return true;
+}
+
+// The return annotation and the documented return type of each widened method written as its first success type.
+void returns_as_first_type(std::string& compact, const std::set<std::string>& methods) {
+  for (const std::string& method : methods) {
+    const std::string def = "def" + method + "(";
+    for (std::size_t at = compact.find(def); at != std::string::npos; at = compact.find(def, at + def.size())) {
+      const std::size_t arrow = compact.find(")->", at);
+      if (arrow == std::string::npos || !union_as_first_member(compact, arrow)) continue;
+      const std::size_t returns = compact.find("Returns", arrow);
+      if (returns != std::string::npos) union_as_first_member(compact, returns);
+    }
+  }
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+// A compact text in which both trees read alike: no trailing commas before a closing bracket, error bodies of
+// text and of optional types written as Vorn writes them.
+std::string common_form(std::string compact, const ReadByStatus& found) {
+  for (std::string_view type : {"str", "typing.Any"}) {
+    replace_all(compact,
+                "body=typing.cast(" + std::string(type) + ",parse_obj_as(type_=" + std::string(type) +
+                    ",object_=_response.json(),),),",
+                "body=_response.text,");
+  }
+  for (const std::string& name : found.optional_bodies) {
+    const std::string optional = std::string(kOptional) + name + "]";
+    replace_all(compact, "body=typing.cast(" + optional + ",parse_obj_as(type_=" + optional + ",",
+                "body=typing.cast(" + name + ",parse_obj_as(type_=" + name + ",");
+    replace_all(compact, "body:" + optional + ",", "body:" + name + ",");
+  }
+  replace_all(compact, ",)", ")");
+  replace_all(compact, ",]", "]");
+  return compact;
+}
+
+// The lines without the imports that the reference does not have: the types only the other statuses read.
+std::vector<std::string> without_added_imports(const std::vector<std::string>& lines,
+                                               const std::vector<std::string>& reference_lines) {
+  const std::set<std::string> theirs(reference_lines.begin(), reference_lines.end());
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    if (line.starts_with("from ") && line.find(" import ") != std::string::npos && !theirs.contains(line)) continue;
+    out.push_back(line);
+  }
+  return out;
+}
+
+bool written_as_reference(const FileView& view, const ReadByStatus& found) {
+  std::string ours =
+      compact_lines(without_status_branches(without_added_imports(view.tolvane_lines, view.reference_lines)));
+  returns_as_first_type(ours, found.widened_methods);
+  return common_form(std::move(ours), found) == common_form(compact_lines(view.reference_lines), found);
+}
+
+}  // namespace
+
+LocateResult locate_responses_read_by_status(const FileView& view) {
+  if (!is_client_module(view.path) && !is_error_module(view.path)) return std::monostate{};
+  const ReadByStatus found = read_by_status(view.facts);
+  if (!found.any() || !written_as_reference(view, found)) return std::monostate{};
+  const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
+  if (!window) return std::monostate{};
+  return *window;
+}
+
+}  // namespace tolvane::departures

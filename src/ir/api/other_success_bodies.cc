@@ -1,0 +1,105 @@
+#include "ir/api/other_success_bodies.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "ir/api/responses.h"
+#include "ir/types/schema_type.h"
+#include "naming/status_codes.h"
+#include "openapi/query/component_pointer.h"
+#include "openapi/query/media_types.h"
+#include "openapi/query/ref_chain_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
+
+namespace tolvane::ir {
+
+namespace {
+
+using openapi::Schema;
+
+// A status read from a key of plain digits (an optional "+" first) between 200 and 299.
+std::optional<std::uint16_t> plain_success_status(std::string_view key) {
+  const std::string_view digits = key.starts_with('+') ? key.substr(1) : key;
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const std::optional<std::uint16_t> status = naming::parse_status_code(key);
+  if (!status || *status < 200 || *status > 299) return std::nullopt;
+  return status;
+}
+
+const Schema* json_schema_of(const openapi::Response& response) {
+  const openapi::MediaTypeDecl* picked = response.content.get("application/json");
+  if (picked == nullptr) {
+    for (const auto& [key, entry] : response.content) {
+      if (openapi::is_json_media_type(key)) {
+        picked = &entry;
+        break;
+      }
+    }
+  }
+  return picked != nullptr ? picked->schema.get() : nullptr;
+}
+
+// A schema whose type needs no definition of its own: a reference to a component there is, a plain scalar, or an
+// array of either.
+bool typed_without_definition(const Schema& schema, const openapi::SchemaEntries& components, int depth = 0) {
+  if (schema.reference) return openapi::referenced_component(schema, components) != nullptr;
+  if (schema.one_of || schema.any_of || schema.all_of || schema.enum_values || schema.const_value ||
+      openapi::schema_is_object_model(schema)) {
+    return false;
+  }
+  const std::optional<std::string_view> word = openapi::first_non_null_type(schema);
+  if (!word) return false;
+  if (*word == "array") return depth == 0 && schema.items && typed_without_definition(*schema.items, components, 1);
+  return openapi::is_primitive_type_word(*word);
+}
+
+TypeRef without_optional(const TypeRef& type) {
+  if (const auto* optional = type.get_if<OptionalType>()) return *optional->inner;
+  return type;
+}
+
+}  // namespace
+
+void lower_other_success_bodies(const EndpointScope& scope, Endpoint& endpoint) {
+  const ResponseKind& kind = endpoint.response_kind;
+  if (!endpoint.response_type || kind.streaming || kind.file || kind.reads_text() || endpoint.pagination ||
+      endpoint.request_method == "HEAD") {
+    return;
+  }
+  const TypeRef& first = *endpoint.response_type;
+  // A success whose data may be left unread is kept as it is, unless only for a bodiless 2xx beside it.
+  if (kind.discarded && !first.is<OptionalType>()) return;
+  const TypeRef first_core = without_optional(first);
+  if (first_core.is_primitive(PrimitiveKind::Any)) return;
+  const auto* success = success_response_by_key(scope.operation);
+  if (success == nullptr) return;
+  const openapi::SchemaEntries& components = scope.document.components.schemas;
+  std::vector<TypeRef> members{first_core};
+  std::vector<StatusBody> others;
+  for (const auto& [key, response] : scope.operation.responses) {
+    if (key == success->first || response.reference) continue;
+    const std::optional<std::uint16_t> status = plain_success_status(key);
+    if (!status) continue;
+    const Schema* schema = json_schema_of(response);
+    if (schema == nullptr || openapi::constrains_nothing(*schema) || schema->unresolved_reference ||
+        !typed_without_definition(*schema, components)) {
+      continue;
+    }
+    TypeRef type = lower_schema_type(*schema);
+    if (std::find(members.begin(), members.end(), type) == members.end()) members.push_back(type);
+    if (openapi::schema_or_ref_chain_nullable(*schema, components)) type = make_optional(std::move(type));
+    others.push_back(StatusBody{*status, std::move(type)});
+  }
+  if (members.size() == 1) return;
+  endpoint.first_success_type = first;
+  endpoint.other_success_bodies = std::move(others);
+  TypeRef widened = TypeRef::union_of(std::move(members));
+  endpoint.response_type = first.is<OptionalType>() ? make_optional(std::move(widened)) : std::move(widened);
+}
+
+}  // namespace tolvane::ir

@@ -1,0 +1,16 @@
+// Other 2xx responses whose bodies differ from the success response's: each status is read as its own type, and
+// the method returns the union of them.
+#pragma once
+
+#include "ir/api/endpoint.h"
+#include "ir/api/endpoint_scope.h"
+
+namespace tolvane::ir {
+
+// Fills `first_success_type` and `other_success_bodies` and widens `response_type` to their union, for an endpoint
+// that parses one JSON success body (not a stream, a file, a page or text) where another plain 2xx status declares a
+// JSON body of a component or a plain type that differs. Bodies of inline objects and compositions are left to the
+// success response's type, as before. Runs once the response fields and the pagination are set.
+void lower_other_success_bodies(const EndpointScope& scope, Endpoint& endpoint);
+
+}  // namespace tolvane::ir
