@@ -20,8 +20,8 @@ fi
 command -v node >/dev/null || "$root/scripts/install_debs.sh" nodejs npm
 "$venv/bin/pyright" --version >/dev/null
 
-# A second environment with pydantic 1.10.0, the pydantic 1 floor of the generated pyproject.toml, for the SDK
-# runtime's tests under the older pydantic.
+# A second environment with pydantic 1.10, for the SDK runtime's tests under the older pydantic. It is not the
+# floor the generated pyproject.toml declares (1.10.0): mypy 1.13 crashes on 1.10.0's own sources in check_runtime.py.
 venv1="$root/.venv-pydantic1"
 stamp1="$venv1/.requirements-installed"
 if [ ! -x "$venv1/bin/python" ]; then

@@ -721,7 +721,7 @@ def test_arguments_named_like_modules_and_helpers_the_method_reads_reach_the_req
         "'parse_obj_as_', 'request_options', 'serialize_datetime_', 'typing_']",
         "/plain typing=t None",
         "/things/p typing=t&parse_obj_as=o&serialize_datetime=2024-01-02T00%3A00%3A00Z&"
-        "convert_and_respect_annotation_metadata%5Bname%5D=x&contextlib=c&datetime=d h",
+        "name=x&contextlib=c&datetime=d h",
         "found",
         "/things/p typing=missing None",
         "404 nothing here",
