@@ -18,7 +18,7 @@ TEST(StringText, EscapedAndVerbatimRules) {
       {"a\"b\\c\nd\re", R"("a\"b\\c\nd\re")", R"("a\"b\\c\nd\re")"},
       {"tab\there", R"("tab\there")", "\"tab\there\""},
       {std::string("nul\0", 4) + "\x01", R"("nul\0\x01")", R"("nul\x00\x01")"},
-      {"zero\xE2\x80\x8Bwidth", R"("zero\u200bwidth")", "\"zero\xE2\x80\x8Bwidth\""},
+      {"zero\xE2\x80\x8Bwidth", R"("zero\u200bwidth")", R"("zero\u200bwidth")"},
       {"caf\xC3\xA9 {x}", "\"caf\xC3\xA9 {x}\"", "\"caf\xC3\xA9 {x}\""},
   };
   for (const Case& c : cases) {

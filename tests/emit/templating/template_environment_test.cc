@@ -113,7 +113,7 @@ TEST(TemplateEnvironment, ClientClassWithChildrenAndMethods) {
             "        Returns\n        -------\n        RawPetsClient\n        \"\"\"\n"
             "        return self._raw_client\n"
             "\n    def a(self):\n        pass\n"
-            "\n    @property\n    def toys(self):\n        if self._toys is None:\n"
+            "\n    @property\n    def toys(self) -> ToysClient:\n        if self._toys is None:\n"
             "            from .toys.client import ToysClient\n\n"
             "            self._toys = ToysClient(client_wrapper=self._client_wrapper)\n"
             "        return self._toys\n");
