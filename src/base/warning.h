@@ -23,6 +23,7 @@ enum class WarningKind {
   BodyPropertyNotAnArgument,  // a body property, declared through allOf, that the method has no argument for
   ServerVariableUnused,      // a server URL variable that the client's constructor takes and does not use
   ApiKeyNotSent,             // an operation's API key that goes where the SDK sends no credential
+  SchemeNotTaken,            // an operation's security scheme whose credential the client does not take
   ClientHeaderOptional,      // a header some operations require, taken by the client as an optional argument
   ExtensionNotRead,          // an x-tolvane-/x-vorn- key where tolvane reads no such extension
   PaginationLeftOut,         // a paginated operation whose method returns no pager (the flat layout)

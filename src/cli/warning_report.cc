@@ -57,6 +57,8 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::ServerVariableUnused, "server URL variables taken and not used",
      "server URL variables taken and not used"},
     {base::WarningKind::ApiKeyNotSent, "operation whose API key is never sent", "operations whose API keys are never sent"},
+    {base::WarningKind::SchemeNotTaken, "operation whose credential the client does not take",
+     "operations whose credentials the client does not take"},
     {base::WarningKind::ClientHeaderOptional, "required header taken as an optional client argument",
      "required headers taken as optional client arguments"},
     {base::WarningKind::ExtensionNotRead, "extension not read", "extensions not read"},

@@ -23,6 +23,7 @@
 #include "ir/api/lowering.h"
 #include "ir/api/method_names_apart.h"
 #include "ir/api/optional_client_header_warnings.h"
+#include "ir/api/unsent_scheme_warnings.h"
 #include "ir/api/pagination_loss_warnings.h"
 #include "ir/api/server_warnings.h"
 #include "ir/api/style_loss_warnings.h"
@@ -441,6 +442,7 @@ void warn_about_lowering(Generation& run) {
   append(warnings, ir::unnamed_operation_server_warnings(document));
   append(warnings, document_refusals::uncredentialed_operation_warnings(document, run.settings.spec));
   append(warnings, ir::unsent_api_key_warnings(document));
+  append(warnings, ir::unsent_scheme_warnings(document, api));
   append(warnings, ir::optional_client_header_warnings(document, api));
   append(warnings, ir::pagination_loss_warnings(document, api));
   ir::note_pagers_lost_with_schemas(document, api, warnings);

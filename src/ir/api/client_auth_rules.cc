@@ -80,6 +80,15 @@ AuthParam auth_param(std::string_view default_parameter, const AuthExtensionConf
   return param;
 }
 
+const std::string* first_usable_scheme_name(const openapi::OpenApi& document) {
+  for (const auto& [name, scheme] : document.components.security_schemes) {
+    if (is_usable(scheme)) return &name;
+  }
+  return nullptr;
+}
+
+bool is_usable_scheme(const openapi::SecurityScheme& scheme) { return is_usable(scheme); }
+
 bool every_operation_requires_auth(const openapi::OpenApi& document) {
   bool seen = false;
   if (!document.paths.empty()) {

@@ -24,6 +24,12 @@ AuthExtensionConfig auth_extension_config(const std::optional<json::Value>& valu
 // The configured name as a keyword-safe identifier, else the default unchanged; the configured env.
 AuthParam auth_param(std::string_view default_parameter, const AuthExtensionConfig& config);
 
+// The name of the first usable scheme in map order, the one lower_client_auth chooses from; none without one.
+const std::string* first_usable_scheme_name(const openapi::OpenApi& document);
+
+// Whether the scheme is one whose credential a client can carry: see lower_client_auth.
+bool is_usable_scheme(const openapi::SecurityScheme& scheme);
+
 // The first usable scheme in map order: an apiKey in a header, http bearer or basic, oauth2, openIdConnect.
 ClientAuth lower_client_auth(const openapi::OpenApi& document);
 
