@@ -79,6 +79,14 @@ struct EnumMapModels {
   std::set<std::string> added_names;
 };
 
+// An optional header parameter with a text default, taken as an argument defaulting to that text.
+struct HeaderDefaultArgument {
+  std::string header;          // as sent
+  std::string python_name;
+  std::string default_literal;  // the Python literal of the default
+  friend bool operator==(const HeaderDefaultArgument&, const HeaderDefaultArgument&) = default;
+};
+
 // The methods whose JSON body was an allOf of one reference beside texts, which the reference leaves out with
 // their sub-clients, and what comes and goes with them.
 struct AllOfBodyMethods {
@@ -177,6 +185,9 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> methods_hiding_class_reads;
   // the item types of request bodies that are arrays of objects admitting null
   LazyFact<std::set<std::string>> nullable_request_items;
+  // the Python names of JSON body arguments that are required and admit null
+  LazyFact<std::set<std::string>> required_nullable_arguments;
+  LazyFact<std::vector<HeaderDefaultArgument>> header_default_arguments;
   LazyFact<AllOfBodyMethods> all_of_body_methods;
   LazyFact<ArrayBodyMethods> array_body_methods;
   LazyFact<TitleNamesReplaced> title_names_replaced;

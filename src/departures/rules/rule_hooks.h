@@ -74,6 +74,11 @@ LocateResult locate_array_body_beside_empty_properties(const FileView& view);
 bool accept_array_body_type_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
 bool accept_lone_reference_all_of_body_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
 
+// Optional header parameters with a text default, taken as arguments defaulting to it.
+LocateResult locate_header_default_arguments(const FileView& view);
+// JSON body arguments that are required and admit null, taken without a default.
+bool accept_required_nullable_argument(const FileView& view, std::string_view reference_line,
+                                       std::string_view tolvane_line);
 // Request bodies that are arrays of objects admitting null.
 LocateResult locate_nullable_request_items(const FileView& view);
 

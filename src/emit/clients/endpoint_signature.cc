@@ -71,16 +71,19 @@ SignatureParameter query_parameter(const ir::QueryParameter& parameter, python::
 
 SignatureParameter header_parameter(const ir::HeaderParameter& header, python::ImportSet& imports,
                                     const python::AnnotationSpelling& spelling) {
-  return typed_parameter(header.python_name, header.type_ref, imports, true, spelling, header.required,
-                         header.description);
+  SignatureParameter out = typed_parameter(header.python_name, header.type_ref, imports, true, spelling,
+                                           header.required, header.description);
+  if (header.default_value) out.default_value = header.default_value;
+  return out;
 }
 
 // A body or form property, OMIT by default when it may be left out.
 SignatureParameter property_parameter(const ir::BodyProperty& property, std::string annotation,
                                       std::optional<std::string> description) {
   std::optional<std::string> default_value;
-  if (property.is_optional) default_value = "OMIT";
-  return {property.python_name, std::move(annotation), std::move(default_value), std::move(description)};
+  if (property.is_optional && !property.required_argument_admitting_null) default_value = "OMIT";
+  return {property.python_name, std::move(annotation), std::move(default_value), std::move(description),
+          property.required_argument_admitting_null};
 }
 
 // Optional when the property may be left out, even when its type already is.
@@ -99,7 +102,7 @@ void append_properties(const ir::Endpoint& endpoint, const ir::InlineBody& body,
                                             property.description));
   }
   std::stable_partition(parameters.begin(), parameters.end(),
-                        [](const SignatureParameter& parameter) { return !parameter.default_value; });
+                        [](const SignatureParameter& parameter) { return !is_placed_with_defaulted(parameter); });
   out.insert(out.end(), std::make_move_iterator(parameters.begin()), std::make_move_iterator(parameters.end()));
 }
 

@@ -33,6 +33,7 @@
 #include "ir/api/method_names_apart.h"
 #include "ir/api/model_bases.h"
 #include "ir/api/naming_extensions_set_aside.h"
+#include "ir/api/required_nullable_arguments.h"
 #include "ir/api/scope_enum.h"
 #include "ir/api/shared_discriminant_variants.h"
 #include "ir/api/subclient_names_apart.h"
@@ -258,6 +259,8 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
       .name_methods_apart = !settings.vorn_strict,
       .json_lines_by_media_type = !settings.vorn_strict,
       .unreadable_json_lines_raise = !settings.vorn_strict,
+      .required_nullable_arguments = !settings.vorn_strict,
+      .header_default_arguments = !settings.vorn_strict,
   };
   const std::string& class_name = options.client_class_name;
   if (!is_python_identifier(class_name)) {
@@ -298,6 +301,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
         });
     inputs.merge_memo = work.types.merge_memo;
     inputs.json_lines_by_media_type = options.json_lines_by_media_type;
+    inputs.header_default_arguments = options.header_default_arguments;
     inputs.unreadable_json_lines_raise = options.unreadable_json_lines_raise;
     LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared, options.name_methods_apart);
     work.endpoints = std::move(lowered.endpoints);
@@ -324,6 +328,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
     if (options.enum_type == settings::EnumType::Literals) {
       for (HeaderParameter& parameter : endpoint.header_parameters) parameter.is_enum = false;
     }
+    if (options.required_nullable_arguments) mark_required_nullable_arguments(endpoint);
   }
 
   api.subclient_paths = subclient_paths(document);

@@ -26,6 +26,12 @@ struct LoweringOptions {
   // A line of a JSON-lines stream that does not parse raises, rather than being skipped without a word; off under
   // --vorn-strict.
   bool unreadable_json_lines_raise = false;
+  // A JSON body property the schema requires and admits null is an argument the caller must give (None too), not
+  // one left out by default, which would send a body without it; off under --vorn-strict.
+  bool required_nullable_arguments = false;
+  // An optional header parameter with a default is an argument defaulting to it, rather than a header always sent
+  // with that value; off under --vorn-strict.
+  bool header_default_arguments = false;
   friend bool operator==(const LoweringOptions&, const LoweringOptions&) = default;
 };
 

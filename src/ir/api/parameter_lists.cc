@@ -289,6 +289,8 @@ std::vector<ConstantHeader> lower_constant_headers(const EndpointScope& scope,
       continue;
     }
     if (!parameter.schema || !parameter.schema->default_value) continue;
+    // An optional one is an argument defaulting to that value: the caller may send another or none.
+    if (scope.header_default_arguments && !is_required(parameter)) continue;
     const json::Value& value = *parameter.schema->default_value;
     if (value.is_text() && !value.as_text().empty()) headers.push_back(ConstantHeader{parameter.name, value.as_text()});
   }
@@ -319,6 +321,12 @@ std::vector<HeaderParameter> lower_header_parameters(EndpointScope& scope,
     header.required = is_required(parameter);
     header.is_enum = parameter.schema && openapi::string_enum_values(*parameter.schema).has_value();
     header.wire_style = header_wire_style(&scope.document.components.schemas, parameter);
+    if (scope.header_default_arguments && !header.required && parameter.schema && parameter.schema->default_value) {
+      const json::Value& value = *parameter.schema->default_value;
+      if (value.is_text() && !value.as_text().empty()) {
+        if (std::optional<ExampleLiteral> literal = scope.literal(value, false)) header.default_value = literal->python;
+      }
+    }
     headers.push_back(std::move(header));
   }
   return headers;

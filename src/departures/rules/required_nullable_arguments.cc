@@ -1,0 +1,79 @@
+// JSON body properties that the schema requires and that admit null: tolvane's argument has no default, the
+// reference's defaults to OMIT and so sends a body without the property when a call leaves it out.
+#include <cstddef>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "departures/rules/lowered_document.h"
+#include "departures/rules/rule_hooks.h"
+#include "ir/api/endpoint.h"
+#include "ir/api/lowering.h"
+
+namespace tolvane::departures {
+
+namespace {
+
+const std::set<std::string>& required_nullable_argument_names(const DepartureFacts& facts) {
+  return facts.required_nullable_arguments.get([&] {
+    std::set<std::string> names;
+    const ir::LoweredApi* lowered = lowered_document(facts);
+    if (lowered == nullptr) return names;
+    for (const ir::Endpoint& endpoint : lowered->endpoints) {
+      const auto* body = endpoint.body ? std::get_if<ir::InlineBody>(&*endpoint.body) : nullptr;
+      if (body == nullptr) continue;
+      for (const ir::BodyProperty& property : body->properties) {
+        if (property.required_argument_admitting_null) names.insert(property.python_name);
+      }
+    }
+    return names;
+  });
+}
+
+bool is_client_module(std::string_view path) {
+  return path == "client.py" || path.ends_with("/client.py") || path == "raw_client.py" ||
+         path.ends_with("/raw_client.py");
+}
+
+// The name of the parameter that ends just before `at` in a signature: the text after the last `(`, `,` or the
+// indentation at bracket depth zero, up to its `:`.
+std::string_view parameter_name_before(std::string_view line, std::size_t at) {
+  int depth = 0;
+  std::size_t start = at;
+  while (start > 0) {
+    const char c = line[start - 1];
+    if (c == ']' || c == ')') ++depth;
+    if ((c == '[' || c == '(') && depth-- == 0) break;
+    if (c == ',' && depth == 0) break;
+    --start;
+  }
+  std::string_view parameter = line.substr(start, at - start);
+  parameter.remove_prefix(std::min(parameter.find_first_not_of(' '), parameter.size()));
+  return parameter.substr(0, parameter.find(':'));
+}
+
+}  // namespace
+
+// A signature line of the reference whose ` = OMIT` after each of these arguments tolvane leaves out.
+bool accept_required_nullable_argument(const FileView& view, std::string_view reference_line,
+                                       std::string_view tolvane_line) {
+  if (!is_client_module(view.path)) return false;
+  const std::set<std::string>& names = required_nullable_argument_names(view.facts);
+  if (names.empty()) return false;
+  constexpr std::string_view kDefault = " = OMIT";
+  std::string theirs(reference_line);
+  bool dropped = false;
+  std::size_t at = 0;
+  while ((at = theirs.find(kDefault, at)) != std::string::npos) {
+    if (names.contains(std::string(parameter_name_before(theirs, at)))) {
+      theirs.erase(at, kDefault.size());
+      dropped = true;
+    } else {
+      at += kDefault.size();
+    }
+  }
+  return dropped && theirs == tolvane_line;
+}
+
+}  // namespace tolvane::departures

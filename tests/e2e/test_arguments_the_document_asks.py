@@ -1,0 +1,103 @@
+"""Arguments that the document asks of a call, as a real HTTP server on 127.0.0.1 receives the request: a JSON body
+property that is required and admits null must be given (None is sent as null, never left out); an optional header
+with a default is an argument that defaults to it, so a call may send another value or none. Sync and async, under
+every pydantic installed and on the httpx floor (each run in its own interpreter)."""
+
+import json
+import pathlib
+import typing
+
+import pytest
+
+from runtime.local_server import respond
+
+from . import driven_sdk, generated_sdk
+
+FIXTURE = pathlib.Path(__file__).parent / "request_wire" / "arguments_the_document_asks.yaml"
+HTTPX_FLOOR = generated_sdk.ROOT / ".venv-httpx-floor" / "bin" / "python"
+RUNTIMES = pytest.mark.parametrize("python", [*driven_sdk.PYTHONS, HTTPX_FLOOR],
+                                   ids=["pydantic2", "pydantic1", "httpx-floor"])  # fmt: skip
+
+# (call, the JSON body the server receives)
+BODIES = [
+    ("client.add_member(name='a', manager=None, team=None)", {"name": "a", "manager": None, "team": None}),
+    ("client.add_member(name='a', manager='m', team={'id': 1}, nickname='n')",
+     {"name": "a", "manager": "m", "team": {"id": 1}, "nickname": "n"}),
+]  # fmt: skip
+
+# (call, the Accept-Language header received or None, the X-Region header received)
+HEADERS = [
+    ("client.get_product('p')", "en", "eu"),
+    ("client.get_product('p', accept_language='de')", "de", "eu"),
+    ("client.get_product('p', accept_language=None)", None, "eu"),
+]
+
+
+@pytest.fixture(scope="module")
+def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
+    return generated_sdk.generate_quietly(FIXTURE, tmp_path_factory.mktemp("asks"))
+
+
+@RUNTIMES
+def test_required_nullable_properties_are_sent_and_header_defaults_are_arguments(
+    sdk: pathlib.Path, python: pathlib.Path
+) -> None:
+    calls = [call for call, _ in BODIES] + [call for call, _, _ in HEADERS]
+    _, received = driven_sdk.sync_and_async(sdk, python, "AsksApi", calls, [respond(204)] * len(calls))
+    expected = [("POST", body, None, None) for _, body in BODIES] + [
+        ("GET", None, language, region) for _, language, region in HEADERS
+    ]
+    for request, call, (method, body, language, region) in zip(received, calls + calls, expected + expected):
+        assert request.method == method, call
+        if body is not None:
+            assert json.loads(request.body) == body, call
+            continue
+        assert request.headers.get("accept-language") == language, call
+        assert request.headers.get("x-region") == region, call
+
+
+@RUNTIMES
+def test_a_call_leaving_out_a_required_nullable_property_fails_before_sending(
+    sdk: pathlib.Path, python: pathlib.Path
+) -> None:
+    if not python.exists():
+        pytest.skip(f"{python} is not installed")
+    shown = driven_sdk.probe(
+        python,
+        """
+        import inspect, json, sys
+        sys.path.insert(0, sys.argv[1])
+        from asks import AsksApi, AsyncAsksApi
+        from asks.raw_client import AsyncRawAsksApi, RawAsksApi
+
+        out = {}
+        for cls in (AsksApi, AsyncAsksApi, RawAsksApi, AsyncRawAsksApi):
+            for method, names in (("add_member", ("name", "manager", "team", "nickname")),
+                                  ("get_product", ("accept_language",))):
+                parameters = inspect.signature(getattr(cls, method)).parameters
+                out[f"{cls.__name__}.{method}"] = {
+                    name: None if parameters[name].default is inspect.Parameter.empty else repr(parameters[name].default)
+                    for name in names
+                }
+        try:
+            AsksApi(base_url="http://127.0.0.1:9").add_member(name="a")
+        except TypeError as error:
+            out["left_out"] = "missing" in str(error)
+        print(json.dumps(out))
+        """,
+        str(sdk / "src"),
+    )
+    assert shown.pop("left_out") is True
+    for method, defaults in shown.items():
+        if method.endswith("add_member"):
+            assert defaults["name"] is None and defaults["manager"] is None and defaults["team"] is None, method
+            assert defaults["nickname"] is not None, method
+        else:
+            assert defaults == {"accept_language": "'en'"}, method
+
+
+def test_vorn_strict_keeps_the_default_and_the_constant_header(tmp_path) -> None:
+    generated_sdk.generate_or_fail(FIXTURE, tmp_path / "out", "--vorn-strict")
+    raw = (tmp_path / "out" / "src" / "asks" / "raw_client.py").read_text()
+    assert raw.count("manager: typing.Optional[str] = OMIT,") == 2
+    assert raw.count('"Accept-Language": "en",') == 2 and "accept_language" not in raw
