@@ -91,7 +91,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
       .accept_hunk = accept_required_client_header_pair,
       .accept_line = accept_required_client_header_line}},
     {"required-null-json-body", {.accept_line = accept_null_json_body_line}},
-    {"required-nullable-argument", {.accept_hunk = accept_required_nullable_argument}},
+    {"required-nullable-argument", {.locate = locate_required_nullable_arguments}},
     {"responses-read-by-status", {.locate = locate_responses_read_by_status}},
     {"sdk-identity-header-prefix", {.accept_hunk = accept_identity_header_prefix}},
     {"sdk-name-version-headers",

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "departures/line_helpers.h"
 #include "departures/rules/lowered_document.h"
 #include "departures/rules/rule_hooks.h"
 #include "ir/api/endpoint.h"
@@ -53,16 +55,31 @@ std::string_view parameter_name_before(std::string_view line, std::size_t at) {
   return parameter.substr(0, parameter.find(':'));
 }
 
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  std::size_t at = 0;
+  while ((at = text.find(from, at)) != std::string::npos) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+}
+
+std::vector<std::string> slice(const std::vector<std::string>& lines, std::size_t start, std::size_t end) {
+  return {lines.begin() + static_cast<std::ptrdiff_t>(start), lines.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
 }  // namespace
 
-// A signature line of the reference whose ` = OMIT` after each of these arguments tolvane leaves out.
-bool accept_required_nullable_argument(const FileView& view, std::string_view reference_line,
-                                       std::string_view tolvane_line) {
-  if (!is_client_module(view.path)) return false;
+// The window of the signatures, compared without white space (ruff may join a signature that got shorter onto one
+// line): the reference's with `=OMIT` after each of these arguments left out is tolvane's.
+LocateResult locate_required_nullable_arguments(const FileView& view) {
+  if (!is_client_module(view.path)) return std::monostate{};
   const std::set<std::string>& names = required_nullable_argument_names(view.facts);
-  if (names.empty()) return false;
-  constexpr std::string_view kDefault = " = OMIT";
-  std::string theirs(reference_line);
+  if (names.empty()) return std::monostate{};
+  const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
+  if (!window) return std::monostate{};
+  std::string theirs = compact_lines(slice(view.reference_lines, window->reference_start, window->reference_end));
+  std::string ours = compact_lines(slice(view.tolvane_lines, window->tolvane_start, window->tolvane_end));
+  constexpr std::string_view kDefault = "=OMIT";
   bool dropped = false;
   std::size_t at = 0;
   while ((at = theirs.find(kDefault, at)) != std::string::npos) {
@@ -73,7 +90,11 @@ bool accept_required_nullable_argument(const FileView& view, std::string_view re
       at += kDefault.size();
     }
   }
-  return dropped && theirs == tolvane_line;
+  for (std::string* text : {&theirs, &ours}) {
+    for (const std::string_view closing : {",)", ",]", ",}"}) replace_all(*text, closing, closing.substr(1));
+  }
+  if (!dropped || theirs != ours) return std::monostate{};
+  return *window;
 }
 
 }  // namespace tolvane::departures

@@ -77,8 +77,7 @@ bool accept_lone_reference_all_of_body_file(const DepartureFacts& facts, std::st
 // Optional header parameters with a text default, taken as arguments defaulting to it.
 LocateResult locate_header_default_arguments(const FileView& view);
 // JSON body arguments that are required and admit null, taken without a default.
-bool accept_required_nullable_argument(const FileView& view, std::string_view reference_line,
-                                       std::string_view tolvane_line);
+LocateResult locate_required_nullable_arguments(const FileView& view);
 // Request bodies that are arrays of objects admitting null.
 LocateResult locate_nullable_request_items(const FileView& view);
 
