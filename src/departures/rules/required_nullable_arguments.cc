@@ -92,6 +92,8 @@ LocateResult locate_required_nullable_arguments(const FileView& view) {
   }
   for (std::string* text : {&theirs, &ours}) {
     for (const std::string_view closing : {",)", ",]", ",}"}) replace_all(*text, closing, closing.substr(1));
+    // The window may end before the closing parenthesis that follows the magic trailing comma.
+    if (text->ends_with(',')) text->pop_back();
   }
   if (!dropped || theirs != ours) return std::monostate{};
   return *window;
