@@ -58,18 +58,19 @@ corpus_sample() {
     --results "$root/out/corpus/sample.jsonl"
 }
 
-# A user's plain Release build (configured without the tests) runs, for the library and the binary, the very commands
-# that the release build ran with warnings as errors, since both are CMake's Release; so it is built only where its
-# commands differ.
+# A user's plain Release build (configured without the tests) runs, for the library, the binary and the tools, the
+# very commands that the release build ran with warnings as errors, since both are CMake's Release; so it is built
+# only when some command of it is not one of those.
 plain_release() {
   "$root/scripts/build.sh" plain-release -- -n >/dev/null
-  local plain tested
-  plain=$(ninja -C "$root/build-release" -t commands tolvane | sed "s#$root/build-release#BUILD#g")
-  tested=$(ninja -C "$root/build" -t commands tolvane | sed "s#$root/build#BUILD#g")
-  if [ "$plain" = "$tested" ] && ninja -C "$root/build" -n tolvane | grep -q "no work to do"; then
-    echo "its $(grep -c . <<<"$plain") commands are those of the release build, which ran them with warnings as errors"
+  local plain tested others
+  plain=$(ninja -C "$root/build-release" -t commands | sed "s#$root/build-release#BUILD#g" | LC_ALL=C sort -u)
+  tested=$(ninja -C "$root/build" -t commands | sed "s#$root/build#BUILD#g" | LC_ALL=C sort -u)
+  others=$(LC_ALL=C comm -23 <(printf '%s\n' "$plain") <(printf '%s\n' "$tested"))
+  if [ -z "$others" ] && ninja -C "$root/build" -n | grep -q "no work to do"; then
+    echo "its $(grep -c . <<<"$plain") commands are the release build's, which it ran with warnings as errors"
   else
-    echo "its commands differ from the release build's: building it"
+    echo "some of its commands are not the release build's: building it"
     "$root/scripts/build.sh" plain-release
   fi
 }
