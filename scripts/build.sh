@@ -29,10 +29,10 @@ case "$kind" in
 esac
 flags+=(-DTOLVANE_WERROR=ON)
 if command -v ccache >/dev/null; then
-  flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   # ccache caches a compile that reads a precompiled header only when told that the header's macros and the time
-  # it was written do not matter (the compile commands carry everything that does).
-  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime
+  # it was written do not matter (the compile commands carry everything that does); given in the launcher, so that
+  # a build run with ninja alone is cached too.
+  flags+=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;ccache")
 else
   flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=)
 fi
