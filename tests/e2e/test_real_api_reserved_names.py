@@ -23,7 +23,7 @@ from .bound_twice import names_bound_twice
 
 PREFIX = "tolvane: invalid OpenAPI document api.yaml: "
 
-# The tag of digit-tag.yaml from the shared reproducers: its sub-client class was `1ClickApplicationsClient`.
+# The tag of a real description (digit-tag.yaml): its sub-client class was `1ClickApplicationsClient`.
 DIGIT_TAG = """\
 openapi: 3.0.3
 info: {title: Digits, version: "1"}
