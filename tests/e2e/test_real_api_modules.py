@@ -14,8 +14,8 @@ import typing
 import pytest
 
 from . import driven_sdk, generated_sdk, sdk_soundness
+from .bound_twice import names_bound_twice
 
-NAMES_BOUND_TWICE = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
 Schema = typing.Dict[str, typing.Any]
 
 
@@ -69,12 +69,7 @@ def _imports_module_by_module(output: pathlib.Path) -> None:
 
 
 def _binds_no_name_twice(output: pathlib.Path) -> None:
-    if not NAMES_BOUND_TWICE.is_file():
-        pytest.skip(f"{NAMES_BOUND_TWICE} is not there")
-    result = subprocess.run(
-        [sys.executable, str(NAMES_BOUND_TWICE), str(output)], capture_output=True, text=True, timeout=120
-    )
-    assert result.stdout.splitlines()[:1] == ["0"], result.stdout
+    assert names_bound_twice(output) == []
 
 
 def _ruff_finds_nothing_unexpected(output: pathlib.Path) -> None:

@@ -18,7 +18,7 @@ import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane"))
-CORPUS = ROOT.parent / "shared" / "corpus"
+CORPUS = ROOT / "tests" / "corpus"
 HERE = pathlib.Path(__file__).resolve().parent / "generate"
 DOCUMENTS = HERE / "documents"
 VENV_BIN = ROOT / ".venv" / "bin"

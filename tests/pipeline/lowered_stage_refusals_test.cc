@@ -12,6 +12,7 @@
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
 #include "pipeline/refusal_checks.h"
+#include "support/corpus.h"
 #include "support/temp_dir.h"
 
 namespace tolvane::pipeline {
@@ -188,7 +189,7 @@ TEST(LoweredStageRefusals, PythonNamesBoundTwiceInOneScope) {
 
 // Every check after the typed load passes on the public documents; the one the raw checks refuse is left out.
 TEST(LoweredStageRefusals, TheCorpusPassesTheChecksAfterTheLoad) {
-  const std::filesystem::path corpus = std::filesystem::path(TOLVANE_SOURCE_DIR) / "../shared/corpus";
+  const std::filesystem::path corpus = testing::corpus_dir();
   const std::set<std::string> refused_before = {"link-example.yaml"};
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {

@@ -11,6 +11,7 @@
 #include "emit/templating/template_environment.h"
 #include "ir/api/lowering.h"
 #include "openapi/load/load_document.h"
+#include "support/corpus.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "support/venv.h"
@@ -22,8 +23,7 @@ namespace fs = std::filesystem;
 
 TEST(RawClientCorpus, EveryModuleCompiles) {
   if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
-  const fs::path corpus = fs::path(TOLVANE_SOURCE_DIR) / ".." / "shared" / "corpus";
-  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const fs::path corpus = testing::corpus_dir();
   const templating::Environment environment = templating::build_template_environment();
   const testing::TempDir dir;
   std::vector<std::string> argv{testing::venv_python().string(), "-c",
