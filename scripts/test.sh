@@ -15,7 +15,6 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # The processor time (user and system, in seconds) of every process this script has waited for, in `cpu`; `times`
 # runs in this shell itself, since a subshell's own count starts again from nothing.
 cpu_file=$(mktemp)
-trap 'rm -f "$cpu_file"' EXIT
 children_cpu() {
   times > "$cpu_file"
   cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
@@ -80,10 +79,24 @@ asan_tests() {
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
 }
 
+# The Python environments and the corpus come over the network: they are made while the release tree compiles, and
+# waited for before the first stage that needs them.
+setup_log=$(mktemp)
+trap 'rm -f "$cpu_file" "$setup_log"' EXIT
+python_setup_wait() {
+  local status=0
+  wait "$python_setup" || status=$?
+  cat "$setup_log"
+  return "$status"
+}
+
 total_start=$SECONDS
-stage "setup" "$root/scripts/setup.sh"
-stage "include layers" "$root/.venv/bin/python" "$root/scripts/check_layers.py"
+stage "setup: Debian packages" "$root/scripts/setup.sh" debs
+"$root/scripts/setup.sh" python > "$setup_log" 2>&1 &
+python_setup=$!
+stage "include layers" python3 "$root/scripts/check_layers.py"
 stage "release build" "$root/scripts/build.sh" release
+stage "setup: Python environments and corpus (made during the release build)" python_setup_wait
 stage "tests (release build)" ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 stage "Python tests (release build)" python_tests
 stage "SDK runtime under pydantic 1.10" \
