@@ -147,8 +147,8 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
   }
 
   auto raw_client = [&](const std::string& path, std::span<const ir::Endpoint* const> endpoints) {
-    return clients::write_raw_client(environment, api.options.package_name, api.options.client_class_name, path,
-                                     endpoints, plan.type_namespaces);
+    return clients::write_raw_client(environment, api.options.package_name, api.options.client_class_name,
+                                     api.options.departures, path, endpoints, plan.type_namespaces);
   };
   if (!plan.root_endpoints.empty()) one([&] { return raw_client("", plan.root_endpoints); });
   // Sub-clients with endpoints, then the namespace-only paths, which have none of their own.

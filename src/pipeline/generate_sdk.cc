@@ -417,7 +417,8 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
   // written. Under --vorn-strict the refusals stand instead.
   StageClock clock(run.clock(&StageTimes::lowering));
   if (!run.settings.vorn_strict) {
-    const bool twins = !ir::part_type_twins(run.document, lowered.api).empty();
+    const bool twins = departs(options.departures, base::Departure::kInlineTypeTwinNamedApart) &&
+                       !ir::part_type_twins(run.document, lowered.api).empty();
     const bool bodies = !ir::name_request_bodies_apart(run.document, lowered.api).empty();
     if (twins || bodies) lowered = ir::lower_document_both_ways(run.document, options);
   }

@@ -50,7 +50,7 @@ base::Result<std::string> render_root_client_class(const templating::Environment
   for (const std::string& path : inputs.children) modules.push_back(module_entry(path, inputs));
 
   templating::TemplateContext values =
-      root_parameter_values(inputs.auth, inputs.headers, inputs.variables, inputs.environments);
+      root_parameter_values(inputs.auth, inputs.headers, inputs.variables, inputs.environments, inputs.departures);
   values.insert({
       {"class_name", inputs.is_async ? "Async" + client : client},
       {"pkg", std::string(inputs.package)},

@@ -356,16 +356,17 @@ std::string full_path(const openapi::OpenApi& document, std::string_view path_ke
 
 EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document,
                                                 const std::vector<TypeDefinition>& finished_definitions,
-                                                PythonLiteralWriter literal) {
+                                                const base::DepartureOptions& departures, PythonLiteralWriter literal) {
   return EndpointLoweringInputs{document,
                                 finished_definitions,
-                                collect_client_headers(document).names,
+                                collect_client_headers(document, departures).names,
                                 collect_client_variables(document),
                                 operation_server_fields(document),
                                 body_reference_uses(document),
                                 std::move(literal),
                                 nullptr,
-                                std::make_shared<const DefinitionsByName>(finished_definitions)};
+                                std::make_shared<const DefinitionsByName>(finished_definitions),
+                                departures};
 }
 
 Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view path_key, std::string_view method,
@@ -377,12 +378,12 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   context.earlier_by_name = inputs.finished_by_name.get();
   context.component_schemas = &document.components.schemas;
   context.merge_memo = inputs.merge_memo;
+  context.departures = inputs.departures;
   const std::string stem = operation_name_stem(operation, method, path_key);
   const bool synthetic = uses_synthetic_examples(document, operation);
   EndpointScope scope{document,      operation,      request_type_name(document, operation, method, path_key),
                       context,       inputs.finished_definitions, inputs.literal,
-                      synthetic,     &inputs.body_reference_uses, inputs.json_lines_by_media_type,
-                      inputs.unreadable_json_lines_raise};
+                      synthetic,     &inputs.body_reference_uses};
 
   endpoint.group_path = openapi::operation_group_path(operation, path_key);
   endpoint.method_name = operation_method_name(operation, method, path_key);
@@ -448,7 +449,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
       declared_header_parameter_names(operation, endpoint.constant_headers, endpoint.header_parameters);
   endpoint.idempotency_headers = idempotency_headers(document, operation);
   // Before the pagination, which names the argument that carries the page.
-  name_arguments_apart(endpoint);
+  if (departs(inputs.departures, base::Departure::kArgumentsNamedApart)) name_arguments_apart(endpoint);
   endpoint.pagination = lower_pagination(document, operation, endpoint.query_parameters);
   endpoint.retries_disabled = retries_disabled(operation);
   endpoint.server_url_field = server_url_field(inputs, operation);

@@ -149,6 +149,7 @@ base::GeneratedFile write_case(const Case& c, const std::string& package = "acme
       .variables = c.variables,
       .max_retries = c.max_retries,
       .environments = c.environments,
+      .departures = {},
   });
   EXPECT_TRUE(file.ok()) << c.name;
   return file.ok() ? std::move(file).value() : base::GeneratedFile{};

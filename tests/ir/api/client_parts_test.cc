@@ -79,7 +79,7 @@ TEST(ClientAuth, TheFirstUsableSchemeDecides) {
 
 std::vector<std::string> headers_of(std::string_view yaml) {
   std::vector<std::string> out;
-  for (const ClientHeader& header : collect_client_headers(testing::document(yaml)).headers) {
+  for (const ClientHeader& header : collect_client_headers(testing::document(yaml), {}).headers) {
     out.push_back(header.header + " " + header.parameter + " " + header_presence_name(header.presence) + " " +
                   header_scalar_name(header.scalar) + " " + header.default_value.value_or("-") +
                   (header.credential ? " credential" : ""));
