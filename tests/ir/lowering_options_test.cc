@@ -59,7 +59,6 @@ TEST(BuildLoweringOptions, NamesAndStyleSettings) {
                                    .enum_type = settings::EnumType::Literals,
                                    .layout = settings::Layout::Flat,
                                    .extra_fields = settings::ExtraFields::Forbid,
-                                   .name_methods_apart = true,
                                    .departures = {}};
     EXPECT_EQ(*options, expected) << c.title;
   }

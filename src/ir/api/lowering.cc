@@ -208,7 +208,7 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
   std::optional<std::string> project_name = settings.project_name;
   std::optional<std::string> client_class_name = settings.client_class_name;
   // Names given are judged as given; the names tolvane makes from the title are made to work.
-  const base::DepartureOptions departures{.vorn_strict = settings.vorn_strict};
+  const base::DepartureOptions departures = tolvane::settings::departure_options(settings);
   if (!package_name) {
     std::vector<TitleNameChange> changes;
     if (departs(departures, base::Departure::kTitleNamesReplaced)) changes = title_name_changes(title);
@@ -257,7 +257,6 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
       .enum_type = settings.enum_type,
       .layout = settings.layout,
       .extra_fields = settings.extra_fields,
-      .name_methods_apart = !settings.vorn_strict,
       .departures = departures,
   };
   const std::string& class_name = options.client_class_name;
@@ -298,7 +297,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
           return ExampleLiteral::of_python(value, int64);
         });
     inputs.merge_memo = work.types.merge_memo;
-    LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared, options.name_methods_apart);
+    LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared, !options.departures.vorn_strict);
     work.endpoints = std::move(lowered.endpoints);
     api.replaced_endpoints = std::move(lowered.replaced);
   }
@@ -341,7 +340,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   api.endpoints.shrink_to_fit();
   if (departs(options.departures, base::Departure::kSubclientNamedApart)) name_subclients_apart(api);
   // After the sub-clients took their final names, which the methods are named apart from.
-  if (options.name_methods_apart) api.renamed_methods = name_methods_apart(api.endpoints, api.subclient_paths);
+  if (!options.departures.vorn_strict) api.renamed_methods = name_methods_apart(api.endpoints, api.subclient_paths);
   if (departs(options.departures, base::Departure::kMethodsNamedApartFromClassReads)) {
     escape_methods_hiding_class_reads(api);
   }

@@ -18,10 +18,10 @@ struct LoweringOptions {
   settings::EnumType enum_type = settings::EnumType::PythonEnums;
   settings::Layout layout = settings::Layout::Packaged;
   settings::ExtraFields extra_fields = settings::ExtraFields::Allow;
-  // A method whose name an earlier method of its client, or a sub-client of it, has already is named apart
-  // (`name_2`, ...) rather than hidden or hiding; off under --vorn-strict, which refuses such documents.
-  bool name_methods_apart = false;
-  base::DepartureOptions departures;  // which departures from the reference's output this generation takes
+  // Which departures from the reference's output this generation takes, and whether it refuses what the
+  // reference refuses (a method whose name an earlier method of its client, or a sub-client of it, has already
+  // is named apart, `name_2`, only outside --vorn-strict, which refuses such documents).
+  base::DepartureOptions departures;
   friend bool operator==(const LoweringOptions&, const LoweringOptions&) = default;
 };
 
