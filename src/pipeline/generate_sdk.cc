@@ -133,12 +133,14 @@ base::Status check_raw_stage(document_refusals::SpecText& text, const base::Depa
 
 // The typed load over the text read for the refusal checks, with the YAML composition they made; a file that
 // could not be read is left to the load to report.
-base::Result<openapi::OpenApi> load_from_text(document_refusals::SpecText& text, base::Warnings* warnings) {
+base::Result<openapi::OpenApi> load_from_text(document_refusals::SpecText& text,
+                                              const base::DepartureOptions& departures, base::Warnings* warnings) {
   const fs::path& spec = text.spec();
   const base::Result<std::string, base::IoError>& bytes = text.bytes();
   if (!bytes) return openapi::load_document(spec, warnings);
   const bool yaml = openapi::spec_format(spec) == openapi::SpecFormat::Yaml;
-  return openapi::load_document(spec, {.bytes = *bytes, .composed = yaml ? text.composed() : nullptr}, warnings);
+  return openapi::load_document(spec, {.bytes = *bytes, .composed = yaml ? text.composed() : nullptr}, departures,
+                                warnings);
 }
 
 // The object of a path item reduced to what the name refusals need of a document that does not load: each
@@ -299,7 +301,7 @@ base::Status check_raw_document(Generation& run) {
 
 base::Status load_and_select(Generation& run) {
   StageClock clock(run.clock(&StageTimes::load));
-  base::Result<openapi::OpenApi> loaded = load_from_text(*run.text, &run.load_warnings);
+  base::Result<openapi::OpenApi> loaded = load_from_text(*run.text, run.departures, &run.load_warnings);
   if (!loaded) return run.raw_checks.first(after_failed_load(run.settings, std::move(loaded).error()));
   run.document = std::move(loaded).value();
   run.loaded_operations = operation_places(run.document);

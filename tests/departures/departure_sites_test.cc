@@ -32,21 +32,17 @@ constexpr Row kRows[] = {
 
 // The departures that no code names yet, each with where its output comes from. Most follow from a rule the
 // generator applies everywhere, where the reference has a special case or a defect of its own, so no branch of
-// tolvane's decides them (traced to no single branch, at least); a few have a branch that the generation's
-// options do not reach yet (the loader's normalisation, the environments). The list only shrinks: an id named at a
-// site must leave it.
+// tolvane's decides them (traced to no single branch, at least); two are fixed texts that every SDK gets; the others
+// have a branch that asks nothing yet (the pointer copies that three loader passes share, and three of emission's).
+// The list only shrinks: an id named at a site must leave it.
 const std::map<std::string_view, std::string_view> kWithoutSite = {
-    // A branch the options do not reach yet.
-    {"lone-reference-all-of-body", "openapi/passes/request_body_refs.cc: the loader unwraps the allOf"},
-    {"percent-encoded-pointer-copies", "openapi/passes/path_pointer_refs.cc: the loader copies the decoded pointer"},
-    {"server-variable-default-delimiters", "ir/api/environments_rules.cc: percent_encoded keeps the delimiters"},
-    {"vorn-metadata-generator-config", "emit/package/packaging_files.cc: the one fixed metadata record"},
-    {"declared-styles-sent", "ir/api/parameter_lists.cc, request_body_helpers.cc: the styles read for the wire"},
-    {"idempotent-operation-sent-again", "emit/clients/request_building.cc: the request's idempotent keyword"},
-    {"responses-read-by-status", "ir/api/endpoint_lowering.cc: the error classes and the other success bodies"},
-    {"unwritten-variant-property-type", "ir/types/union_member_fields.cc: a variant's allOf of one reference"},
+    // A branch that asks nothing yet.
+    {"percent-encoded-pointer-copies", "openapi/passes/schema_pointers.cc: the loader copies the decoded pointer"},
     {"dependency-floors-raised", "emit/runtime/templates/pyproject.toml: the floors the template declares"},
+    {"idempotent-operation-sent-again", "emit/clients/request_building.cc: the request's idempotent keyword"},
     {"subclient-return-annotation", "emit/runtime/templates: the sub-client properties the templates declare"},
+    // A fixed text of every SDK.
+    {"vorn-metadata-generator-config", "emit/package/packaging_files.cc: the one fixed metadata record"},
     {"transport-rules-documented", "emit/runtime/templates: the README and client docstring texts"},
     // A rule applied everywhere.
     {"body-query-parameter-value", "usage examples pass the argument the signature names"},

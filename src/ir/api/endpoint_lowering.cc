@@ -73,7 +73,9 @@ bool declares_no_json(const openapi::Response& response) {
   return true;
 }
 
-std::vector<ErrorClass> lower_errors(const openapi::Operation& operation, const openapi::SchemaEntries& components) {
+std::vector<ErrorClass> lower_errors(const openapi::Operation& operation, const openapi::SchemaEntries& components,
+                                     const base::DepartureOptions& departures) {
+  const bool by_status = departs(departures, base::Departure::kResponsesReadByStatus);
   std::vector<ErrorClass> errors;
   for (const auto& [status, response] : error_responses(operation.responses)) {
     const auto class_name = naming::status_error_class_name(status);
@@ -82,11 +84,11 @@ std::vector<ErrorClass> lower_errors(const openapi::Operation& operation, const 
     TypeRef body = chosen != nullptr ? error_body_type(*response, *chosen, *class_name)
                                      : TypeRef::primitive(PrimitiveKind::Any);
     // A body that may be null parses a `null` answer as None, not as a failure to read the declared type.
-    if (chosen != nullptr && !body.is<OptionalType>() && !body.is_primitive(PrimitiveKind::Any) &&
+    if (by_status && chosen != nullptr && !body.is<OptionalType>() && !body.is_primitive(PrimitiveKind::Any) &&
         (inline_schema_admits_null(*chosen) || openapi::schema_or_ref_chain_nullable(*chosen, components))) {
       body = make_optional(std::move(body));
     }
-    const bool text = declares_no_json(*response) &&
+    const bool text = by_status && declares_no_json(*response) &&
                       (body.is_primitive(PrimitiveKind::Str) || body.is_primitive(PrimitiveKind::Any));
     errors.push_back(ErrorClass{std::string(*class_name), std::move(body), status, text});
   }
@@ -361,7 +363,7 @@ EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document
                                 finished_definitions,
                                 collect_client_headers(document, departures).names,
                                 collect_client_variables(document),
-                                operation_server_fields(document),
+                                operation_server_fields(document, departures),
                                 body_reference_uses(document),
                                 std::move(literal),
                                 nullptr,
@@ -425,7 +427,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
     unsupported_reason = "its parameter `" + parameter.name + "` is not in the path, query, header or cookie";
   }
 
-  endpoint.errors = lower_errors(operation, scope.document.components.schemas);
+  endpoint.errors = lower_errors(operation, scope.document.components.schemas, inputs.departures);
   lower_response(scope, stem, endpoint);
 
   bool declares_parameters = !endpoint.path_parameters.empty() || !endpoint.query_parameters.empty() ||
@@ -474,7 +476,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   endpoint.request_method = method;
   endpoint.marked_idempotent =
       !endpoint.retries_disabled && marked_idempotent(operation) && !idempotent_method(method);
-  lower_other_success_bodies(scope, endpoint);
+  if (departs(inputs.departures, base::Departure::kResponsesReadByStatus)) lower_other_success_bodies(scope, endpoint);
 
   endpoint.supported = !other_location;
   if (endpoint.supported && method != "GET" && method != "HEAD" && operation.request_body && !endpoint.body) {

@@ -309,7 +309,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   lower_error_bodies(document, api.errors, work.types);
 
   api.options = options;
-  api.environments = build_environments(document, options.client_class_name);
+  api.environments = build_environments(document, options.client_class_name, options.departures);
   move_grouped_types(document, payloads, root, work.namespaced);
   retarget_unwritten_variant_field_types(root, work.namespaced);
   merge_variants_of_one_value(root, work.namespaced);

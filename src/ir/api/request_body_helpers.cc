@@ -245,7 +245,7 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
     } else if (!record.is_file && departs(context.departures, base::Departure::kDeepObjectFormFields) &&
                asks_deep_object(encoding.get(key))) {
       record.is_deep_object = record.is_complex || may_hold_container(context, record.type_ref);
-    } else if (!record.is_file) {
+    } else if (!record.is_file && departs(context.departures, base::Departure::kDeclaredStylesSent)) {
       record.wire_style = form_wire_style(context.component_schemas, property, encoding.get(key));
     }
     record.example = example_literal(property);

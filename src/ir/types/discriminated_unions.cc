@@ -417,9 +417,11 @@ std::vector<ModelField> variant_fields(LoweringState& state, const Schema& targe
   }
   std::vector<ModelField> fields;
   for (const Schema& member : members_of(target.all_of)) {
-    if (!member.reference) push_property_fields(member.properties.values, discriminant, required, type_name, fields);
+    if (!member.reference) {
+      push_property_fields(member.properties.values, discriminant, required, type_name, state.departures, fields);
+    }
   }
-  push_property_fields(target.properties.values, discriminant, required, type_name, fields);
+  push_property_fields(target.properties.values, discriminant, required, type_name, state.departures, fields);
   define_left_out_property_type(state, target, type_name, discriminant);
   for (const Schema& member : members_of(target.all_of)) {
     if (!member.reference) continue;
@@ -427,7 +429,7 @@ std::vector<ModelField> variant_fields(LoweringState& state, const Schema& targe
     if (component == nullptr) continue;
     const std::string component_type = openapi::schema_ref_type_name(*member.reference);
     push_property_fields(component->properties.values, discriminant, required_of(*component), component_type,
-                         fields);
+                         state.departures, fields);
     define_left_out_property_type(state, *component, component_type, discriminant);
   }
   return fields;
