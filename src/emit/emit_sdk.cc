@@ -206,7 +206,8 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
     TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> packaging,
                              package::write_packaging_files(environment, api.options.package_name,
-                                                            api.options.project_name, api.options.layout));
+                                                            api.options.project_name, api.options.layout,
+                                                            api.options.departures));
     for (base::GeneratedFile& file : packaging) out.push_back(std::move(file));
     return {};
   });

@@ -32,15 +32,12 @@ constexpr Row kRows[] = {
 
 // The departures that no code names yet, each with where its output comes from. Most follow from a rule the
 // generator applies everywhere, where the reference has a special case or a defect of its own, so no branch of
-// tolvane's decides them (traced to no single branch, at least); two are fixed texts that every SDK gets; the others
-// have a branch that asks nothing yet (the pointer copies that three loader passes share, and three of emission's).
-// The list only shrinks: an id named at a site must leave it.
+// tolvane's decides them (traced to no single branch, at least); two are fixed texts that every SDK gets; one has a
+// branch that the generation's options do not reach yet (the pointer copies that three loader passes share). The
+// list only shrinks: an id named at a site must leave it.
 const std::map<std::string_view, std::string_view> kWithoutSite = {
-    // A branch that asks nothing yet.
+    // A branch the options do not reach yet.
     {"percent-encoded-pointer-copies", "openapi/passes/schema_pointers.cc: the loader copies the decoded pointer"},
-    {"dependency-floors-raised", "emit/runtime/templates/pyproject.toml: the floors the template declares"},
-    {"idempotent-operation-sent-again", "emit/clients/request_building.cc: the request's idempotent keyword"},
-    {"subclient-return-annotation", "emit/runtime/templates: the sub-client properties the templates declare"},
     // A fixed text of every SDK.
     {"vorn-metadata-generator-config", "emit/package/packaging_files.cc: the one fixed metadata record"},
     {"transport-rules-documented", "emit/runtime/templates: the README and client docstring texts"},

@@ -491,7 +491,9 @@ void print_request_arguments(const ir::Endpoint& endpoint, const base::Departure
       form != nullptr && form->multipart) {
     p.emit("force_multipart=True,");
   }
-  if (endpoint.marked_idempotent) p.emit("idempotent=True,");
+  if (endpoint.marked_idempotent && departs(departures, base::Departure::kIdempotentOperationSentAgain)) {
+    p.emit("idempotent=True,");
+  }
 }
 
 }  // namespace tolvane::emit::clients

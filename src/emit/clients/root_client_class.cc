@@ -21,9 +21,11 @@ templating::Value module_entry(const std::string& path, const RootClientClassInp
   const std::string import = child_client_import(path, name, inputs.client_class_name);
   const std::string cls = clashes_with_root(name, inputs.client_class_name) ? path + "_client_" + name : name;
   const bool wrap = kImportLinePrefix + path.size() + import.size() >= kWrappedImportLength;
+  const bool annotated = departs(inputs.departures, base::Departure::kSubclientReturnAnnotation);
   return templating::Value::map({
       {"attr", path},
       {"cls", cls},
+      {"returns", annotated ? " -> " + cls : ""},
       {"import", import},
       {"wrap", templating::Value::boolean(wrap)},
   });

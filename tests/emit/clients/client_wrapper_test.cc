@@ -247,7 +247,7 @@ TEST(ClientWrapper, LintAndTypeCheck) {
   const testing::TempDir dir;
   const auto packaging =
       package::write_packaging_files(templating::build_template_environment(), "acme", "acme",
-                                     settings::Layout::Packaged);
+                                     settings::Layout::Packaged, base::DepartureOptions{});
   dir.write("pyproject.toml", packaging.value()[0].contents);
   std::vector<std::string> format{ruff.string(), "format", "-q", "--line-length", "120"};
   std::vector<std::string> check{ruff.string(), "check", "-q"};
