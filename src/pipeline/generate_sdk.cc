@@ -83,21 +83,22 @@ bool refers_only_within(const json::Value& tree) {
 // within (`text_refers_only_within`), the tree is read beside the load too; else it is read here and looked at
 // (`refers_only_within`). A document with a reference out has its checks here, first, as the only refusals that
 // can spare the load its reading and fetching.
-base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict, std::optional<json::Value>& tree,
-                             base::Warnings& warnings, ChecksBeside& checks, StageTimes::Duration* time) {
+base::Status check_raw_stage(document_refusals::SpecText& text, const base::DepartureOptions& departures,
+                             std::optional<json::Value>& tree, base::Warnings& warnings, ChecksBeside& checks,
+                             StageTimes::Duration* time) {
   const fs::path& spec = text.spec();
-  auto probe = [&text, spec, vorn_strict, &tree] {
+  auto probe = [&text, spec, departures, &tree] {
     return run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec,
-                                                           .vorn_strict = vorn_strict,
+                                                           .departures = departures,
                                                            .tree = tree ? &*tree : nullptr,
                                                            .text = &text});
   };
   const std::optional<openapi::SpecFormat> format = openapi::spec_format(spec);
   if (!format) return probe();
-  auto raw_checks = [&text, spec, vorn_strict, &tree, &warnings] {
+  auto raw_checks = [&text, spec, departures, &tree, &warnings] {
     const std::optional<openapi::json_text::RawReadNotes>& notes = text.tree_notes();
     return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec,
-                                                          .vorn_strict = vorn_strict,
+                                                          .departures = departures,
                                                           .tree = &*tree,
                                                           .text = &text,
                                                           .tree_notes = notes ? &*notes : nullptr,
@@ -132,12 +133,14 @@ base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict
 
 // The typed load over the text read for the refusal checks, with the YAML composition they made; a file that
 // could not be read is left to the load to report.
-base::Result<openapi::OpenApi> load_from_text(document_refusals::SpecText& text, base::Warnings* warnings) {
+base::Result<openapi::OpenApi> load_from_text(document_refusals::SpecText& text,
+                                              const base::DepartureOptions& departures, base::Warnings* warnings) {
   const fs::path& spec = text.spec();
   const base::Result<std::string, base::IoError>& bytes = text.bytes();
   if (!bytes) return openapi::load_document(spec, warnings);
   const bool yaml = openapi::spec_format(spec) == openapi::SpecFormat::Yaml;
-  return openapi::load_document(spec, {.bytes = *bytes, .composed = yaml ? text.composed() : nullptr}, warnings);
+  return openapi::load_document(spec, {.bytes = *bytes, .composed = yaml ? text.composed() : nullptr}, departures,
+                                warnings);
 }
 
 // The object of a path item reduced to what the name refusals need of a document that does not load: each
@@ -180,7 +183,10 @@ base::Error after_failed_load(const settings::ResolvedSettings& settings, base::
   openapi::filter_by_audience(partial, settings.audiences, settings.audience_strict);
   base::Status found = run_refusal_checks(
       RefusalStage::FailedLoad,
-      {.spec = settings.spec, .vorn_strict = settings.vorn_strict, .tree = &*tree, .document = &partial});
+      {.spec = settings.spec,
+       .departures = tolvane::settings::departure_options(settings),
+       .tree = &*tree,
+       .document = &partial});
   if (!found.ok()) return std::move(found).error();
   return load_error;
 }
@@ -248,12 +254,16 @@ void append(base::Warnings& warnings, base::Warnings more) {
 // waited for before those go).
 struct Generation {
   Generation(const settings::ResolvedSettings& resolved, StageTimes* stage_times)
-      : settings(resolved), times(stage_times), text(std::in_place, resolved.spec) {}
+      : settings(resolved),
+        departures(tolvane::settings::departure_options(resolved)),
+        times(stage_times),
+        text(std::in_place, resolved.spec) {}
 
   StageTimes::Duration* clock(StageTimes::Duration StageTimes::*member) const { return stage(times, member); }
 
   const std::chrono::steady_clock::time_point own_start = std::chrono::steady_clock::now();
   const settings::ResolvedSettings& settings;
+  const base::DepartureOptions departures;  // the raw and loaded document's checks read them before lowering
   StageTimes* times;
   Notify notify;
   std::optional<json::Value> raw_tree;
@@ -283,7 +293,7 @@ void read_document_text(Generation& run) {
 
 base::Status check_raw_document(Generation& run) {
   StageClock clock(run.clock(&StageTimes::refusals));
-  TOLVANE_TRY(check_raw_stage(*run.text, run.settings.vorn_strict, run.raw_tree, run.raw_check_warnings,
+  TOLVANE_TRY(check_raw_stage(*run.text, run.departures, run.raw_tree, run.raw_check_warnings,
                               run.raw_checks, run.clock(&StageTimes::refusals)));
   if (!run.raw_checks.running()) TOLVANE_TRY(run.raw_checks.wait());
   return {};
@@ -291,7 +301,7 @@ base::Status check_raw_document(Generation& run) {
 
 base::Status load_and_select(Generation& run) {
   StageClock clock(run.clock(&StageTimes::load));
-  base::Result<openapi::OpenApi> loaded = load_from_text(*run.text, &run.load_warnings);
+  base::Result<openapi::OpenApi> loaded = load_from_text(*run.text, run.departures, &run.load_warnings);
   if (!loaded) return run.raw_checks.first(after_failed_load(run.settings, std::move(loaded).error()));
   run.document = std::move(loaded).value();
   run.loaded_operations = operation_places(run.document);
@@ -306,7 +316,7 @@ base::Status check_loaded_document(Generation& run) {
   TOLVANE_TRY(run.raw_checks.wait());
   run.text.reset();
   return run_refusal_checks(RefusalStage::LoadedDocument, {.spec = run.settings.spec,
-                                                           .vorn_strict = run.settings.vorn_strict,
+                                                           .departures = run.departures,
                                                            .document = &run.document});
 }
 
@@ -324,7 +334,7 @@ void warn_about_raw_tree(Generation& run) {
 // What the name refusals after lowering read of the raw tree.
 void take_raw_name_facts(Generation& run) {
   run.raw_names =
-      name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec, run.settings.vorn_strict);
+      name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec, run.departures);
 }
 
 // The raw tree's warnings and its name facts. Both only read the tree and the document, so they are taken side by
@@ -416,8 +426,9 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
   // is named like a component, get names of their own, and the document is lowered again so that both types are
   // written. Under --vorn-strict the refusals stand instead.
   StageClock clock(run.clock(&StageTimes::lowering));
-  if (!run.settings.vorn_strict) {
-    const bool twins = !ir::part_type_twins(run.document, lowered.api).empty();
+  if (!options.departures.vorn_strict) {
+    const bool twins = departs(options.departures, base::Departure::kInlineTypeTwinNamedApart) &&
+                       !ir::part_type_twins(run.document, lowered.api).empty();
     const bool bodies = !ir::name_request_bodies_apart(run.document, lowered.api).empty();
     if (twins || bodies) lowered = ir::lower_document_both_ways(run.document, options);
   }
@@ -476,7 +487,7 @@ base::Status check_lowered_api(Generation& run) {
   return run_refusal_checks(
       RefusalStage::LoweredApi,
       {.spec = run.settings.spec,
-       .vorn_strict = run.settings.vorn_strict,
+       .departures = run.departures,
        .document = &run.document,
        .api = &run.api,
        .api_without_naming_extensions = run.without_naming_extensions ? &*run.without_naming_extensions : nullptr,

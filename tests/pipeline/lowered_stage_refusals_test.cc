@@ -36,7 +36,7 @@ std::string refusal(const std::string& body, settings::EnumType enum_type = sett
   const std::optional<ir::LoweredApi>& plain = lowered.without_naming_extensions;
   const base::Status status = run_refusal_checks(RefusalStage::LoweredApi,
                                                  {.spec = spec,
-                                                  .vorn_strict = vorn_strict,
+                                                  .departures = options->departures,
                                                   .document = &*document,
                                                   .api = &lowered.api,
                                                   .api_without_naming_extensions = plain ? &*plain : nullptr});
@@ -205,6 +205,7 @@ TEST(LoweredStageRefusals, TheCorpusPassesTheChecksAfterTheLoad) {
     const ir::LoweredApis apis = ir::lower_document_both_ways(*document, *options);
     const std::optional<ir::LoweredApi>& plain = apis.without_naming_extensions;
     const RefusalInputs inputs{.spec = spec,
+                               .departures = options->departures,
                                .document = &*document,
                                .api = &apis.api,
                                .api_without_naming_extensions = plain ? &*plain : nullptr};

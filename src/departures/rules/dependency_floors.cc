@@ -22,4 +22,6 @@ bool accept_dependency_floor_raised(const FileView& view, std::string_view refer
   return false;
 }
 
+const DepartureRule kDependencyFloorsRaisedRule{.accept_hunk = accept_dependency_floor_raised};
+
 }  // namespace tolvane::departures

@@ -110,4 +110,6 @@ LocateResult locate_percent_encoded_pointer_copies(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kPercentEncodedPointerCopiesRule{.locate = locate_percent_encoded_pointer_copies};
+
 }  // namespace tolvane::departures

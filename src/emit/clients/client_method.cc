@@ -129,7 +129,7 @@ void print_docstring(const ClientContext& context, const ir::Endpoint& endpoint,
     if (const auto example = docstring_example(context, endpoint, is_async)) {
       docstring.empty_line();
       docstring.section("Examples");
-      docstring.example(*example);
+      docstring.example(*example, context.api->options.departures);
     }
   }
   docstring.close();

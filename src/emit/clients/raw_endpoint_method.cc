@@ -33,8 +33,9 @@ Form form_of(const ir::Endpoint& endpoint) {
 bool is_stream(Form form) { return form == Form::ItemStream || form == Form::ByteStream; }
 
 // A HEAD answer has no body, whatever the document declares for it: reading one would fail every success.
-bool reads_success_body(const ir::Endpoint& endpoint) {
-  return endpoint.response_type && endpoint.request_method != "HEAD";
+bool reads_success_body(const ir::Endpoint& endpoint, const base::DepartureOptions& departures) {
+  return endpoint.response_type &&
+         (endpoint.request_method != "HEAD" || !departs(departures, base::Departure::kHeadResponseBody));
 }
 
 // What the sync and async twins write differently.
@@ -95,7 +96,8 @@ void import_error_classes(const ir::Endpoint& endpoint, python::ImportSet& impor
   }
 }
 
-void record_imports(const ir::Endpoint& endpoint, Form form, const Twin& twin, python::ImportSet& imports) {
+void record_imports(const ir::Endpoint& endpoint, Form form, const Twin& twin, const base::DepartureOptions& departures,
+                    python::ImportSet& imports) {
   imports.import_module("typing");
   imports.import_from_core("request_options", "RequestOptions");
   if (is_stream(form)) imports.import_module("contextlib");
@@ -107,7 +109,7 @@ void record_imports(const ir::Endpoint& endpoint, Form form, const Twin& twin, p
     imports.import_from_core("jsonable_encoder", "encode_path_param");
   }
   if (form == Form::Paginated) imports.import_from_core("pagination", twin.pager);
-  const bool parses_json = form == Form::Paginated || (form == Form::Plain && reads_success_body(endpoint));
+  const bool parses_json = form == Form::Paginated || (form == Form::Plain && reads_success_body(endpoint, departures));
   if (parses_json && !endpoint.response_kind.reads_text()) imports.import_from_core("pydantic_utilities", "parse_obj_as");
   if (form == Form::ItemStream) {
     if (const auto* sse = std::get_if<ir::SseStream>(&endpoint.stream)) {
@@ -145,7 +147,7 @@ std::optional<std::string> environment_field_text(const ir::ServerUrlField& fiel
 }
 
 void print_request_block(const ir::Endpoint& endpoint, const Twin& twin, bool stream, const Names& names,
-                         python::ImportSet& imports, CodePrinter& p) {
+                         const base::DepartureOptions& departures, python::ImportSet& imports, CodePrinter& p) {
   print_retries_disabled_prelude(endpoint.retries_disabled, names, p);
   if (stream) {
     p.emit("$with$ self._client_wrapper.httpx_client.stream(", {{"with", twin.with_}});
@@ -159,7 +161,7 @@ void print_request_block(const ir::Endpoint& endpoint, const Twin& twin, bool st
       p.emit("base_url=self._client_wrapper.get_environment().$field$,", {{"field", *field}});
     }
     p.emit(R"(method="$method$",)", {{"method", endpoint.request_method}});
-    print_request_arguments(endpoint, imports, p);
+    print_request_arguments(endpoint, departures, imports, p);
   }
   p.emit(stream ? ") as _response:" : ")");
 }
@@ -323,14 +325,15 @@ bool writes_empty_body_guard(const ir::Endpoint& endpoint) {
 }
 
 void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& signature, const Twin& twin,
-                      const Names& names, python::ImportSet& imports, CodePrinter& p) {
+                      const Names& names, const base::DepartureOptions& departures, python::ImportSet& imports,
+                      CodePrinter& p) {
   const std::string& r = signature.return_annotation;
   const CodePrinter::Variables response{{"response", names.response}};
   if (endpoint.pagination && !endpoint.pagination->next_cursor) {
     p.emit("$page$ = $page$ if $page$ is not None else 1", {{"page", endpoint.pagination->parameter}});
     p.blank_line();
   }
-  print_request_block(endpoint, twin, false, names, imports, p);
+  print_request_block(endpoint, twin, false, names, departures, imports, p);
   p.emit(R"(
       try:
           if 200 <= _response.status_code < 300:
@@ -347,7 +350,7 @@ void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& sig
     }
     if (endpoint.response_kind.reads_text()) {
       p.emit("return $response$(response=_response, data=_response.text)", response);
-    } else if (!endpoint.pagination && !reads_success_body(endpoint)) {
+    } else if (!endpoint.pagination && !reads_success_body(endpoint, departures)) {
       p.emit("return $response$(response=_response, data=None)", response);
     } else if (!endpoint.pagination) {
       imports.import_from_core("pydantic_utilities", "parse_obj_as");
@@ -484,8 +487,9 @@ void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::
 // the annotation of what the stream yields.
 template <typename PrintSuccess>
 void print_stream_body(const ir::Endpoint& endpoint, const Twin& twin, std::string_view streamed, const Names& names,
-                       python::ImportSet& imports, CodePrinter& p, PrintSuccess print_success) {
-  print_request_block(endpoint, twin, true, names, imports, p);
+                       const base::DepartureOptions& departures, python::ImportSet& imports, CodePrinter& p,
+                       PrintSuccess print_success) {
+  print_request_block(endpoint, twin, true, names, departures, imports, p);
   p.blank_line();
   {
     auto in_with = p.indent();
@@ -513,8 +517,9 @@ void print_stream_body(const ir::Endpoint& endpoint, const Twin& twin, std::stri
 }
 
 void print_item_stream_body(const ir::Endpoint& endpoint, const Twin& twin, const std::string& item,
-                            const Names& names, python::ImportSet& imports, CodePrinter& p) {
-  print_stream_body(endpoint, twin, item, names, imports, p, [&] {
+                            const Names& names, const base::DepartureOptions& departures, python::ImportSet& imports,
+                            CodePrinter& p) {
+  print_stream_body(endpoint, twin, item, names, departures, imports, p, [&] {
     p.blank_line();
     p.emit("$async$def _iter():", {{"async", twin.async_}});
     {
@@ -528,8 +533,8 @@ void print_item_stream_body(const ir::Endpoint& endpoint, const Twin& twin, cons
 }
 
 void print_byte_stream_body(const ir::Endpoint& endpoint, const Twin& twin, const Names& names,
-                            python::ImportSet& imports, CodePrinter& p) {
-  print_stream_body(endpoint, twin, "bytes", names, imports, p, [&] {
+                            const base::DepartureOptions& departures, python::ImportSet& imports, CodePrinter& p) {
+  print_stream_body(endpoint, twin, "bytes", names, departures, imports, p, [&] {
     p.emit(R"(_chunk_size = request_options.get("chunk_size", None) if request_options is not None else None)");
     if (twin.is_async) {
       p.emit(R"(
@@ -586,10 +591,11 @@ std::string response_class_name(const python::ImportSet& imports, std::string_vi
   return imports.imported_name(core_module(imports, "http_response"), class_name);
 }
 
-std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_async, python::ImportSet& imports) {
+std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_async,
+                                       const base::DepartureOptions& departures, python::ImportSet& imports) {
   const Twin& twin = is_async ? kAsync : kSync;
   const Form form = form_of(endpoint);
-  record_imports(endpoint, form, twin, imports);
+  record_imports(endpoint, form, twin, departures, imports);
   const Names names = local_names(imports, twin);
   const EndpointSignature signature = endpoint_signature(endpoint, imports);
   const std::string item = form == Form::ItemStream && endpoint.stream_item_type
@@ -606,13 +612,13 @@ std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_asy
   switch (form) {
     case Form::Plain:
     case Form::Paginated:
-      print_plain_body(endpoint, signature, twin, names, imports, method);
+      print_plain_body(endpoint, signature, twin, names, departures, imports, method);
       break;
     case Form::ItemStream:
-      print_item_stream_body(endpoint, twin, item, names, imports, method);
+      print_item_stream_body(endpoint, twin, item, names, departures, imports, method);
       break;
     case Form::ByteStream:
-      print_byte_stream_body(endpoint, twin, names, imports, method);
+      print_byte_stream_body(endpoint, twin, names, departures, imports, method);
       break;
   }
   return std::move(method).block();

@@ -135,14 +135,16 @@ const ir::TypeRef* list_item(const ir::TypeRef& type) {
 
 // A header parameter's value as text: str() spells booleans `True`, date-times with a blank and lists as Python
 // writes them, none of which the simple style allows.
-std::string header_value(const ir::HeaderParameter& header, python::ImportSet& imports) {
+std::string header_value(const ir::HeaderParameter& header, const base::DepartureOptions& departures,
+                         python::ImportSet& imports) {
   const std::string& name = header.python_name;
   if (header.wire_style) {
     imports.import_from_core("parameter_styles", "encode_styled_header");
     return "encode_styled_header(" + name + ", explode=" + (header.wire_style->explode ? "True" : "False") + ")";
   }
   const ir::TypeRef& bare = without_optionals(header.type_ref);
-  if (!header.is_enum) {
+  if (header.is_enum && !departs(departures, base::Departure::kEnumHeaderValueText)) return name + ".value";
+  if (!header.is_enum && departs(departures, base::Departure::kParameterValueText)) {
     if (bare.is_primitive(ir::PrimitiveKind::Bool)) return "str(" + name + ").lower()";
     if (bare.is_primitive(ir::PrimitiveKind::DateTime)) return name + ".isoformat()";
     if (const ir::TypeRef* item = list_item(bare)) return joined_items(*item, name);
@@ -152,21 +154,25 @@ std::string header_value(const ir::HeaderParameter& header, python::ImportSet& i
   return "str(" + name + ")";
 }
 
-std::string query_value(const ir::QueryParameter& parameter, python::ImportSet& imports);
+std::string query_value(const ir::QueryParameter& parameter, const base::DepartureOptions& departures,
+                        python::ImportSet& imports);
 
 // `"name": value,`; or, for a value sent in a style of its own, the fields the runtime writes for it spread in.
-std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& imports) {
+std::string query_entry(const ir::QueryParameter& parameter, const base::DepartureOptions& departures,
+                        python::ImportSet& imports) {
   const std::string wire = python::string_literal(parameter.name);
-  if (!parameter.wire_style) return wire + ": " + query_value(parameter, imports) + ",";
+  if (!parameter.wire_style) return wire + ": " + query_value(parameter, departures, imports) + ",";
   imports.import_from_core("parameter_styles", "encode_styled_fields");
-  return "**encode_styled_fields(" + wire + ", " + query_value(parameter, imports) + ", " +
+  return "**encode_styled_fields(" + wire + ", " + query_value(parameter, departures, imports) + ", " +
          style_arguments(*parameter.wire_style) + "),";
 }
 
-std::string query_value(const ir::QueryParameter& parameter, python::ImportSet& imports) {
+std::string query_value(const ir::QueryParameter& parameter, const base::DepartureOptions& departures,
+                        python::ImportSet& imports) {
   const std::string& name = parameter.python_name;
   if (parameter.comma_separated) {
-    const ir::TypeRef* item = list_item(parameter.type_ref);
+    const ir::TypeRef* item =
+        departs(departures, base::Departure::kParameterValueText) ? list_item(parameter.type_ref) : nullptr;
     const std::string joined = item != nullptr ? joined_items(*item, name) : "\",\".join(map(str, " + name + "))";
     return joined + " if isinstance(" + name + ", (list, tuple, set)) else " + name;
   }
@@ -205,11 +211,12 @@ void print_dict_argument(CodePrinter& p, std::string_view name, const Lines& ent
   p.emit("},");
 }
 
-void print_query(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
+void print_query(const ir::Endpoint& endpoint, const base::DepartureOptions& departures, python::ImportSet& imports,
+                 CodePrinter& p) {
   if (endpoint.query_parameters.empty()) return;
   Lines entries;
   for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
-    entries.push_back(query_entry(parameter, imports));
+    entries.push_back(query_entry(parameter, departures, imports));
   }
   print_dict_argument(p, "params", entries);
 }
@@ -363,11 +370,11 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
   }
 }
 
-void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, python::ImportSet& imports,
-                CodePrinter& p) {
+void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, const base::DepartureOptions& departures,
+                python::ImportSet& imports, CodePrinter& p) {
   const bool json_parts = std::any_of(body.properties.begin(), body.properties.end(), dumps_json);
   std::string json_module = "json";
-  if (json_parts || names_json(endpoint)) {
+  if (json_parts || names_json(endpoint) || !departs(departures, base::Departure::kUnusedFormJsonImport)) {
     json_module = json_module_name(endpoint, imports);
   } else {
     imports.import_unused_json();
@@ -388,7 +395,8 @@ void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, python::
   }
 }
 
-void print_body(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
+void print_body(const ir::Endpoint& endpoint, const base::DepartureOptions& departures, python::ImportSet& imports,
+                CodePrinter& p) {
   if (!endpoint.body) return;
   if (const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body)) {
     print_single(*single, imports, p);
@@ -397,14 +405,15 @@ void print_body(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePr
   } else if (std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) {
     p.emit("content=request,");
   } else {
-    print_form(endpoint, std::get<ir::FormBody>(*endpoint.body), imports, p);
+    print_form(endpoint, std::get<ir::FormBody>(*endpoint.body), departures, imports, p);
   }
 }
 
 // --- headers ---
 
-void print_headers(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
-  const std::optional<std::string> content_type = request_content_type(endpoint);
+void print_headers(const ir::Endpoint& endpoint, const base::DepartureOptions& departures, python::ImportSet& imports,
+                   CodePrinter& p) {
+  const std::optional<std::string> content_type = request_content_type(endpoint, departures);
   if (!content_type && endpoint.header_parameters.empty() && endpoint.constant_headers.empty() &&
       endpoint.idempotency_headers.empty()) {
     return;
@@ -417,7 +426,7 @@ void print_headers(const ir::Endpoint& endpoint, python::ImportSet& imports, Cod
                          python::string_literal(header.name) + ": " + python::string_literal(header.value) + ",");
   }
   for (const ir::HeaderParameter& header : endpoint.header_parameters) {
-    const std::string value = header_value(header, imports);
+    const std::string value = header_value(header, departures, imports);
     entries.emplace_back(header.name,
                          python::string_literal(header.name) + ": " + value + " if " + header.python_name +
                              " is not None else None,");
@@ -465,11 +474,12 @@ std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet&
   return path_expression(pieces);
 }
 
-void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
+void print_request_arguments(const ir::Endpoint& endpoint, const base::DepartureOptions& departures,
+                             python::ImportSet& imports, CodePrinter& p) {
   if (names_json(endpoint)) imports.note_json_argument();
-  print_query(endpoint, imports, p);
-  print_body(endpoint, imports, p);
-  print_headers(endpoint, imports, p);
+  print_query(endpoint, departures, imports, p);
+  print_body(endpoint, departures, imports, p);
+  print_headers(endpoint, departures, imports, p);
   p.emit("request_options=$options$,",
          {{"options", endpoint.retries_disabled ? "_request_options_with_retries_disabled" : "request_options"}});
   if (endpoint.body) p.emit("omit=OMIT,");
@@ -481,7 +491,9 @@ void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& im
       form != nullptr && form->multipart) {
     p.emit("force_multipart=True,");
   }
-  if (endpoint.marked_idempotent) p.emit("idempotent=True,");
+  if (endpoint.marked_idempotent && departs(departures, base::Departure::kIdempotentOperationSentAgain)) {
+    p.emit("idempotent=True,");
+  }
 }
 
 }  // namespace tolvane::emit::clients

@@ -41,6 +41,7 @@ struct LoweredApart {
 LoweredApart lower_apart(const LoweringState& whole, std::shared_ptr<MergeMemo> memo, const Component& component,
                          const EarlierDefinitions* earlier) {
   LoweringState state(*whole.component_schemas, std::move(memo));
+  state.departures = whole.departures;
   // Never empty, so that no other list of definitions can start where these do.
   state.definitions.reserve(4);
   LoweredApart lowered;

@@ -194,7 +194,8 @@ std::optional<TypeRef> object_response_items(std::optional<TypeRef> previous, Op
 void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpoint) {
   const openapi::Operation& operation = scope.operation;
   endpoint.response_kind.json_lines_media =
-      scope.json_lines_by_media_type && streams_json_lines_by_media_type(operation);
+      departs(scope.context.departures, base::Departure::kJsonLinesMediaTypeStream) &&
+      streams_json_lines_by_media_type(operation);
   endpoint.response_kind.streaming =
       endpoint.response_kind.json_lines_media || endpoint_streams(scope.document, operation);
   // Only an event stream reads a changed copy; a copy of the others would copy every inline schema. A JSON-lines
@@ -263,7 +264,8 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
                   ? std::get<bool>(*streaming)
                   : (!condition_set(std::get<openapi::StreamingConfig>(*streaming)) &&
                      std::get<openapi::StreamingConfig>(*streaming).format == openapi::StreamFormat::Json)))) {
-    endpoint.stream = JsonStream{.unreadable_line_raises = scope.unreadable_json_lines_raise};
+    endpoint.stream = JsonStream{
+        .unreadable_line_raises = departs(scope.context.departures, base::Departure::kUnreadableJsonLineRaises)};
   } else {
     SseStream sse;
     if (streaming != nullptr) {
@@ -293,7 +295,8 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
   if (success != nullptr) {
     const Content& content = success->second.content;
     kind.text = !content.contains("application/json") && !content.contains("*/*") && has_text_media(content);
-    kind.json_beside_text = kind.text && s0 != nullptr;
+    kind.json_beside_text = departs(scope.context.departures, base::Departure::kJsonBesideTextResponse) &&
+                            kind.text && s0 != nullptr;
   }
   kind.file = returns_file(scope.document, operation.responses);
   for (const auto& [key, response] : operation.responses) {

@@ -133,7 +133,8 @@ bool is_request_body_media_read(std::string_view key) {
   return std::ranges::find(kRead, key) != std::end(kRead) || openapi::is_json_media_type(key);
 }
 
-bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& entry) {
+bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& entry,
+                          const base::DepartureOptions& departures) {
   const std::string_view essence = trim(key.substr(0, key.find(';')));
   const std::size_t slash = essence.find('/');
   if (slash == std::string_view::npos) return false;
@@ -144,7 +145,9 @@ bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key
   bool family = type == "font" || type == "image" || type == "audio" || type == "video";
   // A wildcard over any type or over application admits bytes of every kind: a binary string there is a file,
   // which a JSON string would carry base64-encoded, and which the server then stores as such.
-  family = family || (type == "*" && subtype == "*") || (type == "application" && subtype == "*");
+  if (departs(departures, base::Departure::kWildcardBinaryBody)) {
+    family = family || (type == "*" && subtype == "*") || (type == "application" && subtype == "*");
+  }
   if (type == "application") {
     for (const std::string_view binary : kBinaryApplications) family = family || subtype == binary;
   }
@@ -239,9 +242,10 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
       if (const openapi::Encoding* part = encoding.get(key); part != nullptr && part->content_type) {
         record.content_type = *part->content_type;
       }
-    } else if (!record.is_file && asks_deep_object(encoding.get(key))) {
+    } else if (!record.is_file && departs(context.departures, base::Departure::kDeepObjectFormFields) &&
+               asks_deep_object(encoding.get(key))) {
       record.is_deep_object = record.is_complex || may_hold_container(context, record.type_ref);
-    } else if (!record.is_file) {
+    } else if (!record.is_file && departs(context.departures, base::Departure::kDeclaredStylesSent)) {
       record.wire_style = form_wire_style(context.component_schemas, property, encoding.get(key));
     }
     record.example = example_literal(property);

@@ -44,8 +44,8 @@ TEST(RawClientCorpus, EveryModuleCompiles) {
     std::vector<std::pair<std::string, std::vector<const ir::Endpoint*>>> clients{{"", plan.root_endpoints}};
     for (const std::string& path : plan.written_subclient_paths) clients.emplace_back(path, endpoints_of(api, path));
     for (const auto& [path, endpoints] : clients) {
-      auto file = write_raw_client(environment, api.options.package_name, api.options.client_class_name, path,
-                                   endpoints, plan.type_namespaces);
+      auto file = write_raw_client(environment, api.options.package_name, api.options.client_class_name,
+                                   api.options.departures, path, endpoints, plan.type_namespaces);
       ASSERT_TRUE(file.ok()) << spec;
       argv.push_back(dir.write(spec.stem() / file.value().path, file.value().contents).string());
       ++modules;

@@ -257,7 +257,8 @@ const python::TypeNamespaces kNamespaces{{"Order", "store/orders"}, {"OrderPage"
 
 base::GeneratedFile write(const std::string& path, const std::vector<ir::Endpoint>& endpoints) {
   const std::vector<const ir::Endpoint*> list = pointers(endpoints);
-  auto file = write_raw_client(templating::build_template_environment(), "acme", "AcmeApi", path, list, kNamespaces);
+  auto file = write_raw_client(templating::build_template_environment(), "acme", "AcmeApi", {}, path, list,
+                               kNamespaces);
   EXPECT_TRUE(file.ok()) << (file.ok() ? std::string() : base::error_message(file.error()));
   return file.ok() ? file.value() : base::GeneratedFile{};
 }

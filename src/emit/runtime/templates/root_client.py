@@ -156,7 +156,7 @@ class {{ class_name }}:
 {% for m in modules %}
 
     @property
-    def {{ m.attr }}(self) -> {{ m.cls }}:
+    def {{ m.attr }}(self){{ m.returns }}:
         if self._{{ m.attr }} is None:
 {% if m.wrap %}            from .{{ m.attr }}.client import (
                 {{ m.import }},
