@@ -1,6 +1,8 @@
 // The hooks of every departure rule, one group per file of this folder; the rule table points at them.
 #pragma once
 
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "departures/departure_rules.h"
@@ -43,6 +45,20 @@ bool accept_discriminator_mapping_nowhere_file(const DepartureFacts& facts, std:
 // Percent-encoded pointers into response schemas as composition members, copied where the reference names a type
 // by the last segment.
 LocateResult locate_percent_encoded_pointer_copies(const FileView& view);
+// A module where the reference builds definitions on the type names `names` of pointers that tolvane copies, and
+// tolvane names none of them, the two alike once those definitions and the imports are set aside.
+LocateResult locate_pointer_copies(const FileView& view, const std::set<std::string>& names);
+// References into operations' schemas from anywhere, copied where the reference names a type by the last segment.
+LocateResult locate_operation_pointer_copies(const FileView& view);
+// Component schemas that are only a `$ref` to another whose key gives their type name: one type.
+LocateResult locate_component_alias_one_type(const FileView& view);
+// Component types written under names of their own (`Endpoint2`, `Logger2`).
+LocateResult locate_component_types_named_apart(const FileView& view);
+bool accept_component_type_named_apart_module(const DepartureFacts& facts, std::string_view path,
+                                              bool only_in_tolvane);
+// Schemas of a referenced file named apart from another file's schema of the same component name.
+LocateResult locate_file_schemas_named_apart(const FileView& view);
+bool accept_file_schema_named_apart_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
 // Body arguments inherited through a base that lowered to an alias or a discriminated union.
 LocateResult locate_inherited_body_arguments(const FileView& view);
 // Read-only arguments of an OpenAPI 3.0 inline body, optional.
