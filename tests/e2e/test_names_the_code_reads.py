@@ -224,33 +224,6 @@ REFUSED = {
         "the sub-client `typing` of the operation GET /other would hide the `typing` that the lazy imports of its "
         f"parent package use; {GROUP_FIX}",
     ),
-    "a schema named None": (
-        _api({"P": _ref("None"), "None": {"type": "integer"}}),
-        "the schema type `None` is a Python keyword, which no class can take; rename the schema with "
-        "`x-tolvane-type-name`",
-    ),
-    "a schema named True": (
-        _api({"True": _object(a=STRING)}),
-        "the schema type `True` is a Python keyword, which no class can take; rename the schema with "
-        "`x-tolvane-type-name`",
-    ),
-    "a schema named like the helper that renamed fields import": (
-        _api({"Holder": _object(**{"Other-Name": STRING, "meta": _ref("FieldMetadata")}),
-              "FieldMetadata": _object(a=STRING)}),
-        "the schema type `FieldMetadata` has the name of the SDK's field metadata class, and one would hide the "
-        "other; rename the schema with `x-tolvane-type-name`",
-    ),
-    "a union named like the helper that its renamed discriminant imports": (
-        _api({"class": _object(["class"], **{"class": STRING}),
-              "FieldMetadata": {"oneOf": [_ref("class")],
-                                "discriminator": {"propertyName": "class", "mapping": {"": _ref("class")["$ref"]}}}}),
-        _clash("FieldMetadata", "the SDK's field metadata class"),
-    ),
-    "a schema named like the helper, on a reference cycle through a model with a renamed field": (
-        _api({"Pet": _object(Common=STRING, n=_ref("Node")), "Node": _object(b=_ref("FieldMetadata")),
-              "FieldMetadata": _object(p=_ref("Pet"))}),
-        _clash("FieldMetadata", "the SDK's field metadata class"),
-    ),
     **{
         f"a schema named like the class of a union's shared properties, {place}": (
             _api({**({} if place == "as the union" else {"Base": _object(x=STRING)}),
@@ -294,6 +267,45 @@ REFUSED = {
         "build it; " + ALIAS_FIX.format('component schema "Entry"'),
     ),
 }  # fmt: skip
+
+
+# Component schemas so named are written under the name followed by 2, with a warning.
+NAMED_APART = {
+    "a schema named None": (
+        _api({"P": _ref("None"), "None": {"type": "integer"}}),
+        "the schema type `None` is a Python keyword, which no class can take; rename the schema with "
+        "`x-tolvane-type-name`",
+    ),
+    "a schema named True": (
+        _api({"True": _object(a=STRING)}),
+        "the schema type `True` is a Python keyword, which no class can take; rename the schema with "
+        "`x-tolvane-type-name`",
+    ),
+    "a schema named like the helper that renamed fields import": (
+        _api({"Holder": _object(**{"Other-Name": STRING, "meta": _ref("FieldMetadata")}),
+              "FieldMetadata": _object(a=STRING)}),
+        "the schema type `FieldMetadata` has the name of the SDK's field metadata class, and one would hide the "
+        "other; rename the schema with `x-tolvane-type-name`",
+    ),
+    "a union named like the helper that its renamed discriminant imports": (
+        _api({"class": _object(["class"], **{"class": STRING}),
+              "FieldMetadata": {"oneOf": [_ref("class")],
+                                "discriminator": {"propertyName": "class", "mapping": {"": _ref("class")["$ref"]}}}}),
+        _clash("FieldMetadata", "the SDK's field metadata class"),
+    ),
+    "a schema named like the helper, on a reference cycle through a model with a renamed field": (
+        _api({"Pet": _object(Common=STRING, n=_ref("Node")), "Node": _object(b=_ref("FieldMetadata")),
+              "FieldMetadata": _object(p=_ref("Pet"))}),
+        _clash("FieldMetadata", "the SDK's field metadata class"),
+    ),
+}
+
+
+@pytest.mark.parametrize("document, message", NAMED_APART.values(), ids=NAMED_APART.keys())
+def test_named_apart_with_a_warning(tmp_path: pathlib.Path, document: Document, message: str) -> None:
+    result = _generate(tmp_path, document)
+    assert result.returncode == 0, result.stderr
+    assert "its type is written as" in result.stderr, result.stderr
 
 
 @pytest.mark.parametrize("document, message", REFUSED.values(), ids=REFUSED.keys())
