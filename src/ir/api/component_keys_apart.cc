@@ -32,8 +32,9 @@ struct TakenNames {
   }
   std::string untaken(const std::string& stem) {
     std::string name;
+    // Spelled as a key gives its type (`AB2` gives `Ab2`), so that each candidate can be free.
     for (int n = 2;; ++n) {
-      name = stem + std::to_string(n);
+      name = key_type_name(stem + std::to_string(n));
       if (free(name)) break;
     }
     types.insert(name);
