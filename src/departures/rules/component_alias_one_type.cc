@@ -23,11 +23,11 @@ std::optional<std::string_view> self_alias_name(std::string_view line) {
   return name;
 }
 
-bool is_import_or_comment(std::string_view line) {
+bool alias_line_is_import_or_comment(std::string_view line) {
   return line.starts_with("import ") || line.starts_with("from ") || line.starts_with("#");
 }
 
-bool names_identifier(std::string_view line, std::string_view name) {
+bool alias_line_names_identifier(std::string_view line, std::string_view name) {
   const auto is_word = [](char c) { return c == '_' || std::isalnum(static_cast<unsigned char>(c)) != 0; };
   for (std::size_t at = line.find(name); at != std::string_view::npos; at = line.find(name, at + 1)) {
     const std::size_t end = at + name.size();
@@ -39,8 +39,8 @@ bool names_identifier(std::string_view line, std::string_view name) {
 // A top-level line of the type written in the alias's place: its imports, its class (indented lines are its body)
 // and what names it after the class (`update_forward_refs(Name)`).
 bool belongs_to_the_type(std::string_view line, std::string_view name) {
-  if (line.empty() || line.starts_with(" ") || is_import_or_comment(line) || line.starts_with("@")) return true;
-  return names_identifier(line, name);
+  if (line.empty() || line.starts_with(" ") || alias_line_is_import_or_comment(line) || line.starts_with("@")) return true;
+  return alias_line_names_identifier(line, name);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ LocateResult locate_component_alias_one_type(const FileView& view) {
     const std::string& line = view.reference_lines[i];
     if (const std::optional<std::string_view> alias = self_alias_name(line); alias && !name) {
       name = alias;
-    } else if (!line.empty() && !is_import_or_comment(line)) {
+    } else if (!line.empty() && !alias_line_is_import_or_comment(line)) {
       return std::monostate{};
     }
   }

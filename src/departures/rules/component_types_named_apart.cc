@@ -26,7 +26,7 @@ namespace tolvane::departures {
 namespace {
 
 // tolvane's type and module names of the types named apart, each to the reference's.
-const std::map<std::string, std::string>& renamed(const DepartureFacts& facts) {
+const std::map<std::string, std::string>& reference_names_of_apart_types(const DepartureFacts& facts) {
   return facts.component_types_named_apart.get([&] {
     std::map<std::string, std::string> names;
     const ir::LoweredApi* api = lowered_document(facts);
@@ -59,7 +59,7 @@ std::string as_the_reference_names(std::string_view line, const std::map<std::st
 }
 
 // The module `types/<module>.py` of a path, or none.
-std::optional<std::string_view> type_module(std::string_view path) {
+std::optional<std::string_view> named_apart_types_module(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string_view::npos || !path.ends_with(".py")) return std::nullopt;
   if (!path.substr(0, slash + 1).ends_with("/types/")) return std::nullopt;
@@ -69,12 +69,12 @@ std::optional<std::string_view> type_module(std::string_view path) {
 }  // namespace
 
 LocateResult locate_component_types_named_apart(const FileView& view) {
-  const std::map<std::string, std::string>& names = renamed(view.facts);
+  const std::map<std::string, std::string>& names = reference_names_of_apart_types(view.facts);
   if (names.empty() || !view.path.ends_with(".py")) return std::monostate{};
   const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
   if (!window) return std::monostate{};
   // The module of a name whose type the reference replaced or hid holds another type there.
-  if (const std::optional<std::string_view> module = type_module(view.path)) {
+  if (const std::optional<std::string_view> module = named_apart_types_module(view.path)) {
     for (const auto& [ours, theirs] : names) {
       if (theirs == *module) return *window;
     }
@@ -107,9 +107,9 @@ LocateResult locate_component_types_named_apart(const FileView& view) {
 }
 
 bool accept_component_type_named_apart_module(const DepartureFacts& facts, std::string_view path, bool) {
-  const std::optional<std::string_view> module = type_module(path);
+  const std::optional<std::string_view> module = named_apart_types_module(path);
   if (!module) return false;
-  for (const auto& [ours, theirs] : renamed(facts)) {
+  for (const auto& [ours, theirs] : reference_names_of_apart_types(facts)) {
     if (ours == *module || theirs == *module) return true;
   }
   return false;

@@ -12,6 +12,7 @@
 #include "departures/line_helpers.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
+#include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/reference_type_names.h"
@@ -20,8 +21,6 @@ namespace tolvane::departures {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The type and module names of the components whose key is another key followed by digits, each to that key's.
 std::map<std::string, std::string> find_apart_names(const DepartureFacts& facts) {
   std::map<std::string, std::string> names;
@@ -29,7 +28,7 @@ std::map<std::string, std::string> find_apart_names(const DepartureFacts& facts)
   const auto& schemas = facts.document->components.schemas;
   for (const auto& [key, schema] : schemas) {
     std::string_view stem = key;
-    while (!stem.empty() && is_digit(stem.back())) stem.remove_suffix(1);
+    while (!stem.empty() && naming::is_digit(stem.back())) stem.remove_suffix(1);
     if (stem.size() == key.size() || stem.empty() || !schemas.contains(std::string(stem))) continue;
     const std::string ours = openapi::schema_ref_type_name(openapi::component_schema_ref(key));
     const std::string theirs = openapi::schema_ref_type_name(openapi::component_schema_ref(stem));

@@ -16,25 +16,25 @@
 namespace tolvane::ir {
 namespace {
 
-std::string key_type_name(std::string_view key) {
+std::string apart_key_type_name(std::string_view key) {
   return openapi::schema_ref_type_name(openapi::component_schema_ref(key));
 }
 
 // Every name a new key may not give: the types written and their modules, the keys and their type names.
-struct TakenNames {
+struct ApartTakenNames {
   std::unordered_set<std::string> types;
   std::unordered_set<std::string> modules;
   std::unordered_set<std::string> keys;
 
   bool free(const std::string& name) const {
     return !types.contains(name) && !modules.contains(naming::snake_name(name)) && !keys.contains(name) &&
-           key_type_name(name) == name;
+           apart_key_type_name(name) == name;
   }
   std::string untaken(const std::string& stem) {
     std::string name;
     // Spelled as a key gives its type (`AB2` gives `Ab2`), so that each candidate can be free.
     for (int n = 2;; ++n) {
-      name = key_type_name(stem + std::to_string(n));
+      name = apart_key_type_name(stem + std::to_string(n));
       if (free(name)) break;
     }
     types.insert(name);
@@ -46,7 +46,7 @@ struct TakenNames {
 
 // A discriminator without a mapping to a component tells it by its key: once the key changes, the old key is
 // mapped to it, so that the value sent and read stays.
-void keep_discriminant_values(openapi::OpenApi& document, const openapi::SchemaRenames& renames) {
+void keep_discriminants_of_renamed_keys(openapi::OpenApi& document, const openapi::SchemaRenames& renames) {
   const auto refers_to = [](const openapi::Schema& schema, const std::string& key) {
     return schema.reference && openapi::component_schema_ref_name(*schema.reference) == std::string_view(key);
   };
@@ -100,8 +100,8 @@ std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& doc
     std::string type;
   };
   std::unordered_map<std::string, Holder> holders;
-  std::optional<TakenNames> taken;
-  const auto taken_names = [&]() -> TakenNames& {
+  std::optional<ApartTakenNames> taken;
+  const auto taken_names = [&]() -> ApartTakenNames& {
     if (taken) return *taken;
     taken.emplace();
     for (const TypeDefinition& definition : api.type_definitions) {
@@ -111,14 +111,14 @@ std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& doc
     for (const NamespacedType& namespaced : api.namespaced_types) taken->types.insert(type_name_of(namespaced.definition));
     for (const auto& [key, schema] : document.components.schemas) {
       taken->keys.insert(key);
-      taken->types.insert(key_type_name(key));
+      taken->types.insert(apart_key_type_name(key));
     }
     for (const auto& [name, description] : taken_by_sdk) taken->types.insert(name);
     return *taken;
   };
   openapi::SchemaRenames renames;
   for (const auto& [key, schema] : document.components.schemas) {
-    const std::string type = key_type_name(key);
+    const std::string type = apart_key_type_name(key);
     std::string clash;
     if (const auto sdk = taken_by_sdk.find(type); sdk != taken_by_sdk.end()) {
       clash = sdk->second;
@@ -136,14 +136,14 @@ std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& doc
   }
   if (renames.empty()) return named;
   openapi::rename_component_schemas(document, renames);
-  keep_discriminant_values(document, renames);
+  keep_discriminants_of_renamed_keys(document, renames);
   return named;
 }
 
 base::Warnings component_keys_apart_warnings(const std::vector<ComponentNamedApart>& named) {
   base::Warnings warnings;
   for (const ComponentNamedApart& apart : named) {
-    const std::string type = key_type_name(apart.key);
+    const std::string type = apart_key_type_name(apart.key);
     warnings.push_back({"components/schemas/" + apart.key,
                         "its type is written as " + apart.name + " (module " + naming::snake_name(apart.name) +
                             "), apart from " +

@@ -58,7 +58,7 @@ void for_each_webhook_body_schema(PathItems& webhooks, F&& f) {
 // Calls f(pointer, schema) for every schema of an operation that a reference into `#/paths/` may name: its
 // parameters' (the path item's first), its request body's and its responses', in path and method order.
 template <class F>
-void for_each_operation_schema(PathItems& paths, F&& f) {
+void for_each_operation_pointer_schema(PathItems& paths, F&& f) {
   const auto parameters = [&](std::vector<Parameter>& list, const std::string& at) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (list[i].schema) f(at + "/parameters/" + std::to_string(i) + "/schema", *list[i].schema);
@@ -110,7 +110,7 @@ base::Status inline_operation_pointer_refs(OpenApi& document, const std::filesys
   const WantedPointers wanted = operation_pointer_refs_to_copy(document);
   if (wanted.empty()) return {};
   SchemaPointerMap map;
-  for_each_operation_schema(document.paths, [&](const std::string& pointer, const Schema& schema) {
+  for_each_operation_pointer_schema(document.paths, [&](const std::string& pointer, const Schema& schema) {
     collect_schema_pointers(schema, pointer, wanted, map);
   });
   if (map.empty()) return {};
