@@ -306,6 +306,30 @@ void name_bases_apart(const Models& models, const std::vector<Model*>& all) {
   }
 }
 
+// Whether any field of the models could be named apart from another class's: one whose Python name another field
+// has under another wire name, or one whose Python name is another field's wire name. Renaming starts only at such a
+// field, so without one the class-by-class passes below, whose cost grows with the depth of every hierarchy, change
+// nothing and are skipped: a long allOf chain of distinct names costs time in proportion to its length.
+bool any_field_name_meets_another(const std::vector<Model*>& all) {
+  std::unordered_map<std::string_view, std::string_view> wire_of_python;
+  WireNames wires;
+  bool meets = false;
+  for (const Model* model : all) {
+    for (const ModelField& field : model->fields) {
+      wires.insert(field.wire_name);
+      const auto [found, first] = wire_of_python.try_emplace(field.python_name, field.wire_name);
+      if (!first && found->second != field.wire_name) meets = true;
+    }
+  }
+  if (meets) return true;
+  for (const Model* model : all) {
+    for (const ModelField& field : model->fields) {
+      if (field.python_name != field.wire_name && wires.contains(field.python_name)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void name_fields_apart(LoweredApi& api) {
@@ -313,8 +337,6 @@ void name_fields_apart(LoweredApi& api) {
   const bool narrowed = api.options.name_methods_apart;
   for (TypeDefinition& definition : api.type_definitions) name_apart(definition, narrowed);
   for (NamespacedType& namespaced : api.namespaced_types) name_apart(namespaced.definition, narrowed);
-  const Models models(api);
-  const std::unordered_map<const Model*, WireNames> below = wire_names_below(models, api);
   std::vector<Model*> all;
   for (TypeDefinition& definition : api.type_definitions) {
     if (auto* model = std::get_if<Model>(&definition)) all.push_back(model);
@@ -322,6 +344,9 @@ void name_fields_apart(LoweredApi& api) {
   for (NamespacedType& namespaced : api.namespaced_types) {
     if (auto* model = std::get_if<Model>(&namespaced.definition)) all.push_back(model);
   }
+  if (!any_field_name_meets_another(all)) return;
+  const Models models(api);
+  const std::unordered_map<const Model*, WireNames> below = wire_names_below(models, api);
   std::unordered_set<const Model*> done;
   for (Model* model : all) name_apart_from_bases(models, below, *model, done);
   name_bases_apart(models, all);
