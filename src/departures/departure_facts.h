@@ -154,6 +154,13 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> variants_of_schema_itself;
   // The type names the reference gives the pointers that tolvane read percent-decoded and copied (`Items`).
   LazyFact<std::set<std::string>> pointer_copy_names;
+  // The type names the reference gives the pointers into operations' schemas that tolvane copies (`Zero`).
+  LazyFact<std::set<std::string>> operation_pointer_copy_names;
+  // The component types written under names of their own: tolvane's type name to the reference's, and tolvane's
+  // module to the reference's.
+  LazyFact<std::map<std::string, std::string>> component_types_named_apart;
+  // The type and module names of the schemas of referenced files named apart, each to the reference's.
+  LazyFact<std::map<std::string, std::string>> file_schemas_named_apart;
   // The variant classes that usage examples build with required fields inherited from their union's base.
   LazyFact<std::set<std::string>> variants_given_base_fields;
   // tolvane's modules of the components kept for inline error bodies although their bodies flatten.

@@ -304,6 +304,9 @@ struct OperationCheck {
         if (is_read_only_property(property, components)) continue;
         if (!composed.contains(name_of(key))) continue;
         if (!composed_keys.contains(key)) return body_collision(name_of(key), false);
+        // One key in both places is the body adding constraints to its part's property: its own declaration
+        // serves as the one argument. Vorn refuses it.
+        if (!facts.departures.vorn_strict) continue;
         // One key in both places takes one declared name in both: only leaving one declaration out parts them.
         const std::string place = target != nullptr ? schema.reference->substr(2) : "the request body's schema";
         return refuse(NameRefusal::kRequestPropertyNameCollision,

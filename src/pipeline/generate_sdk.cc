@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,11 +14,14 @@
 #include <vector>
 
 #include "document_refusals/loaded/security_refusals.h"
+#include "document_refusals/lowered/lowered_name_checks.h"
+#include "document_refusals/lowered/type_module_refusals.h"
 #include "document_refusals/raw/document_value.h"
 #include "document_refusals/raw/raw_schema_walkers.h"
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
 #include "ir/api/body_loss_warnings.h"
+#include "ir/api/component_keys_apart.h"
 #include "ir/api/deferred_annotation_fields.h"
 #include "ir/api/discriminators_leading_nowhere.h"
 #include "ir/api/lowering.h"
@@ -37,6 +41,7 @@
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
 #include "openapi/load/spec_extension.h"
+#include "openapi/passes/path_pointer_refs.h"
 #include "openapi/query/operation_place.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/unfollowed_ref_warnings.h"
@@ -304,6 +309,12 @@ base::Status load_and_select(Generation& run) {
   base::Result<openapi::OpenApi> loaded = load_from_text(*run.text, run.departures, &run.load_warnings);
   if (!loaded) return run.raw_checks.first(after_failed_load(run.settings, std::move(loaded).error()));
   run.document = std::move(loaded).value();
+  // A schema `$ref` into an operation's schema is read as a copy of it, as one into a response's is; the
+  // reference writes a type of the pointer's last segment, which no module holds, and refuses nothing.
+  if (departs(run.departures, base::Departure::kOperationPointerCopies)) {
+    base::Status copied = openapi::inline_operation_pointer_refs(run.document, run.settings.spec);
+    if (!copied.ok()) return run.raw_checks.first(std::move(copied).error());
+  }
   run.loaded_operations = operation_places(run.document);
   openapi::prune_ignored(run.document);
   openapi::filter_by_audience(run.document, run.settings.audiences, run.settings.audience_strict);
@@ -422,10 +433,23 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
   // The lowering without the naming extensions is only for the checks.
   ir::LoweredApis lowered = lower_with_raw_tree(run, options);
   append(run.warnings, std::move(name_warnings));
+  StageClock clock(run.clock(&StageTimes::lowering));
+  // Component types that would share a module with an earlier, different one, or take a name that the SDK binds
+  // for itself, are written under names of their own first, the twins' names keeping out of their way. The
+  // reference writes a broken SDK there and refuses nothing, so --vorn-strict does the same.
+  std::map<std::string, std::string> taken_by_sdk = document_refusals::types_named_like_sdk_classes(lowered.api);
+  taken_by_sdk.merge(document_refusals::types_named_like_module_names(lowered.api));
+  const std::vector<ir::ComponentNamedApart> apart =
+      departs(options.departures, base::Departure::kComponentTypesNamedApart)
+          ? ir::name_component_keys_apart(run.document, lowered.api, taken_by_sdk)
+          : std::vector<ir::ComponentNamedApart>{};
+  if (!apart.empty()) {
+    append(run.warnings, ir::component_keys_apart_warnings(apart));
+    lowered = ir::lower_document_both_ways(run.document, options);
+  }
   // Inline schemas that form another, different schema's type name, and inline request bodies whose request type
   // is named like a component, get names of their own, and the document is lowered again so that both types are
   // written. Under --vorn-strict the refusals stand instead.
-  StageClock clock(run.clock(&StageTimes::lowering));
   if (!options.departures.vorn_strict) {
     const bool twins = departs(options.departures, base::Departure::kInlineTypeTwinNamedApart) &&
                        !ir::part_type_twins(run.document, lowered.api).empty();

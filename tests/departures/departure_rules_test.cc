@@ -402,6 +402,53 @@ std::string alert_module(bool copied, std::string_view extra = "") {
                         : "class GetLatestResponseAlert(Items):\n    pass"}) +
          std::string(extra);
 }
+constexpr std::string_view kOperationPointerSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /a:
+    post:
+      operationId: a
+      requestBody:
+        content:
+          application/json:
+            schema:
+              oneOf:
+                - allOf: [{type: object, properties: {kind: {type: string}}}, {type: object}]
+                - allOf:
+                    - {$ref: '#/paths/~1a/post/requestBody/content/application~1json/schema/oneOf/0/allOf/0'}
+                    - {type: object, properties: {n: {type: integer}}}
+      responses: {"204": {description: ok}}
+)";
+std::string request_one_module(bool copied) {
+  return joined({"import typing", "", "from ..core.pydantic_utilities import UniversalBaseModel",
+                 copied ? "" : "from .zero import Zero", "", "",
+                 copied ? "class ARequestOne(UniversalBaseModel):\n    kind: typing.Optional[str] = None"
+                        : "class ARequestOne(Zero):\n    pass",
+                 "    n: typing.Optional[int] = None"});
+}
+constexpr std::string_view kCaseKeysSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /a: {get: {operationId: a, responses: {"200": {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/Endpoint'}}}}}}}
+  /b: {get: {operationId: b, responses: {"200": {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/endpoint'}}}}}}}
+components:
+  schemas:
+    Endpoint: {type: object, properties: {arn: {type: string}}}
+    endpoint: {type: string}
+)";
+constexpr std::string_view kFileSchemasSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths: {}
+components:
+  schemas:
+    MultiSearchResult: {type: object, properties: {responses: {type: array, items: {$ref: '#/components/schemas/ResponseItem2'}}}}
+    ResponseItem: {type: object, properties: {status: {type: integer}}}
+    ResponseItem2: {type: object, properties: {took: {type: integer}}}
+)";
+std::string search_result_module(std::string_view item, std::string_view module) {
+  return "from ." + std::string(module) + " import " + std::string(item) +
+         "\n\n\nclass MultiSearchResult(UniversalBaseModel):\n    responses: typing.List[" + std::string(item) + "]";
+}
 constexpr std::string_view kSelfSpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 paths: {}
@@ -1671,6 +1718,43 @@ std::vector<RuleCase> rule_cases() {
       {"pattern-narrowed-enum-example", "a member outside an example", {}, {}, "README.md",
        joined({"    mode=JobMode.FAST,"}), joined({"    mode=JobMode.SLOW,"}),
        AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", false}},
+      {"operation-pointer-copies", "the copied schema where the last segment named no type", {}, {},
+       "src/acme/types/a_request_one.py", request_one_module(false), request_one_module(true),
+       Locates{LineWindow{3, 8, 3, 8}}, kOperationPointerSpec},
+      {"operation-pointer-copies", "a document without references into operations", {}, {},
+       "src/acme/types/a_request_one.py", request_one_module(false), request_one_module(true), Locates{}},
+      {"component-alias-one-type", "the type in place of its alias to itself", {}, {}, "src/acme/types/date_range.py",
+       joined({"import typing", "", "DateRange = DateRange"}),
+       joined({"import typing", "", "class DateRange(UniversalBaseModel):", "    start: str"}),
+       Locates{LineWindow{2, 3, 2, 4}}},
+      {"component-alias-one-type", "another alias", {}, {}, "src/acme/types/date_range.py",
+       joined({"import typing", "", "DateRange = str"}),
+       joined({"import typing", "", "class DateRange(UniversalBaseModel):", "    start: str"}), Locates{}},
+      {"component-types-named-apart", "the later key's type named apart in a client", {}, {}, "src/acme/client.py",
+       joined({"from .types.endpoint import Endpoint", "", "", "def b() -> Endpoint:", "    pass"}),
+       joined({"from .types.endpoint import Endpoint", "from .types.endpoint2 import Endpoint2", "", "",
+               "def b() -> Endpoint2:", "    pass"}),
+       Locates{LineWindow{1, 4, 1, 5}}, kCaseKeysSpec},
+      {"component-types-named-apart", "another line changed beside it", {}, {}, "src/acme/client.py",
+       joined({"from .types.endpoint import Endpoint", "", "", "def b() -> Endpoint:", "    pass"}),
+       joined({"from .types.endpoint import Endpoint", "from .types.endpoint2 import Endpoint2", "", "",
+               "def b() -> Endpoint2:", "    return 1"}),
+       Locates{}, kCaseKeysSpec},
+      {"component-types-named-apart", "the module of the type named apart", {}, {}, "src/acme/types/endpoint2.py", "",
+       "", AcceptsUnpaired{"src/acme/types/endpoint2.py", true, true}, kCaseKeysSpec},
+      {"component-types-named-apart", "a module of another type", {}, {}, "src/acme/types/other.py", "", "",
+       AcceptsUnpaired{"src/acme/types/other.py", true, false}, kCaseKeysSpec},
+      {"file-schemas-named-apart", "the other file's schema named apart", {}, {},
+       "src/acme/types/multi_search_result.py", search_result_module("ResponseItem", "response_item"),
+       search_result_module("ResponseItem2", "response_item2"), Locates{LineWindow{0, 5, 0, 5}}, kFileSchemasSpec},
+      {"file-schemas-named-apart", "a document without such a schema", {}, {},
+       "src/acme/types/multi_search_result.py", search_result_module("ResponseItem", "response_item"),
+       search_result_module("ResponseItem2", "response_item2"), Locates{}},
+      {"file-schemas-named-apart", "the module of the schema named apart", {}, {}, "src/acme/types/response_item2.py",
+       "", "", AcceptsUnpaired{"src/acme/types/response_item2.py", true, true}, kFileSchemasSpec},
+      {"file-schemas-named-apart", "the module of the schema keeping its name", {}, {},
+       "src/acme/types/response_item.py", "", "", AcceptsUnpaired{"src/acme/types/response_item.py", true, false},
+       kFileSchemasSpec},
       {"percent-encoded-pointer-copies", "the copied schema where the last segment named a component", {}, {},
        "src/acme/types/get_latest_response_alert.py", alert_module(false), alert_module(true),
        Locates{LineWindow{3, 8, 3, 8}}, kPointerCopySpec},

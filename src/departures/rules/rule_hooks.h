@@ -2,6 +2,8 @@
 // holds its hooks; the rule table points at them.
 #pragma once
 
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "departures/departure_rules.h"
@@ -14,5 +16,7 @@ namespace tolvane::departures {
 // A hook that another rule reuses: a client header's value written as its text (`header_values.cc`).
 bool accept_client_header_value_text(const FileView& view, std::string_view reference_line,
                                      std::string_view tolvane_line);
+// A hook that another rule reuses: the types that pointer copies are named after (`percent_encoded_pointer_copies.cc`).
+LocateResult locate_pointer_copies(const FileView& view, const std::set<std::string>& names);
 
 }  // namespace tolvane::departures
