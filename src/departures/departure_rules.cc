@@ -97,6 +97,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"sdk-variable-docs-examples", {.locate = locate_sdk_variable_docs_examples}},
     {"server-variable-default-delimiters", {.accept_hunk = accept_server_default_delimiters}},
     {"stream-docs-iteration", {.accept_hunk = accept_stream_call_iterated, .accept_line = accept_stream_loop_line}},
+    {"stream-reconnection-documented", {.accept_hunk = accept_stream_reconnection_docs}},
     {"stream-reference-return-type", {.accept_hunk = accept_stream_return_type}},
     {"subclient-named-apart",
      {.accept_hunk = accept_subclient_named_apart_line, .accept_unpaired_file = accept_subclient_named_apart_file}},

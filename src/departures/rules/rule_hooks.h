@@ -14,6 +14,9 @@ bool accept_dependency_floor_raised(const FileView& view, std::string_view refer
 bool accept_subclient_return_annotation(const FileView& view, std::string_view reference_line,
                                         std::string_view tolvane_line);
 bool accept_wrapped_subclient_return_annotation(const FileView& view, std::string_view tolvane_line);
+// The root client's docstring of the stream reconnection settings as the runtime keeps them.
+bool accept_stream_reconnection_docs(const FileView& view, std::string_view reference_line,
+                                     std::string_view tolvane_line);
 // Invisible controls of the document written by their escapes.
 bool accept_invisible_controls_escaped(const FileView& view, std::string_view reference_line,
                                        std::string_view tolvane_line);
