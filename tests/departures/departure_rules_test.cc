@@ -262,6 +262,24 @@ std::string styled_raw(std::string_view path, std::initializer_list<std::string_
                                 "            },", "            request_options=request_options,", "        )"});
 }
 
+// The root client's docstring of the stream reconnection settings, as the reference and tolvane write them.
+constexpr std::string_view kReconnectionEnabledReference =
+    "        Whether to automatically reconnect on stream disconnection for resumable streaming endpoints. Defaults to "
+    "True. Per-request `stream_reconnection_enabled` in `request_options` takes precedence over this value.";
+constexpr std::string_view kReconnectionEnabledTolvane =
+    "        Whether an event stream cut off after an event with an id reconnects, sending its request again with "
+    "`Last-Event-ID`. Defaults to True for requests that may be sent twice (GET, HEAD, PUT, DELETE, OPTIONS) and to "
+    "False for the others, such as a POST. Per-request `stream_reconnection_enabled` in `request_options` takes "
+    "precedence over this value.";
+constexpr std::string_view kReconnectionAttemptsReference =
+    "        The maximum number of reconnection attempts for resumable streaming endpoints. Defaults to no limit. "
+    "Per-request `max_stream_reconnection_attempts` in `request_options` takes precedence over this value.";
+constexpr std::string_view kReconnectionAttemptsTolvane =
+    "        The maximum number of reconnection attempts in a row that bring no event. Defaults to 5. Before each, the "
+    "stream waits what it asked for with `retry:` (1 second if nothing), at least 0.1 seconds, doubled for each "
+    "further attempt in a row, at most 30 seconds; these waits and attempts count towards the timeout's bound on "
+    "the wait for the next event. Per-request `max_stream_reconnection_attempts` in `request_options` takes "
+    "precedence over this value.";
 constexpr std::string_view kPlainPath = "f\"items/{encode_path_param(lab)}\"";
 constexpr std::string_view kLabelPath = "f\"items/{encode_styled_path(lab, style='label', explode=False)}\"";
 constexpr std::string_view kPlainHeader = "\"X-Color\": str(color) if color is not None else None,";
@@ -2226,6 +2244,20 @@ std::vector<RuleCase> rule_cases() {
        AcceptsHunk{"typing_extensions = \">= 4.0.0\"", "typing_extensions = \">= 4.6.1\"", true}},
       {"dependency-floors-raised", "another floor", {}, {}, "pyproject.toml", "", "",
        AcceptsHunk{"httpx = \">=0.21.2\"", "httpx = \">=0.28.0\"", false}},
+      {"dependency-floors-raised", "the pydantic floor of requirements.txt", {}, {}, "requirements.txt", "", "",
+       AcceptsHunk{"pydantic>= 1.9.2", "pydantic>= 1.10.0", true}},
+      {"dependency-floors-raised", "the typing_extensions floor of requirements.txt", {}, {}, "requirements.txt", "",
+       "", AcceptsHunk{"typing_extensions>= 4.0.0", "typing_extensions>= 4.6.1", true}},
+      {"dependency-floors-raised", "the pyproject's spelling in requirements.txt", {}, {}, "requirements.txt", "", "",
+       AcceptsHunk{"pydantic>= 1.9.2", "pydantic = \">= 1.10.0\"", false}},
+      {"stream-reconnection-documented", "the default of reconnection", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{std::string(kReconnectionEnabledReference), std::string(kReconnectionEnabledTolvane), true}},
+      {"stream-reconnection-documented", "the bound of the attempts", {}, {}, "client.py", "", "",
+       AcceptsHunk{std::string(kReconnectionAttemptsReference), std::string(kReconnectionAttemptsTolvane), true}},
+      {"stream-reconnection-documented", "one setting's text for the other's", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{std::string(kReconnectionEnabledReference), std::string(kReconnectionAttemptsTolvane), false}},
+      {"stream-reconnection-documented", "another module", {}, {}, "src/acme/raw_client.py", "", "",
+       AcceptsHunk{std::string(kReconnectionEnabledReference), std::string(kReconnectionEnabledTolvane), false}},
       {"unused-form-json-import", "the import beside an argument named json", {}, {}, "src/acme/raw_client.py",
        joined({"import json", "import typing", "", "def put(self, *, json: str) -> None:"}),
        joined({"import typing", "", "def put(self, *, json: str) -> None:"}), Locates{LineWindow{0, 1, 0, 0}}},

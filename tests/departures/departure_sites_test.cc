@@ -42,6 +42,7 @@ const std::map<std::string_view, std::string_view> kWithoutSite = {
     {"percent-encoded-pointer-copies", "openapi/passes/schema_pointers.cc: the loader copies the decoded pointer"},
     // A fixed text of every SDK.
     {"vorn-metadata-generator-config", "emit/package/packaging_files.cc: the one fixed metadata record"},
+    {"stream-reconnection-documented", "emit/runtime/templates: the root client docstring's text"},
     {"transport-rules-documented", "emit/runtime/templates: the README and client docstring texts"},
     // A rule applied everywhere.
     {"body-query-parameter-value", "usage examples pass the argument the signature names"},
