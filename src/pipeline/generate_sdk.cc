@@ -42,6 +42,7 @@
 #include "openapi/query/unfollowed_ref_warnings.h"
 #include "openapi/query/unread_extension_warnings.h"
 #include "openapi/query/unread_operation_warnings.h"
+#include "openapi/query/unread_schema_ref_warnings.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/checks_beside.h"
 #include "pipeline/output_tree.h"
@@ -362,6 +363,7 @@ void warn_about_load(Generation& run) {
   append(run.warnings, std::move(run.load_warnings));
   forget_removed_operations(run.warnings, run.loaded_operations, run.document);
   append(run.warnings, openapi::unfollowed_ref_warnings(run.document));
+  append(run.warnings, openapi::unread_schema_ref_warnings(run.document));
 }
 
 // The first lowering, with what is taken from the raw tree. A lowering that sets nothing of the document aside
