@@ -54,6 +54,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"explicit-location-over-server-variables",
      {.locate = locate_explicit_location_over_server_variables}},
     {"fields-named-apart", {.locate = locate_fields_named_apart}},
+    {"file-or-event-stream-by-content-type", {.locate = locate_file_or_event_stream}},
     {"flat-pagination-pager-docs", {.locate = locate_flat_pagination_docs}},
     {"head-response-body", {.locate = locate_head_response_body}},
     {"idempotent-operation-sent-again", {.accept_line = accept_idempotent_operation_line}},

@@ -61,7 +61,8 @@ TEST(BuildLoweringOptions, NamesAndStyleSettings) {
                                    .extra_fields = settings::ExtraFields::Forbid,
                                    .name_methods_apart = true,
                                    .json_lines_by_media_type = true,
-                                   .unreadable_json_lines_raise = true};
+                                   .unreadable_json_lines_raise = true,
+                                   .bytes_beside_events = true};
     EXPECT_EQ(*options, expected) << c.title;
   }
 }

@@ -83,6 +83,8 @@ LocateResult locate_items_over_array_properties(const FileView& view);
 LocateResult locate_json_beside_text_response(const FileView& view);
 // Success responses offered only as a JSON-lines media type, streamed without a streaming extension.
 LocateResult locate_json_lines_media_stream(const FileView& view);
+// Event streams that yield a file's bytes when the answer's Content-Type is not the event stream.
+LocateResult locate_file_or_event_stream(const FileView& view);
 // Lines of a JSON-lines stream that do not parse, raised rather than skipped.
 LocateResult locate_unreadable_json_line_raises(const FileView& view);
 // Responses read by their status as declared: other 2xx bodies, error bodies of text or admitting null.

@@ -382,7 +382,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   EndpointScope scope{document,      operation,      request_type_name(document, operation, method, path_key),
                       context,       inputs.finished_definitions, inputs.literal,
                       synthetic,     &inputs.body_reference_uses, inputs.json_lines_by_media_type,
-                      inputs.unreadable_json_lines_raise};
+                      inputs.unreadable_json_lines_raise, inputs.bytes_beside_events};
 
   endpoint.group_path = openapi::operation_group_path(operation, path_key);
   endpoint.method_name = operation_method_name(operation, method, path_key);

@@ -37,6 +37,7 @@ struct EndpointLoweringInputs {
   // The choices of LoweringOptions of the same names.
   bool json_lines_by_media_type = false;
   bool unreadable_json_lines_raise = false;
+  bool bytes_beside_events = false;
 };
 
 EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document,

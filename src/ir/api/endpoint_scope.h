@@ -27,6 +27,7 @@ struct EndpointScope {
   // The choices of LoweringOptions of the same names.
   bool json_lines_by_media_type = false;
   bool unreadable_json_lines_raise = false;
+  bool bytes_beside_events = false;
 };
 
 }  // namespace tolvane::ir

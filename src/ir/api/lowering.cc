@@ -258,6 +258,7 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
       .name_methods_apart = !settings.vorn_strict,
       .json_lines_by_media_type = !settings.vorn_strict,
       .unreadable_json_lines_raise = !settings.vorn_strict,
+      .bytes_beside_events = !settings.vorn_strict,
   };
   const std::string& class_name = options.client_class_name;
   if (!is_python_identifier(class_name)) {
@@ -299,6 +300,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
     inputs.merge_memo = work.types.merge_memo;
     inputs.json_lines_by_media_type = options.json_lines_by_media_type;
     inputs.unreadable_json_lines_raise = options.unreadable_json_lines_raise;
+    inputs.bytes_beside_events = options.bytes_beside_events;
     LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared, options.name_methods_apart);
     work.endpoints = std::move(lowered.endpoints);
     api.replaced_endpoints = std::move(lowered.replaced);

@@ -26,6 +26,10 @@ struct LoweringOptions {
   // A line of a JSON-lines stream that does not parse raises, rather than being skipped without a word; off under
   // --vorn-strict.
   bool unreadable_json_lines_raise = false;
+  // An event stream whose success response offers a file media type beside text/event-stream (audio, or events
+  // by the request) yields the body's bytes when the answer's Content-Type is not the event stream; off under
+  // --vorn-strict, where such an answer raises SSEError.
+  bool bytes_beside_events = false;
   friend bool operator==(const LoweringOptions&, const LoweringOptions&) = default;
 };
 
