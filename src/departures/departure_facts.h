@@ -136,6 +136,8 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> json_beside_text_methods;
   // The methods that stream because their success is offered only as a JSON-lines media type.
   LazyFact<std::set<std::string>> json_lines_media_methods;
+  // (sub-client path, method name) of the event streams that yield a file's bytes by the answer's Content-Type.
+  LazyFact<std::set<std::pair<std::string, std::string>>> file_or_event_stream_methods;
   // The unions of two or more variants whose discriminant some member's schema does not require.
   LazyFact<std::set<std::string>> optional_discriminant_unions;
   LazyFact<std::set<std::string>> reference_class_names;

@@ -42,11 +42,13 @@
 #include "openapi/load/load_document.h"
 #include "openapi/load/spec_extension.h"
 #include "openapi/passes/path_pointer_refs.h"
+#include "openapi/query/load_failure_hints.h"
 #include "openapi/query/operation_place.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/unfollowed_ref_warnings.h"
 #include "openapi/query/unread_extension_warnings.h"
 #include "openapi/query/unread_operation_warnings.h"
+#include "openapi/query/unread_schema_ref_warnings.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/checks_beside.h"
 #include "pipeline/output_tree.h"
@@ -178,11 +180,22 @@ openapi::OpenApi partial_document(const json::Value& tree) {
   return partial;
 }
 
+// A reader's message that names neither the place nor the fix of two shapes it refuses gets them said after it.
+void add_shape_hints(const json::Value& tree, base::Error& load_error) {
+  const base::errors::ParseSpec* parse = load_error.get_if<base::errors::ParseSpec>();
+  if (parse == nullptr) return;
+  base::errors::ParseSpec hinted = *parse;
+  if (std::optional<std::string> hint = openapi::components_map_ref_hint(tree)) hinted.message += *hint;
+  if (std::optional<std::string> hint = openapi::unquoted_null_type_hint(tree, "")) hinted.message += *hint;
+  load_error = std::move(hinted);
+}
+
 // When the typed load fails, a name refusal found on a reduced form of the document takes the place of the
 // load error: it names the cause that Vorn reports. Without one the load error stands.
 base::Error after_failed_load(const settings::ResolvedSettings& settings, base::Error load_error) {
   base::Result<json::Value> tree = document_refusals::read_document_value(settings.spec);
   if (!tree) return load_error;
+  add_shape_hints(*tree, load_error);
   openapi::OpenApi partial = partial_document(*tree);
   openapi::prune_ignored(partial);
   openapi::filter_by_audience(partial, settings.audiences, settings.audience_strict);
@@ -383,6 +396,7 @@ void warn_about_load(Generation& run) {
   append(run.warnings, std::move(run.load_warnings));
   forget_removed_operations(run.warnings, run.loaded_operations, run.document);
   append(run.warnings, openapi::unfollowed_ref_warnings(run.document));
+  append(run.warnings, openapi::unread_schema_ref_warnings(run.document));
 }
 
 // The first lowering, with what is taken from the raw tree. A lowering that sets nothing of the document aside

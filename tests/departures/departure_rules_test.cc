@@ -1047,6 +1047,23 @@ components:
 )";
 
 // An operation whose success is offered only as application/x-ndjson, without a streaming extension.
+constexpr std::string_view kFileOrEventsSpec = R"(openapi: 3.1.0
+info: {title: Speech, version: "1"}
+paths:
+  /audio/speech:
+    post:
+      operationId: speech
+      responses:
+        "200":
+          description: ok
+          content:
+            audio/mpeg: {schema: {type: string, format: binary}}
+            text/event-stream: {schema: {$ref: '#/components/schemas/Chunk'}}
+components:
+  schemas:
+    Chunk: {type: object, properties: {b64: {type: string}}}
+)";
+
 constexpr std::string_view kJsonLinesSpec = R"(openapi: 3.0.3
 info: {title: Nd, version: "1"}
 paths:
@@ -2091,6 +2108,23 @@ std::vector<RuleCase> rule_cases() {
        joined({"x", "client.stream_events()", "y"}),
        joined({"x", "response = client.stream_events()", "for chunk in response:", "    print(chunk)", "y"}),
        Locates{}, kJobsSpec},
+      {"file-or-event-stream-by-content-type", "the stream yields events or bytes", {}, {}, "src/speech/client.py",
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        yield z",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[typing.Union[Chunk, bytes]]:",
+               "        yield z", "    def other(self) -> None:", "        pass"}),
+       Locates{LineWindow{1, 2, 1, 2}}, kFileOrEventsSpec},
+      {"file-or-event-stream-by-content-type", "another method changed as well", {}, {}, "src/speech/client.py",
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        yield z",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[typing.Union[Chunk, bytes]]:",
+               "        yield z", "    def other(self) -> int:", "        pass"}),
+       Locates{}, kFileOrEventsSpec},
+      {"file-or-event-stream-by-content-type", "a document without such a response", {}, {}, "src/speech/client.py",
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        yield z"}),
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[typing.Union[Chunk, bytes]]:",
+               "        yield z"}),
+       Locates{}, kJsonLinesSpec},
       {"unreadable-json-line-raises", "the lines that do not parse raised", {}, {}, "src/nd/raw_client.py",
        json_lines_loop(false), json_lines_loop(true), Locates{LineWindow{4, 6, 4, 13}}},
       {"unreadable-json-line-raises", "an error with another body", {}, {}, "src/nd/raw_client.py",

@@ -13,6 +13,7 @@
 #include "emit/python/code_printer.h"
 #include "emit/python/string_text.h"
 #include "ir/api/endpoint.h"
+#include "ir/api/streamed_item.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::emit::clients {
@@ -428,6 +429,22 @@ void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::
   }
   const ir::SseStream& sse = *sse_stream;
   const std::string terminator = sse.terminator ? python::string_literal(*sse.terminator) : "None";
+  // A response that may be a file or the event stream is read by the answer's Content-Type.
+  if (endpoint.response_kind.bytes_beside_events) {
+    p.emit(R"(
+        if _response.headers.get("content-type", "").partition(";")[0].strip().lower() != "text/event-stream":
+        )");
+    auto in_if = p.indent();
+    if (twin.is_async) {
+      p.emit(R"(
+          async for _chunk in _response.aiter_bytes():
+              yield _chunk
+          )");
+    } else {
+      p.emit("yield from _response.iter_bytes()");
+    }
+    p.emit("return");
+  }
   p.emit(R"(
       _event_source = $event_source$(_response)
       $for$ _sse in _event_source.$a$iter_sse():
@@ -516,15 +533,16 @@ void print_stream_body(const ir::Endpoint& endpoint, const Twin& twin, std::stri
   }
 }
 
+// `item` names what the stream yields, `event_item` what each of its events is read as.
 void print_item_stream_body(const ir::Endpoint& endpoint, const Twin& twin, const std::string& item,
-                            const Names& names, const base::DepartureOptions& departures, python::ImportSet& imports,
-                            CodePrinter& p) {
+                            const std::string& event_item, const Names& names,
+                            const base::DepartureOptions& departures, python::ImportSet& imports, CodePrinter& p) {
   print_stream_body(endpoint, twin, item, names, departures, imports, p, [&] {
     p.blank_line();
     p.emit("$async$def _iter():", {{"async", twin.async_}});
     {
       auto in_def = p.indent();
-      print_item_loop(endpoint, twin, item, names, imports, p);
+      print_item_loop(endpoint, twin, event_item, names, imports, p);
       p.emit("return");
     }
     p.blank_line();
@@ -598,9 +616,14 @@ std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_asy
   record_imports(endpoint, form, twin, departures, imports);
   const Names names = local_names(imports, twin);
   const EndpointSignature signature = endpoint_signature(endpoint, imports);
-  const std::string item = form == Form::ItemStream && endpoint.stream_item_type
-                               ? python::python_annotation(*endpoint.stream_item_type, imports, false)
+  // What the stream yields, and the type each event is read as: the two differ where a file may come instead.
+  const std::optional<ir::TypeRef> streamed = ir::streamed_item_type(endpoint);
+  const std::string item = form == Form::ItemStream && streamed
+                               ? python::python_annotation(*streamed, imports, false)
                                : "typing.Any";
+  const std::string event_item = form == Form::ItemStream && endpoint.stream_item_type
+                                     ? python::python_annotation(*endpoint.stream_item_type, imports, false)
+                                     : "typing.Any";
   const std::string return_annotation =
       return_annotation_of(endpoint, form, twin, signature, item, names, imports);
 
@@ -615,7 +638,7 @@ std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_asy
       print_plain_body(endpoint, signature, twin, names, departures, imports, method);
       break;
     case Form::ItemStream:
-      print_item_stream_body(endpoint, twin, item, names, departures, imports, method);
+      print_item_stream_body(endpoint, twin, item, event_item, names, departures, imports, method);
       break;
     case Form::ByteStream:
       print_byte_stream_body(endpoint, twin, names, departures, imports, method);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "ir/api/endpoint.h"
 #include "ir/api/event_variants.h"
@@ -119,6 +120,16 @@ std::optional<TypeRef> lower_plain_response(EndpointScope& scope, std::string_vi
   items = object_response_items(std::move(items), scope.context, stem, schema);
   if (!items) return response_type(working);
   return openapi::schema_is_nullable(schema) ? make_optional(std::move(*items)) : std::move(*items);
+}
+
+// The success response lists text/event-stream and a file media type (audio, an octet stream) beside it.
+bool offers_file_beside_events(const openapi::Operation& operation) {
+  const openapi::Response* success = success_response(operation);
+  if (success == nullptr || !success->content.contains("text/event-stream")) return false;
+  for (const auto& [key, entry] : success->content) {
+    if (is_file_media_type(key)) return true;
+  }
+  return false;
 }
 
 bool has_text_media(const Content& content) {
@@ -299,6 +310,8 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
                             kind.text && s0 != nullptr;
   }
   kind.file = returns_file(scope.document, operation.responses);
+  kind.bytes_beside_events = departs(scope.context.departures, base::Departure::kFileOrEventStreamByContentType) && std::holds_alternative<SseStream>(endpoint.stream) &&
+                             offers_file_beside_events(operation);
   for (const auto& [key, response] : operation.responses) {
     if (key.empty() || key.front() != '2') continue;
     for (const auto& [media, entry] : response.content) {
