@@ -72,6 +72,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
      {.locate = locate_lone_reference_all_of_body, .accept_unpaired_file = accept_lone_reference_all_of_body_file}},
     {"methods-named-apart-from-class-reads", {.locate = locate_methods_hiding_class_reads}},
     {"multipart-object-required-file-example", {.locate = locate_multipart_required_file_example}},
+    {"multipart-parts-by-encoding", {.locate = locate_multipart_parts_by_encoding}},
     {"nullable-items-docs", {.locate = locate_nullable_items_docs}},
     {"nullable-request-items-annotation", {.locate = locate_nullable_request_items}},
     {"optional-discriminant-union", {.locate = locate_optional_discriminant_union}},

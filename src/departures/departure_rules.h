@@ -36,7 +36,7 @@ struct DepartureRule {
   bool (*accept_unpaired_file)(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane) = nullptr;
 };
 
-inline constexpr std::size_t kDepartureRuleCount = 74;
+inline constexpr std::size_t kDepartureRuleCount = 75;
 
 // The ids that have a rule, in the order the comparison tries them (ascending byte order).
 extern const std::array<std::string_view, kDepartureRuleCount> departure_rule_ids;

@@ -53,6 +53,9 @@ LocateResult locate_declared_styles_sent(const FileView& view);
 bool accept_declared_styles_import(const FileView& view, std::string_view tolvane_line);
 bool accept_parameter_styles_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
 
+// Multipart arrays of scalars sent as repeated fields, and object parts sent with their JSON content type.
+LocateResult locate_multipart_parts_by_encoding(const FileView& view);
+
 // URL-encoded form properties in the deepObject style, spread into bracketed fields.
 LocateResult locate_deep_object_form_fields(const FileView& view);
 bool accept_deep_object_form_import(const FileView& view, std::string_view tolvane_line);
