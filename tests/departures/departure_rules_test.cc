@@ -246,6 +246,20 @@ std::string deep_form_raw(std::initializer_list<std::string_view> entries) {
   return text + "\n            },\n            omit=OMIT,\n        )";
 }
 
+// A raw client's multipart request call with its data and files entries.
+std::string multipart_raw(std::initializer_list<std::string_view> data, std::initializer_list<std::string_view> files) {
+  std::string text = joined({"class RawAcmeApi:", "    def upload(self, *, tags: list) -> None:",
+                             "        _response = self._client_wrapper.httpx_client.request(", "            data={"});
+  for (std::string_view line : data) text += "\n" + std::string(line);
+  text += "\n            },\n            files={";
+  for (std::string_view line : files) text += "\n" + std::string(line);
+  return text + "\n            },\n            omit=OMIT,\n        )";
+}
+
+constexpr std::string_view kTagsJsonText = "                \"tags\": json.dumps(jsonable_encoder(tags)) if tags is not OMIT else OMIT,";
+constexpr std::string_view kMetaJsonText = "                \"meta\": json.dumps(jsonable_encoder(meta)),";
+constexpr std::string_view kFileEntry = "                \"file\": file,";
+
 constexpr std::string_view kAmountEntry = "                \"amount\": amount,";
 constexpr std::string_view kShippingEntry =
     "                \"shipping\": convert_and_respect_annotation_metadata(object_=shipping, annotation=Shipping),";
@@ -1697,6 +1711,27 @@ std::vector<RuleCase> rule_cases() {
        AcceptsUnpaired{"src/t/pets/raw_client.py", true, true}, kAllOfBodySpec},
       {"lone-reference-all-of-body", "another sub-client's module", {}, {}, "", "", "",
        AcceptsUnpaired{"src/t/notes/raw_client.py", true, false}, kAllOfBodySpec},
+      {"multipart-parts-by-encoding", "scalar items as repeated fields, an object as a JSON part", {}, {},
+       "src/acme/raw_client.py", multipart_raw({kTagsJsonText, kMetaJsonText}, {kFileEntry}),
+       multipart_raw({"                \"tags\": jsonable_encoder(tags) if tags is not OMIT else OMIT,"},
+                     {kFileEntry, "                \"meta\": (None, json.dumps(jsonable_encoder(meta)), \"application/json\"),"}),
+       Locates{LineWindow{2, 12, 2, 12}}},
+      {"multipart-parts-by-encoding", "an optional JSON part guarded in files", {}, {}, "src/acme/raw_client.py",
+       multipart_raw({kTagsJsonText}, {}),
+       multipart_raw({}, {"                **(", "                    {\"tags\": (None, json.dumps(jsonable_encoder(tags)), \"application/json\")}",
+                          "                    if tags is not OMIT", "                    else {}", "                ),"}),
+       Locates{LineWindow{2, 10, 2, 14}}},
+      {"multipart-parts-by-encoding", "a part of another value", {}, {}, "src/acme/raw_client.py",
+       multipart_raw({kTagsJsonText}, {}),
+       multipart_raw({"                \"tags\": jsonable_encoder(other) if tags is not OMIT else OMIT,"}, {}), Locates{}},
+      {"multipart-parts-by-encoding", "a JSON part with another content type", {}, {}, "src/acme/raw_client.py",
+       multipart_raw({kMetaJsonText}, {}),
+       multipart_raw({}, {"                \"meta\": (None, json.dumps(jsonable_encoder(meta)), \"text/plain\"),"}),
+       Locates{}},
+      {"multipart-parts-by-encoding", "a file entry dropped beside", {}, {}, "src/acme/raw_client.py",
+       multipart_raw({kMetaJsonText}, {kFileEntry}),
+       multipart_raw({}, {"                \"meta\": (None, json.dumps(jsonable_encoder(meta)), \"application/json\"),"}),
+       Locates{}},
       {"multipart-object-required-file-example", "the required file passed in the example", {},
        {{"src/acme/images/raw_client.py", images_raw("        image: core.File,")}}, "src/acme/images/client.py",
        images_client("        image: core.File,", false), images_client("        image: core.File,", true),

@@ -39,6 +39,7 @@ const std::map<std::string_view, std::string_view> kWithoutSite = {
     // A branch the options do not reach yet.
     {"component-alias-one-type", "ir/api: a component that is only a $ref to a key of its own type name is its target"},
     {"file-schemas-named-apart", "openapi/refs: a local pointer names its own file's schema"},
+    {"multipart-parts-by-encoding", "emit/clients: every multipart body is written part by part as its encoding says"},
     {"percent-encoded-pointer-copies", "openapi/passes/schema_pointers.cc: the loader copies the decoded pointer"},
     // A fixed text of every SDK.
     {"vorn-metadata-generator-config", "emit/package/packaging_files.cc: the one fixed metadata record"},

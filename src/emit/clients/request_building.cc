@@ -12,6 +12,7 @@
 #include "emit/python/code_printer.h"
 #include "emit/python/string_text.h"
 #include "ir/api/endpoint.h"
+#include "ir/types/multipart_item_parts.h"
 #include "naming/ordering.h"
 
 namespace tolvane::emit::clients {
@@ -307,12 +308,13 @@ bool dumps_json(const ir::BodyProperty& property) {
   return !property.content_type || !is_list_type(property.type_ref) || ir::declares_json_content_type(property);
 }
 
-void append_form_property(const ir::BodyProperty& property, const std::string& json_module,
+void append_form_property(const ir::BodyProperty& property, bool multipart, const std::string& json_module,
                           python::ImportSet& imports, FormEntries& entries) {
   const std::string wire = python::string_literal(property.wire_name);
   const std::string& name = property.python_name;
-  if (property.content_type) {
-    const std::string content_type = python::string_literal(*property.content_type);
+  if (property.content_type || property.is_json_part) {
+    // A JSON part without a declared content type has the default one of an object, which the part must name.
+    const std::string content_type = python::string_literal(property.content_type.value_or("application/json"));
     if (property.is_json_part) {
       imports.import_from_core("jsonable_encoder", "jsonable_encoder");
       const std::string inner = dumps_json(property) ? json_module + ".dumps(jsonable_encoder(" + name + "))"
@@ -352,9 +354,10 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
     return;
   }
   std::string value = name;
-  if (property.is_json_part) {
+  if (ir::sends_item_parts(property, multipart)) {
+    // Repeated fields, one an item, each as its JSON value (an enum member's value, a date's text).
     imports.import_from_core("jsonable_encoder", "jsonable_encoder");
-    value = json_module + ".dumps(jsonable_encoder(" + name + "))";
+    value = "jsonable_encoder(" + name + ")";
     if (property.is_optional) value += " if " + name + " is not OMIT else OMIT";
   } else if (property.is_complex && !property.is_file) {
     import_convert(imports);
@@ -381,7 +384,7 @@ void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, const ba
   }
   FormEntries entries;
   for (const ir::BodyProperty& property : body.properties) {
-    append_form_property(property, json_module, imports, entries);
+    append_form_property(property, body.multipart, json_module, imports, entries);
   }
   if (!entries.data.empty()) {
     print_dict_argument(p, "data", {std::move(entries.data).block()});

@@ -128,7 +128,6 @@ std::vector<ir::Endpoint> root_endpoints() {
   ir::BodyProperty note = property("note", "note", kStr, false);
   note.content_type = "text/plain";
   ir::BodyProperty tags = property("tags", "tags", TypeRef::list(kStr), true);
-  tags.is_json_part = true;
   upload.body = ir::FormBody{{file, extra_file, property("caption", "caption", kStr, true), metadata, thumbnail,
                               note, tags},
                              true};

@@ -154,7 +154,7 @@ TEST(RequestArguments, FormWithAParameterNamedJsonUsesTheAliasedModule) {
   endpoint.body = ir::FormBody{{part}, true};
   python::ImportSet imports = root_imports();
   const std::vector<std::string> lines = arguments(endpoint, imports);
-  EXPECT_EQ(lines[4], "                \"meta\": _json.dumps(jsonable_encoder(meta)),");
+  EXPECT_EQ(lines[5], "                \"meta\": (None, _json.dumps(jsonable_encoder(meta)), \"application/json\"),");
   EXPECT_EQ(imports.render().substr(0, 21), "import json as _json\n");
 }
 
