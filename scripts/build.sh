@@ -15,7 +15,9 @@ shift || true
 cxx=${CXX:-c++}
 cc=${CC:-cc}
 case "$kind" in
-  release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=Release) ;;
+  # TOLVANE_BUILD_TESTS=OFF leaves the unit tests out of this tree (scripts/test.sh builds and runs them in the
+  # sanitizer tree only).
+  release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=Release "-DTOLVANE_TESTS=${TOLVANE_BUILD_TESTS:-ON}") ;;
   # clang 15 or later for libFuzzer with std::source_location; the sanitizer tests and the fuzzers share this one
   # tree, so the library is compiled once for both. This is also the project's clang build.
   asan)

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Runs every test: set-up, the include check, the release build's tests and Python tests (the drawn documents under
-# pydantic 1.10 too, the generated SDK's runtime on the httpx floor, the newest httpx and the aiohttp extra), the plain
-# Release build (so that warnings at -O3 fail here rather than in a user's build), then the clang tree under ASan and
-# UBSan: the unit tests again, then fuzzing. Each stage prints its time.
+# Runs every test: set-up, the include check, the release build and the Python tests against it (the drawn documents
+# under pydantic 1.10 too, the generated SDK's runtime on the httpx floor, the newest httpx, the aiohttp extra and
+# pydantic 1.10), the plain Release build (so that warnings at -O3 fail here rather than in a user's build), then the
+# clang tree under ASan and UBSan: the unit tests, then fuzzing. Each stage prints its time.
 #
-# It is sized to the cores it is given (`nproc`, or CMAKE_BUILD_PARALLEL_LEVEL): the release tree is CMake's Release,
-# so its library and binary are the plain Release build's objects, compiled once; the sanitizer tests and the fuzzers
-# share one clang tree; the unit tests, the Python tests and the fuzzers run one per core.
+# It is sized to the cores it is given (`nproc`, or CMAKE_BUILD_PARALLEL_LEVEL): the release tree is CMake's Release
+# without the unit tests, so it is the plain Release build, compiled once; the unit tests, the sanitizer tests and
+# the fuzzers share one clang tree; the unit tests, the Python tests and the fuzzers run one per core.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export PATH="$root/.venv/bin:$PATH"
@@ -95,9 +95,10 @@ stage "setup: Debian packages" "$root/scripts/setup.sh" debs
 "$root/scripts/setup.sh" python > "$setup_log" 2>&1 &
 python_setup=$!
 stage "include layers" python3 "$root/scripts/check_layers.py"
-stage "release build" "$root/scripts/build.sh" release
+# The unit tests are compiled once, in the sanitizer tree, and run there: the release tree is the program and its
+# tools that the Python tests drive, compiled with the very commands of a user's Release build.
+stage "release build (the program and its tools)" env TOLVANE_BUILD_TESTS=OFF "$root/scripts/build.sh" release
 stage "setup: Python environments and corpus (made during the release build)" python_setup_wait
-stage "tests (release build)" ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 stage "Python tests (release build)" python_tests
 stage "SDK runtime matrix: httpx floor, newest httpx, aiohttp extra, pydantic 1.10" "$root/scripts/runtime_matrix.sh"
 stage "drawn documents under pydantic 1.10 (the first 150 of the run above)" pydantic1_drawn_documents
