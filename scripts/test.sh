@@ -74,9 +74,25 @@ plain_release() {
   fi
 }
 
+# The unit tests under the sanitizers: one process per core, each running a shard of the test binary, since
+# starting a sanitized process for each of some two thousand tests takes several times longer than the tests.
 asan_tests() {
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+  local dir="$root/build-asan" pids=() failed=0 shard
+  for ((shard = 0; shard < jobs; shard++)); do
+    (cd "$dir" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 GTEST_TOTAL_SHARDS=$jobs \
+      GTEST_SHARD_INDEX=$shard ./tolvane_tests --gtest_brief=1 > "$dir/tests-shard-$shard.log" 2>&1) &
+    pids+=($!)
+  done
+  for shard in "${!pids[@]}"; do
+    if wait "${pids[$shard]}"; then
+      tail -n 2 "$dir/tests-shard-$shard.log"
+    else
+      failed=1
+      echo "== unit tests under the sanitizers, shard $shard of $jobs, failed:" >&2
+      tail -n 300 "$dir/tests-shard-$shard.log" >&2
+    fi
+  done
+  return "$failed"
 }
 
 # The Python environments and the corpus come over the network: they are made while the release tree compiles, and

@@ -43,7 +43,8 @@ def _generate(tmp_path: pathlib.Path, document: Schema) -> subprocess.CompletedP
     environment = {**os.environ, "PATH": f"{pathlib.Path(sys.executable).parent}{os.pathsep}{os.environ['PATH']}"}
     return subprocess.run(
         [str(generated_sdk.tolvane_binary()), "--no-config", "generate", "--spec", "api.json", "--output", "out"],
-        cwd=tmp_path, capture_output=True, text=True, env=environment, timeout=120,
+        # The 8,000-deep allOf chain takes a minute of processor time before its refusal; two on a busy machine.
+        cwd=tmp_path, capture_output=True, text=True, env=environment, timeout=600,
     )  # fmt: skip
 
 
