@@ -12,6 +12,7 @@
 #include "ir/api/other_success_bodies.h"
 #include "ir/api/parameter_lists.h"
 #include "ir/api/parameter_types.h"
+#include "ir/api/polymorphic_body_reason.h"
 #include "ir/api/request_body.h"
 #include "ir/api/request_body_helpers.h"
 #include "ir/api/request_type_name.h"
@@ -483,7 +484,8 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
     const Content& content = operation.request_body->content;
     if (has_json_like_key(content) && !only_empty_json_entries(content)) {
       endpoint.supported = false;
-      unsupported_reason = "its JSON request body schema is not supported";
+      unsupported_reason = polymorphic_body_reason(document, *operation.request_body)
+                               .value_or("its JSON request body schema is not supported");
     }
   }
   if (!endpoint.supported) endpoint.unsupported_reason = std::move(unsupported_reason);
