@@ -2,7 +2,7 @@
 # Builds the release binaries and runs every reading benchmark, then times loading (reading and normalising)
 # each public document of the corpus, then whole generations of documents shaped like large real APIs against
 # openapi-python-client, then how the cost of a generation grows with the size of a document.
-# Usage: bench.sh [--generate-only | --scaling-only] [CORPUS_DIR]  (default ../shared/corpus beside the tree)
+# Usage: bench.sh [--generate-only | --scaling-only] [CORPUS_DIR]  (default tests/corpus)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sections=all
@@ -10,7 +10,7 @@ case "${1:-}" in
   --generate-only) sections=generate; shift ;;
   --scaling-only) sections=scaling; shift ;;
 esac
-corpus=${1:-$root/../shared/corpus}
+corpus=${1:-$root/tests/corpus}
 "$root/scripts/build.sh" release >/dev/null
 build="$root/build"
 if ! command -v ruff >/dev/null && [ -x "$root/.venv/bin/ruff" ]; then PATH="$root/.venv/bin:$PATH"; fi

@@ -2,13 +2,13 @@
 # Times the formatting step of `tolvane generate` on the largest corpus document against one `ruff format` run over
 # the same modules, best of 5 each. The formatting time is a generation with the real ruff less one with a ruff
 # that leaves every batch as it is. Usage: bench_format_corpus.sh [BINARY] [DOCUMENT]
-# (defaults: build/tolvane and the largest document of ../shared/corpus; ruff from .venv/bin, else PATH)
+# (defaults: build/tolvane and the largest document of tests/corpus; ruff from .venv/bin, else PATH)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${1:-$root/build/tolvane}
 shopt -s nullglob
-corpus=$root/../shared/corpus
-document=${2:-$(ls -S "$corpus"/*.json "$corpus"/*.yaml "$corpus"/*.yml | head -1)}
+corpus=$root/tests/corpus
+document=${2:-$(ls -SL "$corpus"/*.json "$corpus"/*.yaml "$corpus"/*.yml | head -1)}
 ruff=$(PATH="$root/.venv/bin:$PATH" command -v ruff) || { echo "bench_format_corpus.sh: ruff not found" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

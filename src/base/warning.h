@@ -41,6 +41,7 @@ enum class WarningKind {
   FilesReadOutside,          // files that `$ref`s named outside the document's directory, read
   StyleNotSent,              // a parameter or form property style that does not apply where it is, sent as the default
   SchemaWordNotRead,         // a schema's `type`, `format` or `required` written so that it reads as nothing
+  TypeNamedApart,            // a component schema's type written under another name than its key gives
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

@@ -69,6 +69,7 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::CredentialNotSent, "operation whose credential is never sent",
      "operations whose credentials are never sent"},
     {base::WarningKind::SubClientNamedApart, "sub-client named apart", "sub-clients named apart"},
+    {base::WarningKind::TypeNamedApart, "type named apart", "types named apart"},
     {base::WarningKind::EnvironmentReplaced, "server replaced in its environment",
      "servers replaced in their environments"},
     {base::WarningKind::PathServersNotRead, "path items' servers not read", "path items' servers not read"},

@@ -31,12 +31,12 @@ std::optional<DepartureKind> kind_of(std::string_view word) {
 std::string at_line(const yaml::Node& node) { return " at line " + std::to_string(node.mark().line); }
 
 // The entries as written, or the reader's complaint.
-std::variant<std::vector<Departure>, std::string> read_entries(std::string_view text) {
+std::variant<std::vector<CatalogEntry>, std::string> read_entries(std::string_view text) {
   yaml::Result<yaml::Document> document = yaml::compose(text);
   if (!document.ok()) return yaml::describe(document.error());
   yaml::Node root = document->root();
   if (!root.is_sequence()) return std::string("the catalog is not a sequence");
-  std::vector<Departure> entries;
+  std::vector<CatalogEntry> entries;
   for (yaml::Node item : root.items()) {
     if (!item.is_mapping()) return "an entry is not a mapping" + at_line(item);
     std::array<std::optional<std::string>, kKeys.size()> values;
@@ -52,7 +52,7 @@ std::variant<std::vector<Departure>, std::string> read_entries(std::string_view 
     }
     std::optional<DepartureKind> kind = kind_of(*values[1]);
     if (!kind) return "unknown kind `" + *values[1] + "`" + at_line(item);
-    entries.push_back(Departure{*values[0], *kind, *values[2], *values[3], *values[4], *values[5], *values[6]});
+    entries.push_back(CatalogEntry{*values[0], *kind, *values[2], *values[3], *values[4], *values[5], *values[6]});
   }
   return entries;
 }
@@ -78,7 +78,7 @@ bool is_evidence_note(std::string_view evidence) {
 
 std::string backticked(std::string_view text) { return "`" + std::string(text) + "`"; }
 
-std::vector<std::string> validate(const std::vector<Departure>& entries) {
+std::vector<std::string> validate(const std::vector<CatalogEntry>& entries) {
   std::vector<std::string> faults;
   for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
     const std::string& earlier = entries[i].id;
@@ -90,7 +90,7 @@ std::vector<std::string> validate(const std::vector<Departure>& entries) {
                        "; entries are sorted by id");
     }
   }
-  for (const Departure& entry : entries) {
+  for (const CatalogEntry& entry : entries) {
     const std::string id = backticked(entry.id);
     if (!is_kebab_slug(entry.id)) faults.push_back("departure " + id + ": the id is not a lower-kebab slug");
     const std::array<std::pair<std::string_view, const std::string*>, 4> prose = {
@@ -106,13 +106,14 @@ std::vector<std::string> validate(const std::vector<Departure>& entries) {
     }
     if (!lookup_departure_rule(entry.id)) {
       faults.push_back("departure " + id +
-                       ": no rule of that id in src/departures; every entry is applied through its rule");
+                       ": no row of that id in the departure table (src/base/departure_ids.def); every entry is applied "
+                       "through its row's rule");
     }
   }
   for (std::string_view rule_id : departure_rule_ids) {
-    bool has_entry = std::any_of(entries.begin(), entries.end(), [&](const Departure& d) { return d.id == rule_id; });
+    bool has_entry = std::any_of(entries.begin(), entries.end(), [&](const CatalogEntry& d) { return d.id == rule_id; });
     if (!has_entry) {
-      faults.push_back("departure rule " + backticked(rule_id) +
+      faults.push_back("departure table row " + backticked(rule_id) +
                        " has no catalog entry; a rule is applied only as an entry's");
     }
   }
@@ -122,20 +123,20 @@ std::vector<std::string> validate(const std::vector<Departure>& entries) {
 }  // namespace
 
 CatalogLoad load_departure_catalog(std::string_view text) {
-  std::variant<std::vector<Departure>, std::string> read = read_entries(text);
+  std::variant<std::vector<CatalogEntry>, std::string> read = read_entries(text);
   if (const std::string* problem = std::get_if<std::string>(&read)) {
     std::string keys;
     for (std::string_view key : kKeys) keys += (keys.empty() ? "" : ", ") + std::string(key);
     return std::vector<std::string>{"the departure catalog is a list of entries holding exactly the keys " + keys +
                                     ": " + *problem};
   }
-  std::vector<Departure> entries = std::get<std::vector<Departure>>(std::move(read));
+  std::vector<CatalogEntry> entries = std::get<std::vector<CatalogEntry>>(std::move(read));
   std::vector<std::string> faults = validate(entries);
   if (!faults.empty()) return faults;
   return entries;
 }
 
-std::vector<Departure> catalog_or_stop(std::string_view text) {
+std::vector<CatalogEntry> catalog_or_stop(std::string_view text) {
   CatalogLoad load = load_departure_catalog(text);
   if (const auto* faults = std::get_if<std::vector<std::string>>(&load)) {
     // A broken catalog is a defect of the build, not of any input: no command can go on.
@@ -146,18 +147,18 @@ std::vector<Departure> catalog_or_stop(std::string_view text) {
     std::fflush(stderr);
     std::abort();
   }
-  return std::get<std::vector<Departure>>(std::move(load));
+  return std::get<std::vector<CatalogEntry>>(std::move(load));
 }
 
-const std::vector<Departure>& departure_catalog() {
+const std::vector<CatalogEntry>& departure_catalog() {
   // A function-local static is initialised once; other threads wait for it.
-  static const std::vector<Departure> catalog = catalog_or_stop(departure_catalog_text());
+  static const std::vector<CatalogEntry> catalog = catalog_or_stop(departure_catalog_text());
   return catalog;
 }
 
 bool catalog_has_entry(std::string_view id) {
-  const std::vector<Departure>& catalog = departure_catalog();
-  return std::any_of(catalog.begin(), catalog.end(), [&](const Departure& d) { return d.id == id; });
+  const std::vector<CatalogEntry>& catalog = departure_catalog();
+  return std::any_of(catalog.begin(), catalog.end(), [&](const CatalogEntry& d) { return d.id == id; });
 }
 
 }  // namespace tolvane::departures

@@ -144,6 +144,8 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> json_beside_text_methods;
   // The methods that stream because their success is offered only as a JSON-lines media type.
   LazyFact<std::set<std::string>> json_lines_media_methods;
+  // (sub-client path, method name) of the event streams that yield a file's bytes by the answer's Content-Type.
+  LazyFact<std::set<std::pair<std::string, std::string>>> file_or_event_stream_methods;
   // The unions of two or more variants whose discriminant some member's schema does not require.
   LazyFact<std::set<std::string>> optional_discriminant_unions;
   LazyFact<std::set<std::string>> reference_class_names;
@@ -162,6 +164,13 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> variants_of_schema_itself;
   // The type names the reference gives the pointers that tolvane read percent-decoded and copied (`Items`).
   LazyFact<std::set<std::string>> pointer_copy_names;
+  // The type names the reference gives the pointers into operations' schemas that tolvane copies (`Zero`).
+  LazyFact<std::set<std::string>> operation_pointer_copy_names;
+  // The component types written under names of their own: tolvane's type name to the reference's, and tolvane's
+  // module to the reference's.
+  LazyFact<std::map<std::string, std::string>> component_types_named_apart;
+  // The type and module names of the schemas of referenced files named apart, each to the reference's.
+  LazyFact<std::map<std::string, std::string>> file_schemas_named_apart;
   // The variant classes that usage examples build with required fields inherited from their union's base.
   LazyFact<std::set<std::string>> variants_given_base_fields;
   // tolvane's modules of the components kept for inline error bodies although their bodies flatten.

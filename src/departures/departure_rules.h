@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "base/departure.h"
 #include "departures/departure_facts.h"
 
 namespace tolvane::departures {
@@ -36,10 +37,11 @@ struct DepartureRule {
   bool (*accept_unpaired_file)(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane) = nullptr;
 };
 
-inline constexpr std::size_t kDepartureRuleCount = 76;
+// One rule per row of the departure table (base/departure_ids.def).
+inline constexpr std::size_t kDepartureRuleCount = base::kDepartureCount;
 
 // The ids that have a rule, in the order the comparison tries them (ascending byte order).
-extern const std::array<std::string_view, kDepartureRuleCount> departure_rule_ids;
+inline constexpr const std::array<std::string_view, kDepartureRuleCount>& departure_rule_ids = base::kDepartureIds;
 
 // The rule of exactly this id (same bytes), or none.
 std::optional<DepartureRule> lookup_departure_rule(std::string_view id);

@@ -147,8 +147,8 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
   }
 
   auto raw_client = [&](const std::string& path, std::span<const ir::Endpoint* const> endpoints) {
-    return clients::write_raw_client(environment, api.options.package_name, api.options.client_class_name, path,
-                                     endpoints, plan.type_namespaces);
+    return clients::write_raw_client(environment, api.options.package_name, api.options.client_class_name,
+                                     api.options.departures, path, endpoints, plan.type_namespaces);
   };
   if (!plan.root_endpoints.empty()) one([&] { return raw_client("", plan.root_endpoints); });
   // Sub-clients with endpoints, then the namespace-only paths, which have none of their own.
@@ -206,7 +206,8 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
     TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> packaging,
                              package::write_packaging_files(environment, api.options.package_name,
-                                                            api.options.project_name, api.options.layout));
+                                                            api.options.project_name, api.options.layout,
+                                                            api.options.departures));
     for (base::GeneratedFile& file : packaging) out.push_back(std::move(file));
     return {};
   });

@@ -222,7 +222,7 @@ struct OperationCheck {
         // One request name in two places (one name twice, or a header `If-Modified-Since` beside a query
         // `ifModifiedSince`) gives two arguments, the later named apart with a trailing underscore, and each value
         // is sent under its own name. Only Vorn refuses it.
-        if (!facts.vorn_strict) continue;
+        if (!facts.departures.vorn_strict) continue;
         const bool same_name = parameters[later].name == parameters[earlier].name;
         const NameRefusal id =
             same_name ? NameRefusal::kRequestPropertyCamelcaseCollision : NameRefusal::kRequestPropertyNameCollision;
@@ -281,7 +281,7 @@ struct OperationCheck {
         // A body property named like a path parameter is an argument of its own: the path's takes a trailing
         // underscore. Only Vorn refuses it.
         const bool with_path = path_names.contains(name);
-        if (with_path ? facts.vorn_strict : (!referenced_parts.empty() && given.contains(name))) {
+        if (with_path ? facts.departures.vorn_strict : (!referenced_parts.empty() && given.contains(name))) {
           return body_collision(name, with_path);
         }
         // Only a body with referenced parts asks for the names given before.
@@ -304,6 +304,9 @@ struct OperationCheck {
         if (is_read_only_property(property, components)) continue;
         if (!composed.contains(name_of(key))) continue;
         if (!composed_keys.contains(key)) return body_collision(name_of(key), false);
+        // One key in both places is the body adding constraints to its part's property: its own declaration
+        // serves as the one argument. Vorn refuses it.
+        if (!facts.departures.vorn_strict) continue;
         // One key in both places takes one declared name in both: only leaving one declaration out parts them.
         const std::string place = target != nullptr ? schema.reference->substr(2) : "the request body's schema";
         return refuse(NameRefusal::kRequestPropertyNameCollision,
@@ -348,12 +351,12 @@ struct OperationCheck {
                              std::string_view(" parameter "), std::string_view(parameter.name)};
       if (parameter.schema) {
         TOLVANE_RETURN_REFUSAL(
-            check_schema_member_refusals(*parameter.schema, location, components, true, facts.vorn_strict, named));
+            check_schema_member_refusals(*parameter.schema, location, components, true, facts.departures, named));
       }
       for (const auto& [media_type, entry] : parameter.content) {
         if (!entry.schema) continue;
         TOLVANE_RETURN_REFUSAL(
-            check_schema_member_refusals(*entry.schema, location, components, true, facts.vorn_strict, named));
+            check_schema_member_refusals(*entry.schema, location, components, true, facts.departures, named));
       }
     }
     // Where a body holds several media types, each schema is checked, so the place names the media type: the fix
@@ -371,7 +374,7 @@ struct OperationCheck {
         const auto [open, type, close] = media_type_place(content.size(), media_type);
         TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(
             schema, {method, " ", path_key, " request body", open, type, close}, components, !single_inline_value,
-            facts.vorn_strict, named));
+            facts.departures, named));
       }
     }
     for (const auto& [status, response] : operation.responses) {
@@ -381,7 +384,7 @@ struct OperationCheck {
         TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(*entry.schema,
                                                             {method, " ", path_key, " response ", status, open, type,
                                                              close},
-                                                            components, true, facts.vorn_strict, named));
+                                                            components, true, facts.departures, named));
       }
     }
     return std::nullopt;
@@ -392,7 +395,7 @@ struct OperationCheck {
     TOLVANE_RETURN_REFUSAL(check_body());
     // Names that normalize to one identifier give arguments named apart by trailing underscores. Only Vorn
     // refuses them.
-    if (facts.vorn_strict) TOLVANE_RETURN_REFUSAL(check_normalized_names());
+    if (facts.departures.vorn_strict) TOLVANE_RETURN_REFUSAL(check_normalized_names());
     return check_schema_members();
   }
 };
@@ -412,16 +415,16 @@ std::optional<std::string> sdk_method_key(const openapi::Operation& operation) {
 }  // namespace
 
 base::Result<Refused> check_operation_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                                    const fs::path& spec, bool vorn_strict) {
+                                                    const fs::path& spec, const base::DepartureOptions& departures) {
   TOLVANE_ASSIGN_OR_RETURN(const json::Value tree, document_refusals::read_document_value(spec));
-  return check_operation_name_refusals(raw_name_facts(tree, document, spec, vorn_strict), document, api);
+  return check_operation_name_refusals(raw_name_facts(tree, document, spec, departures), document, api);
 }
 
 RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
-                            bool vorn_strict) {
+                            const base::DepartureOptions& departures) {
   RawNameFacts facts;
-  facts.vorn_strict = vorn_strict;
-  facts.schema_names = check_schema_name_refusals(tree, document, spec, vorn_strict);
+  facts.departures = departures;
+  facts.schema_names = check_schema_name_refusals(tree, document, spec, departures);
   facts.renamed_components = document_refusals::renamed_components(tree);
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
@@ -435,8 +438,9 @@ RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& doc
 }
 
 Refused check_operation_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
-                                      const ir::LoweredApi& api, const fs::path& spec) {
-  return check_operation_name_refusals(raw_name_facts(tree, document, spec), document, api);
+                                      const ir::LoweredApi& api, const fs::path& spec,
+                                      const base::DepartureOptions& departures) {
+  return check_operation_name_refusals(raw_name_facts(tree, document, spec, departures), document, api);
 }
 
 // The operations after the one at `path_key` and `method` whose parameters clash across locations, as
@@ -466,10 +470,10 @@ Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::
                                       const ir::LoweredApi& api) {
   if (facts.schema_names) return facts.schema_names;
   // Only Vorn refuses a placeholder named twice: the method's one argument fills both positions.
-  if (facts.vorn_strict) TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
+  if (facts.departures.vorn_strict) TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
   for (const auto& [name, schema] : document.components.schemas) {
     TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(schema, {openapi::kComponentSchemasPrefix, name},
-                                                        document.components.schemas, true, facts.vorn_strict,
+                                                        document.components.schemas, true, facts.departures,
                                                         enum_members_named(api)));
   }
   std::set<std::string> method_keys;

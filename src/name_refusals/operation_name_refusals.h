@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "base/departure.h"
 #include "base/result.h"
 #include "document_refusals/raw/declared_type_name.h"
 #include "document_refusals/shared/refusal_messages.h"
@@ -21,13 +22,14 @@ namespace tolvane::name_refusals {
 // The first refusal, over the spec file read again (the error is that reading's).
 [[nodiscard]] base::Result<document_refusals::Refused> check_operation_name_refusals(
     const openapi::OpenApi& document, const ir::LoweredApi& api, const std::filesystem::path& spec,
-    bool vorn_strict = true);
+    const base::DepartureOptions& departures);
 
 // The same over the spec file's raw value tree when the caller has already read it.
 [[nodiscard]] document_refusals::Refused check_operation_name_refusals(const json::Value& tree,
                                                                        const openapi::OpenApi& document,
                                                                        const ir::LoweredApi& api,
-                                                                       const std::filesystem::path& spec);
+                                                                       const std::filesystem::path& spec,
+                                                                       const base::DepartureOptions& departures);
 
 // What these refusals read of the raw value tree, taken from it beside the loaded document so that the tree need
 // not be kept until the API is lowered: the outcome of the schema name refusals, and the names that the raw
@@ -38,10 +40,10 @@ struct RawNameFacts {
   document_refusals::RenamedComponents renamed_components;
   using DeclaredNames = std::map<std::string, std::string, std::less<>>;
   std::map<std::pair<std::string, std::string>, DeclaredNames> declared_body_names;
-  bool vorn_strict = true;
+  base::DepartureOptions departures{.vorn_strict = true};
 };
 [[nodiscard]] RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document,
-                                          const std::filesystem::path& spec, bool vorn_strict = true);
+                                          const std::filesystem::path& spec, const base::DepartureOptions& departures);
 
 // The same over the facts taken from the raw value tree.
 [[nodiscard]] document_refusals::Refused check_operation_name_refusals(const RawNameFacts& facts,

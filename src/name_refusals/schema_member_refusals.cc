@@ -187,7 +187,8 @@ Refused check_given_enum_names(const Schema& schema, const Place& location) {
 // values ("_", "__1", ...) are mangled into private names from the second on, which leaves their values out of the
 // enum. One whose formed name is only unsuitable (it starts with "_", or it drops the sign before a number), or a
 // long run of digits, is named with its marks spelled or VALUE_ in front, and refused only by Vorn. Every value of the enum refused so is named, so that one edit of the enum names them all.
-Refused check_enum_values(const Schema& schema, const Place& location, bool vorn_strict, bool members_named) {
+Refused check_enum_values(const Schema& schema, const Place& location, const base::DepartureOptions& departures,
+                          bool members_named) {
   if (!schema.enum_values || !is_string_enum(schema)) return std::nullopt;
   std::set<std::string> declared;
   for (const auto& [value, name] : ir::enum_varname_map(schema)) {
@@ -202,13 +203,13 @@ Refused check_enum_values(const Schema& schema, const Place& location, bool vorn
     switch (naming::enum_name_fitness(text)) {
       case naming::EnumNameFitness::kUnnameable:
         // Without member names (`--enum-type literals`, an open Literal of the values) nothing is lost.
-        if (vorn_strict || members_named) refusal = NameRefusal::kEnumValueUnnameable;
+        if (departures.vorn_strict || members_named) refusal = NameRefusal::kEnumValueUnnameable;
         break;
       case naming::EnumNameFitness::kDigitsOnly:
-        if (vorn_strict) refusal = NameRefusal::kEnumValueUnnameable;
+        if (departures.vorn_strict) refusal = NameRefusal::kEnumValueUnnameable;
         break;
       case naming::EnumNameFitness::kUnsuitable:
-        if (vorn_strict) refusal = NameRefusal::kEnumNameUnsuitable;
+        if (departures.vorn_strict) refusal = NameRefusal::kEnumNameUnsuitable;
         break;
       case naming::EnumNameFitness::kUsable:
         break;
@@ -228,13 +229,15 @@ Refused check_enum_values(const Schema& schema, const Place& location, bool vorn
 }
 
 Refused check_members(const Schema& schema, const Place& location,
-                      const ir::ComponentSchemas& components, bool check_enums, bool vorn_strict,
+                      const ir::ComponentSchemas& components, bool check_enums,
+                      const base::DepartureOptions& departures,
                       bool members_named);
 
 Refused check_subschemas(const Schema& schema, const Place& location,
-                         const ir::ComponentSchemas& components, bool vorn_strict, bool members_named) {
+                         const ir::ComponentSchemas& components,
+                         const base::DepartureOptions& departures, bool members_named) {
   const auto below = [&](const Schema& member, const Place& place) {
-    return check_members(member, place, components, true, vorn_strict, members_named);
+    return check_members(member, place, components, true, departures, members_named);
   };
   for (const auto& [key, property] : schema.properties.values) {
     TOLVANE_RETURN_REFUSAL(below(property, {.parent = &location, .step = "/properties/", .key = key}));
@@ -255,22 +258,24 @@ Refused check_subschemas(const Schema& schema, const Place& location,
 }
 
 Refused check_members(const Schema& schema, const Place& location,
-                      const ir::ComponentSchemas& components, bool check_enums, bool vorn_strict,
+                      const ir::ComponentSchemas& components, bool check_enums,
+                      const base::DepartureOptions& departures,
                       bool members_named) {
   TOLVANE_RETURN_REFUSAL(check_nullable_parent(schema, location, components));
   // Only Vorn refuses a discriminant that is no plain identifier: the field takes a Python name and keeps the wire
   // name as its alias (one that gives no Python name is refused before this).
-  if (vorn_strict) TOLVANE_RETURN_REFUSAL(check_discriminant(schema, location, components));
-  if (check_enums) TOLVANE_RETURN_REFUSAL(check_enum_values(schema, location, vorn_strict, members_named));
-  return check_subschemas(schema, location, components, vorn_strict, members_named);
+  if (departures.vorn_strict) TOLVANE_RETURN_REFUSAL(check_discriminant(schema, location, components));
+  if (check_enums) TOLVANE_RETURN_REFUSAL(check_enum_values(schema, location, departures, members_named));
+  return check_subschemas(schema, location, components, departures, members_named);
 }
 
 }  // namespace
 
 Refused check_schema_member_refusals(const Schema& schema, std::initializer_list<std::string_view> location,
-                                     const ir::ComponentSchemas& components, bool check_enums, bool vorn_strict,
+                                     const ir::ComponentSchemas& components, bool check_enums,
+                                     const base::DepartureOptions& departures,
                                      bool enum_members_named) {
-  return check_members(schema, {.start = location}, components, check_enums, vorn_strict, enum_members_named);
+  return check_members(schema, {.start = location}, components, check_enums, departures, enum_members_named);
 }
 
 }  // namespace tolvane::name_refusals

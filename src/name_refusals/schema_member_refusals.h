@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "base/departure.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/types/lowering_state.h"
 #include "openapi/model/schema.h"
@@ -15,12 +16,13 @@ namespace tolvane::name_refusals {
 // enum-name-unsuitable for the first finding in the schema or, depth first, its subschemas; `location`, its
 // pieces joined, names the schema in messages (joined only for a refusal: nearly every schema passes). With
 // `check_enums` cleared the schema's own enum values are not examined (those of its subschemas are). Only
-// `vorn_strict` refuses a discriminant that is no plain identifier. Without `enum_members_named` (the SDK writes
+// --vorn-strict refuses a discriminant that is no plain identifier. Without `enum_members_named` (the SDK writes
 // each enum as an open Literal of its values) an enum value that gives no member name is refused only by Vorn.
 [[nodiscard]] document_refusals::Refused check_schema_member_refusals(const openapi::Schema& schema,
                                                                       std::initializer_list<std::string_view> location,
                                                                       const ir::ComponentSchemas& components,
-                                                                      bool check_enums, bool vorn_strict = true,
+                                                                      bool check_enums,
+                                                                      const base::DepartureOptions& departures,
                                                                       bool enum_members_named = true);
 
 }  // namespace tolvane::name_refusals

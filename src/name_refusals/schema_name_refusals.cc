@@ -334,8 +334,8 @@ const json::Object& component_schemas(const json::Value& tree) {
 class SchemaNameCheck {
  public:
   SchemaNameCheck(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
-                  std::size_t walk_budget, bool vorn_strict)
-      : tree_(tree), document_(document), spec_(spec), schemas_(component_schemas(tree)), vorn_strict_(vorn_strict) {
+                  std::size_t walk_budget, const base::DepartureOptions& departures)
+      : tree_(tree), document_(document), spec_(spec), schemas_(component_schemas(tree)), departures_(departures) {
     walk_.budget = walk_budget;
   }
 
@@ -475,7 +475,8 @@ class SchemaNameCheck {
         std::vector<const json::Value*> collected;
         add_content_schemas(follow_json_ref(tree_, *body), collected);
         for (const json::Value* schema : collected) {
-          TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree_, *schema, "webhook " + key, !vorn_strict_));
+          TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree_, *schema, "webhook " + key,
+                                                                !departures_.vorn_strict));
         }
       }
     }
@@ -486,7 +487,7 @@ class SchemaNameCheck {
   const openapi::OpenApi& document_;
   const fs::path& spec_;
   const json::Object& schemas_;
-  bool vorn_strict_;
+  base::DepartureOptions departures_;
   PropertyReferenceWalk walk_;
   std::unordered_map<std::string, ComponentDeclaration> components_;
   // The inline declarations of each component, in the order of the components.
@@ -518,13 +519,13 @@ bool has_recursive_property_reference(const json::Value& tree, const json::Value
 }
 
 Refused check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
-                                   bool vorn_strict) {
-  return check_schema_name_refusals(tree, document, spec, PropertyReferenceWalk{}.budget, vorn_strict);
+                                   const base::DepartureOptions& departures) {
+  return check_schema_name_refusals(tree, document, spec, PropertyReferenceWalk{}.budget, departures);
 }
 
 Refused check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
-                                   std::size_t walk_budget, bool vorn_strict) {
-  return SchemaNameCheck(tree, document, spec, walk_budget, vorn_strict).run();
+                                   std::size_t walk_budget, const base::DepartureOptions& departures) {
+  return SchemaNameCheck(tree, document, spec, walk_budget, departures).run();
 }
 
 }  // namespace tolvane::name_refusals

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "base/departure.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/value.h"
 #include "openapi/model/open_api.h"
@@ -19,14 +20,14 @@ namespace tolvane::name_refusals {
 [[nodiscard]] document_refusals::Refused check_schema_name_refusals(const json::Value& tree,
                                                                     const openapi::OpenApi& document,
                                                                     const std::filesystem::path& spec,
-                                                                    bool vorn_strict = true);
+                                                                    const base::DepartureOptions& departures);
 
 // The same with the walk's budget given: beyond it the document is refused with heap-exhausted.
 [[nodiscard]] document_refusals::Refused check_schema_name_refusals(const json::Value& tree,
                                                                     const openapi::OpenApi& document,
                                                                     const std::filesystem::path& spec,
                                                                     std::size_t walk_budget,
-                                                                    bool vorn_strict = true);
+                                                                    const base::DepartureOptions& departures);
 
 // True when the value's extension members, read together as a schema, mark it ignored.
 bool is_schema_marked_ignored(const json::Value& value);

@@ -125,7 +125,7 @@ Refused check_component_declarations(const openapi::OpenApi& document, const std
 struct OperationSteps {
   const openapi::OpenApi& document;
   const ir::LoweredApi& api;
-  bool vorn_strict;
+  base::DepartureOptions departures;
   // Views of the component type names formed once by component_type_names.
   std::unordered_set<std::string_view> component_types;
   std::map<std::string, std::string> operation_groups;
@@ -220,7 +220,7 @@ struct OperationSteps {
     const bool inline_body = operation.request_body && has_inline_object_body(operation);
     const bool parameters_only = !operation.request_body && !operation.parameters.empty();
     if (!inline_body && !parameters_only) return std::nullopt;
-    const std::string type = vorn_strict ? ir::operation_name_stem(operation, method, path) + "Request"
+    const std::string type = departures.vorn_strict ? ir::operation_name_stem(operation, method, path) + "Request"
                                          : ir::request_type_name(document, operation, method, path);
     bool duplicate = false;
     const std::optional<std::string>& method_name = operation.sdk_method_name.pick();
@@ -246,7 +246,8 @@ struct OperationSteps {
       // An inline body's properties become the method's arguments, and its name only prefixes the types
       // inside it (which the module checks compare with the component's); nothing of that name is written
       // unless the body itself is lowered to a type, which would then meet the component's.
-      if (named && (!model || !is_form_of_component(operation, type)) && (vorn_strict || body_type_named(type))) {
+      if (named && (!model || !is_form_of_component(operation,
+                                                    type)) && (departures.vorn_strict || body_type_named(type))) {
         return refusal();
       }
     }
@@ -316,11 +317,12 @@ Refused check_namespaces(const ir::LoweredApi& api, const std::unordered_set<std
 
 }  // namespace
 
-Refused check_type_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api, bool vorn_strict) {
+Refused check_type_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                 const base::DepartureOptions& departures) {
   TOLVANE_RETURN_REFUSAL(check_module_names(api));
   const std::vector<std::string> types = component_type_names(document);
   TOLVANE_RETURN_REFUSAL(check_component_declarations(document, types));
-  OperationSteps steps{document, api, vorn_strict, {}, {}};
+  OperationSteps steps{document, api, departures, {}, {}};
   TOLVANE_RETURN_REFUSAL(steps.run(types));
   return check_namespaces(api, steps.component_types, header_enum_names(document));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 
+#include "base/departure.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"
@@ -12,6 +13,7 @@ namespace tolvane::name_refusals {
 // generated-file-name-too-long or type-name-collision for the first finding. In vorn-strict mode a request type
 // has the name Vorn gives it, which an inline body's declared type name does not change.
 [[nodiscard]] document_refusals::Refused check_type_name_refusals(const openapi::OpenApi& document,
-                                                                  const ir::LoweredApi& api, bool vorn_strict);
+                                                                  const ir::LoweredApi& api,
+                                                                  const base::DepartureOptions& departures);
 
 }  // namespace tolvane::name_refusals

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,11 +14,14 @@
 #include <vector>
 
 #include "document_refusals/loaded/security_refusals.h"
+#include "document_refusals/lowered/lowered_name_checks.h"
+#include "document_refusals/lowered/type_module_refusals.h"
 #include "document_refusals/raw/document_value.h"
 #include "document_refusals/raw/raw_schema_walkers.h"
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
 #include "ir/api/body_loss_warnings.h"
+#include "ir/api/component_keys_apart.h"
 #include "ir/api/deferred_annotation_fields.h"
 #include "ir/api/discriminators_leading_nowhere.h"
 #include "ir/api/lowering.h"
@@ -38,11 +42,14 @@
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
 #include "openapi/load/spec_extension.h"
+#include "openapi/passes/path_pointer_refs.h"
+#include "openapi/query/load_failure_hints.h"
 #include "openapi/query/operation_place.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/unfollowed_ref_warnings.h"
 #include "openapi/query/unread_extension_warnings.h"
 #include "openapi/query/unread_operation_warnings.h"
+#include "openapi/query/unread_schema_ref_warnings.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/checks_beside.h"
 #include "pipeline/output_tree.h"
@@ -84,21 +91,22 @@ bool refers_only_within(const json::Value& tree) {
 // within (`text_refers_only_within`), the tree is read beside the load too; else it is read here and looked at
 // (`refers_only_within`). A document with a reference out has its checks here, first, as the only refusals that
 // can spare the load its reading and fetching.
-base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict, std::optional<json::Value>& tree,
-                             base::Warnings& warnings, ChecksBeside& checks, StageTimes::Duration* time) {
+base::Status check_raw_stage(document_refusals::SpecText& text, const base::DepartureOptions& departures,
+                             std::optional<json::Value>& tree, base::Warnings& warnings, ChecksBeside& checks,
+                             StageTimes::Duration* time) {
   const fs::path& spec = text.spec();
-  auto probe = [&text, spec, vorn_strict, &tree] {
+  auto probe = [&text, spec, departures, &tree] {
     return run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec,
-                                                           .vorn_strict = vorn_strict,
+                                                           .departures = departures,
                                                            .tree = tree ? &*tree : nullptr,
                                                            .text = &text});
   };
   const std::optional<openapi::SpecFormat> format = openapi::spec_format(spec);
   if (!format) return probe();
-  auto raw_checks = [&text, spec, vorn_strict, &tree, &warnings] {
+  auto raw_checks = [&text, spec, departures, &tree, &warnings] {
     const std::optional<openapi::json_text::RawReadNotes>& notes = text.tree_notes();
     return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec,
-                                                          .vorn_strict = vorn_strict,
+                                                          .departures = departures,
                                                           .tree = &*tree,
                                                           .text = &text,
                                                           .tree_notes = notes ? &*notes : nullptr,
@@ -133,12 +141,14 @@ base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict
 
 // The typed load over the text read for the refusal checks, with the YAML composition they made; a file that
 // could not be read is left to the load to report.
-base::Result<openapi::OpenApi> load_from_text(document_refusals::SpecText& text, base::Warnings* warnings) {
+base::Result<openapi::OpenApi> load_from_text(document_refusals::SpecText& text,
+                                              const base::DepartureOptions& departures, base::Warnings* warnings) {
   const fs::path& spec = text.spec();
   const base::Result<std::string, base::IoError>& bytes = text.bytes();
   if (!bytes) return openapi::load_document(spec, warnings);
   const bool yaml = openapi::spec_format(spec) == openapi::SpecFormat::Yaml;
-  return openapi::load_document(spec, {.bytes = *bytes, .composed = yaml ? text.composed() : nullptr}, warnings);
+  return openapi::load_document(spec, {.bytes = *bytes, .composed = yaml ? text.composed() : nullptr}, departures,
+                                warnings);
 }
 
 // The object of a path item reduced to what the name refusals need of a document that does not load: each
@@ -171,17 +181,31 @@ openapi::OpenApi partial_document(const json::Value& tree) {
   return partial;
 }
 
+// A reader's message that names neither the place nor the fix of two shapes it refuses gets them said after it.
+void add_shape_hints(const json::Value& tree, base::Error& load_error) {
+  const base::errors::ParseSpec* parse = load_error.get_if<base::errors::ParseSpec>();
+  if (parse == nullptr) return;
+  base::errors::ParseSpec hinted = *parse;
+  if (std::optional<std::string> hint = openapi::components_map_ref_hint(tree)) hinted.message += *hint;
+  if (std::optional<std::string> hint = openapi::unquoted_null_type_hint(tree, "")) hinted.message += *hint;
+  load_error = std::move(hinted);
+}
+
 // When the typed load fails, a name refusal found on a reduced form of the document takes the place of the
 // load error: it names the cause that Vorn reports. Without one the load error stands.
 base::Error after_failed_load(const settings::ResolvedSettings& settings, base::Error load_error) {
   base::Result<json::Value> tree = document_refusals::read_document_value(settings.spec);
   if (!tree) return load_error;
+  add_shape_hints(*tree, load_error);
   openapi::OpenApi partial = partial_document(*tree);
   openapi::prune_ignored(partial);
   openapi::filter_by_audience(partial, settings.audiences, settings.audience_strict);
   base::Status found = run_refusal_checks(
       RefusalStage::FailedLoad,
-      {.spec = settings.spec, .vorn_strict = settings.vorn_strict, .tree = &*tree, .document = &partial});
+      {.spec = settings.spec,
+       .departures = tolvane::settings::departure_options(settings),
+       .tree = &*tree,
+       .document = &partial});
   if (!found.ok()) return std::move(found).error();
   return load_error;
 }
@@ -249,12 +273,16 @@ void append(base::Warnings& warnings, base::Warnings more) {
 // waited for before those go).
 struct Generation {
   Generation(const settings::ResolvedSettings& resolved, StageTimes* stage_times)
-      : settings(resolved), times(stage_times), text(std::in_place, resolved.spec) {}
+      : settings(resolved),
+        departures(tolvane::settings::departure_options(resolved)),
+        times(stage_times),
+        text(std::in_place, resolved.spec) {}
 
   StageTimes::Duration* clock(StageTimes::Duration StageTimes::*member) const { return stage(times, member); }
 
   const std::chrono::steady_clock::time_point own_start = std::chrono::steady_clock::now();
   const settings::ResolvedSettings& settings;
+  const base::DepartureOptions departures;  // the raw and loaded document's checks read them before lowering
   StageTimes* times;
   Notify notify;
   std::optional<json::Value> raw_tree;
@@ -284,7 +312,7 @@ void read_document_text(Generation& run) {
 
 base::Status check_raw_document(Generation& run) {
   StageClock clock(run.clock(&StageTimes::refusals));
-  TOLVANE_TRY(check_raw_stage(*run.text, run.settings.vorn_strict, run.raw_tree, run.raw_check_warnings,
+  TOLVANE_TRY(check_raw_stage(*run.text, run.departures, run.raw_tree, run.raw_check_warnings,
                               run.raw_checks, run.clock(&StageTimes::refusals)));
   if (!run.raw_checks.running()) TOLVANE_TRY(run.raw_checks.wait());
   return {};
@@ -292,9 +320,15 @@ base::Status check_raw_document(Generation& run) {
 
 base::Status load_and_select(Generation& run) {
   StageClock clock(run.clock(&StageTimes::load));
-  base::Result<openapi::OpenApi> loaded = load_from_text(*run.text, &run.load_warnings);
+  base::Result<openapi::OpenApi> loaded = load_from_text(*run.text, run.departures, &run.load_warnings);
   if (!loaded) return run.raw_checks.first(after_failed_load(run.settings, std::move(loaded).error()));
   run.document = std::move(loaded).value();
+  // A schema `$ref` into an operation's schema is read as a copy of it, as one into a response's is; the
+  // reference writes a type of the pointer's last segment, which no module holds, and refuses nothing.
+  if (departs(run.departures, base::Departure::kOperationPointerCopies)) {
+    base::Status copied = openapi::inline_operation_pointer_refs(run.document, run.settings.spec);
+    if (!copied.ok()) return run.raw_checks.first(std::move(copied).error());
+  }
   run.loaded_operations = operation_places(run.document);
   openapi::prune_ignored(run.document);
   openapi::filter_by_audience(run.document, run.settings.audiences, run.settings.audience_strict);
@@ -307,7 +341,7 @@ base::Status check_loaded_document(Generation& run) {
   TOLVANE_TRY(run.raw_checks.wait());
   run.text.reset();
   return run_refusal_checks(RefusalStage::LoadedDocument, {.spec = run.settings.spec,
-                                                           .vorn_strict = run.settings.vorn_strict,
+                                                           .departures = run.departures,
                                                            .document = &run.document});
 }
 
@@ -325,7 +359,7 @@ void warn_about_raw_tree(Generation& run) {
 // What the name refusals after lowering read of the raw tree.
 void take_raw_name_facts(Generation& run) {
   run.raw_names =
-      name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec, run.settings.vorn_strict);
+      name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec, run.departures);
 }
 
 // The raw tree's warnings and its name facts. Both only read the tree and the document, so they are taken side by
@@ -363,6 +397,7 @@ void warn_about_load(Generation& run) {
   append(run.warnings, std::move(run.load_warnings));
   forget_removed_operations(run.warnings, run.loaded_operations, run.document);
   append(run.warnings, openapi::unfollowed_ref_warnings(run.document));
+  append(run.warnings, openapi::unread_schema_ref_warnings(run.document));
 }
 
 // The first lowering, with what is taken from the raw tree. A lowering that sets nothing of the document aside
@@ -413,12 +448,26 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
   // The lowering without the naming extensions is only for the checks.
   ir::LoweredApis lowered = lower_with_raw_tree(run, options);
   append(run.warnings, std::move(name_warnings));
+  StageClock clock(run.clock(&StageTimes::lowering));
+  // Component types that would share a module with an earlier, different one, or take a name that the SDK binds
+  // for itself, are written under names of their own first, the twins' names keeping out of their way. The
+  // reference writes a broken SDK there and refuses nothing, so --vorn-strict does the same.
+  std::map<std::string, std::string> taken_by_sdk = document_refusals::types_named_like_sdk_classes(lowered.api);
+  taken_by_sdk.merge(document_refusals::types_named_like_module_names(lowered.api));
+  const std::vector<ir::ComponentNamedApart> apart =
+      departs(options.departures, base::Departure::kComponentTypesNamedApart)
+          ? ir::name_component_keys_apart(run.document, lowered.api, taken_by_sdk)
+          : std::vector<ir::ComponentNamedApart>{};
+  if (!apart.empty()) {
+    append(run.warnings, ir::component_keys_apart_warnings(apart));
+    lowered = ir::lower_document_both_ways(run.document, options);
+  }
   // Inline schemas that form another, different schema's type name, and inline request bodies whose request type
   // is named like a component, get names of their own, and the document is lowered again so that both types are
   // written. Under --vorn-strict the refusals stand instead.
-  StageClock clock(run.clock(&StageTimes::lowering));
-  if (!run.settings.vorn_strict) {
-    const bool twins = !ir::part_type_twins(run.document, lowered.api).empty();
+  if (!options.departures.vorn_strict) {
+    const bool twins = departs(options.departures, base::Departure::kInlineTypeTwinNamedApart) &&
+                       !ir::part_type_twins(run.document, lowered.api).empty();
     const bool bodies = !ir::name_request_bodies_apart(run.document, lowered.api).empty();
     if (twins || bodies) lowered = ir::lower_document_both_ways(run.document, options);
   }
@@ -478,7 +527,7 @@ base::Status check_lowered_api(Generation& run) {
   return run_refusal_checks(
       RefusalStage::LoweredApi,
       {.spec = run.settings.spec,
-       .vorn_strict = run.settings.vorn_strict,
+       .departures = run.departures,
        .document = &run.document,
        .api = &run.api,
        .api_without_naming_extensions = run.without_naming_extensions ? &*run.without_naming_extensions : nullptr,

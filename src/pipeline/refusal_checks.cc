@@ -51,7 +51,7 @@ RefusalCheckOutcome loaded_version(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome schema_names(const RefusalInputs& in) {
-  return name_refusals::check_schema_name_refusals(*in.tree, *in.document, in.spec, in.vorn_strict);
+  return name_refusals::check_schema_name_refusals(*in.tree, *in.document, in.spec, in.departures);
 }
 
 RefusalCheckOutcome request_property_collisions(const RefusalInputs& in) {
@@ -74,11 +74,11 @@ RefusalCheckOutcome extension_shapes(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome component_section_references(const RefusalInputs& in) {
-  return document_refusals::check_component_sections(*in.tree, in.spec, in.vorn_strict);
+  return document_refusals::check_component_sections(*in.tree, in.spec, in.departures);
 }
 
 RefusalCheckOutcome path_item_references(const RefusalInputs& in) {
-  return document_refusals::check_path_item_references(*in.tree, in.spec, in.vorn_strict);
+  return document_refusals::check_path_item_references(*in.tree, in.spec, in.departures);
 }
 
 RefusalCheckOutcome path_parameters_referenced(const RefusalInputs& in) {
@@ -95,7 +95,7 @@ RefusalCheckOutcome extension_reference_cycles(const RefusalInputs& in) {
   }
   // Vorn refuses a cycle through any extension; an extension the generator never reads lands nowhere in the
   // SDK, so its cycle is refused only in vorn-strict mode.
-  return document_refusals::check_extension_reference_cycles(*in.tree, in.vorn_strict);
+  return document_refusals::check_extension_reference_cycles(*in.tree, in.departures.vorn_strict);
 }
 
 RefusalCheckOutcome paginated_nullable_response(const RefusalInputs& in) {
@@ -103,11 +103,11 @@ RefusalCheckOutcome paginated_nullable_response(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome head_request_body(const RefusalInputs& in) {
-  return document_refusals::check_head_request_body(*in.document, in.vorn_strict);
+  return document_refusals::check_head_request_body(*in.document, in.departures);
 }
 
 RefusalCheckOutcome security_refusals(const RefusalInputs& in) {
-  return document_refusals::check_security_refusals(*in.document, in.spec, in.vorn_strict);
+  return document_refusals::check_security_refusals(*in.document, in.spec, in.departures);
 }
 
 RefusalCheckOutcome lowered_names(const RefusalInputs& in) {
@@ -116,7 +116,7 @@ RefusalCheckOutcome lowered_names(const RefusalInputs& in) {
 
 RefusalCheckOutcome lowered_api_refusals(const RefusalInputs& in) {
   return document_refusals::check_lowered_api_refusals(*in.document, *in.api, in.api_without_naming_extensions,
-                                                       in.vorn_strict);
+                                                       in.departures);
 }
 
 RefusalCheckOutcome operation_names(const RefusalInputs& in) {
@@ -124,11 +124,11 @@ RefusalCheckOutcome operation_names(const RefusalInputs& in) {
   if (in.raw_names != nullptr) {
     return name_refusals::check_operation_name_refusals(*in.raw_names, *in.document, *in.api);
   }
-  return name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec, in.vorn_strict);
+  return name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec, in.departures);
 }
 
 RefusalCheckOutcome type_names(const RefusalInputs& in) {
-  return name_refusals::check_type_name_refusals(*in.document, *in.api, in.vorn_strict);
+  return name_refusals::check_type_name_refusals(*in.document, *in.api, in.departures);
 }
 
 RefusalCheckOutcome python_name_clashes(const RefusalInputs& in) {
@@ -263,7 +263,7 @@ std::vector<const RefusalCheck*> checks_in_order(RefusalStage stage) {
 }
 
 base::Status refusal_of(const RefusalCheck& check, const RefusalInputs& inputs, const Refused& found) {
-  return document_refusals::refusal_error(inputs.spec, inputs.vorn_strict, refusal_family(check.kind), *found);
+  return document_refusals::refusal_error(inputs.spec, inputs.departures, refusal_family(check.kind), *found);
 }
 
 // The raw tree's and the lowered API's checks only read what they are given, and each takes a while: they run

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/departure.h"
 #include "base/result.h"
 #include "base/warning.h"
 #include "document_refusals/raw/spec_text.h"
@@ -31,7 +32,7 @@ enum class RefusalStage {
 // What a check reads. Each stage sets what it has; the rest stays null.
 struct RefusalInputs {
   const std::filesystem::path& spec;
-  bool vorn_strict = false;
+  base::DepartureOptions departures;
   // RawDocument, FailedLoad; VersionProbe when the file was read raw
   const json::Value* tree = nullptr;
   const openapi::OpenApi* document = nullptr;    // FailedLoad (the partial document), LoadedDocument, LoweredApi

@@ -19,11 +19,11 @@ namespace tolvane::pipeline {
 namespace dr = document_refusals;
 
 RefusalCheckOutcome raw_schema_refusals(const RefusalInputs& in) {
-  return dr::check_schema_refusals(*in.tree, in.vorn_strict);
+  return dr::check_schema_refusals(*in.tree, in.departures);
 }
 
 RefusalCheckOutcome raw_type_not_defined(const RefusalInputs& in) {
-  if (std::optional<std::string> evidence = dr::find_untyped_schema(*in.tree, in.vorn_strict)) {
+  if (std::optional<std::string> evidence = dr::find_untyped_schema(*in.tree, in.departures)) {
     return dr::Refused(dr::RefusalFinding(dr::DocumentRefusal::kTypeNotDefined, std::move(*evidence)));
   }
   return dr::Refused();
@@ -31,7 +31,7 @@ RefusalCheckOutcome raw_type_not_defined(const RefusalInputs& in) {
 
 RefusalCheckOutcome raw_missing_discriminant_property(const RefusalInputs& in) {
   std::vector<dr::UnreadDiscriminator> unread;
-  dr::Refused found = dr::check_missing_discriminant_property(*in.tree, in.vorn_strict ? nullptr : &unread);
+  dr::Refused found = dr::check_missing_discriminant_property(*in.tree, in.departures.vorn_strict ? nullptr : &unread);
   if (found || in.warnings == nullptr) return found;
   for (dr::UnreadDiscriminator& discriminator : unread) {
     in.warnings->push_back({std::move(discriminator.place),
@@ -47,7 +47,7 @@ RefusalCheckOutcome raw_missing_discriminant_property(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome raw_duplicate_example_names(const RefusalInputs& in) {
-  return dr::check_duplicate_example_names(*in.tree, in.vorn_strict);
+  return dr::check_duplicate_example_names(*in.tree, in.departures);
 }
 
 RefusalCheckOutcome raw_example_query_parameters(const RefusalInputs& in) {
@@ -57,7 +57,7 @@ RefusalCheckOutcome raw_example_query_parameters(const RefusalInputs& in) {
 RefusalCheckOutcome raw_example_refusals(const RefusalInputs& in) {
   std::vector<dr::ExampleFinding> disagreeing;
   if (std::optional<dr::ExampleFinding> finding = dr::check_example_refusals(
-          *in.tree, in.vorn_strict ? dr::TypeNaming::FromKeys : dr::TypeNaming::Declared, in.vorn_strict,
+          *in.tree, in.departures.vorn_strict ? dr::TypeNaming::FromKeys : dr::TypeNaming::Declared, in.departures,
           &disagreeing)) {
     return dr::Refused(dr::RefusalFinding(finding->id, std::move(finding->evidence), std::move(finding->fix)));
   }

@@ -91,4 +91,8 @@ base::Result<ResolvedSettings> resolve_generator(const std::string& name, const 
   return resolved;
 }
 
+base::DepartureOptions departure_options(const ResolvedSettings& settings) {
+  return {.vorn_strict = settings.vorn_strict};
+}
+
 }  // namespace tolvane::settings

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/departure.h"
 #include "base/result.h"
 #include "settings/cli_overrides.h"
 #include "settings/default_max_retries.h"
@@ -53,6 +54,9 @@ struct ResolvedSettings {
 
   bool operator==(const ResolvedSettings&) const = default;
 };
+
+// The departures from the reference's output that a generation of these settings takes.
+base::DepartureOptions departure_options(const ResolvedSettings& settings);
 
 // The names to run: the named one (configured, or the built-in), else every configured one in file order,
 // else the built-in alone. A name that is neither configured nor built in is an UnknownGenerator error.

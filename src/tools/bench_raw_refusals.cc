@@ -73,7 +73,7 @@ int time_checks(const char* name, const std::string& text) {
   const double parsed = tools::thread_cpu_ms();
   std::printf("%s (%zu bytes): parse %.1f ms\n", name, text.size(), parsed - start);
   const std::filesystem::path spec = "bench.json";
-  const pipeline::RefusalInputs inputs{.spec = spec, .vorn_strict = false, .tree = &*tree};
+  const pipeline::RefusalInputs inputs{.spec = spec, .departures = {}, .tree = &*tree};
   double total = 0;
   for (const pipeline::RefusalCheck& check : pipeline::refusal_checks()) {
     if (check.stage != pipeline::RefusalStage::RawDocument) continue;

@@ -23,7 +23,7 @@ int main() {
   std::size_t definitions = 0;
   for (int run = 0; run < 7; ++run) {
     const double start = tools::thread_cpu_ms();
-    const ir::LoweringState state = ir::lower_component_types(document);
+    const ir::LoweringState state = ir::lower_component_types(document, {});
     times.push_back(tools::thread_cpu_ms() - start);
     definitions = state.definitions.size();
   }

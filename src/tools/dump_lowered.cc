@@ -154,9 +154,9 @@ json::Value operations_view(const openapi::OpenApi& document) {
 // Every operation of `paths` lowered to its endpoints over the lowered component types, as the endpoint
 // step of lowering makes them.
 json::Value endpoints_view(const openapi::OpenApi& document) {
-  const std::vector<ir::TypeDefinition> finished = ir::lower_component_types(document).definitions;
+  const std::vector<ir::TypeDefinition> finished = ir::lower_component_types(document, {}).definitions;
   const ir::EndpointLoweringInputs inputs =
-      ir::endpoint_lowering_inputs(document, finished, [](const json::Value& value, bool int64) {
+      ir::endpoint_lowering_inputs(document, finished, {}, [](const json::Value& value, bool int64) {
         return tolvane::ir::ExampleLiteral::of_python(value, int64);
       });
   std::vector<ir::NamespacedType> namespaced;
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
     case View::Client: view = client_view(ir::lower_document(document, options)); break;
     case View::Types: {
       json::Array definitions;
-      for (const ir::TypeDefinition& definition : ir::lower_component_types(document).definitions) {
+      for (const ir::TypeDefinition& definition : ir::lower_component_types(document, {}).definitions) {
         definitions.push_back(ir::dump_type_definition(definition));
       }
       view = json::Value::array(std::move(definitions));

@@ -45,6 +45,14 @@ def one_of_chain(n, shape):
     return document(schemas)
 
 
+def all_of_chain(n):
+    # S_i extends S_{i+1} through allOf and adds a property of its own; the last is a plain object.
+    schemas = {f"S{i}": {"allOf": [{"$ref": f"#/components/schemas/S{i + 1}"}],
+                         "properties": {f"p{i}": {"type": "string"}}} for i in range(n)}
+    schemas[f"S{n}"] = {"type": "object", "properties": {"last": {"type": "string"}}}
+    return document(schemas)
+
+
 def generate(tmp_path, spec, name):
     path = tmp_path / f"{name}.json"
     path.write_text(json.dumps(spec))
@@ -92,6 +100,14 @@ def test_a_long_one_of_chain_is_refused_in_linear_time(tmp_path, shape):
     ratio, done = growth(tmp_path, lambda n: one_of_chain(n, shape), 3000)
     assert done.returncode == 1
     assert ('component schema "S0" starts a chain of 6001 type modules that import one another (S0 → … → S6000)'
+            in done.stderr), done.stderr
+    assert ratio < GROWTH, ratio
+
+
+def test_a_long_all_of_chain_is_refused_in_linear_time(tmp_path):
+    ratio, done = growth(tmp_path, all_of_chain, 2000)
+    assert done.returncode == 1
+    assert ('component schema "S0" starts a chain of 4001 type modules that import one another (S0 → … → S4000)'
             in done.stderr), done.stderr
     assert ratio < GROWTH, ratio
 

@@ -150,9 +150,10 @@ def test_forty_thousand_parameters_generate_in_linear_time(tmp_path):
     (tmp_path / "api.yaml").write_text(
         HEAD + "paths:\n  /x:\n    parameters: [{name: p0, in: query}]\n    get:\n"
         "      responses: {'200': {description: ok}}\n      parameters:\n" + parameters)
-    # The whole generation, formatting of the 40,000-parameter method included, takes about 2 s of processor time;
-    # a check or a writer that compares every parameter with every other one takes many times that.
-    done, taken = run_bounded(generate("api.yaml"), tmp_path, seconds=20.0, cpu_seconds=5.0)
+    # The whole generation, formatting of the 40,000-parameter method included, takes about 2 s of processor time
+    # (5 s on a busy machine of two cores); a check or a writer that compares every parameter with every other one
+    # takes many times that.
+    done, taken = run_bounded(generate("api.yaml"), tmp_path, seconds=30.0, cpu_seconds=12.0)
     assert b"parameter" not in done.stderr, done.stderr
     done = subprocess.run([str(DUMP_DOCUMENT), "--compact", "api.yaml"], cwd=tmp_path, capture_output=True,
                           timeout=120)

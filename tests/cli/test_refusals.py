@@ -13,7 +13,7 @@ import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane"))
-CORPUS = ROOT.parent / "shared" / "corpus"
+CORPUS = ROOT / "tests" / "corpus"
 HEAD = "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n"
 OK = "responses: {'200': {description: ok}}"
 API_KEY_UNDEFINED = (

@@ -37,12 +37,12 @@ std::vector<std::string> faults_of(const std::string& text) {
 }
 
 TEST(DepartureCatalog, CompiledInCatalogPasses) {
-  const std::vector<Departure>& catalog = departure_catalog();
+  const std::vector<CatalogEntry>& catalog = departure_catalog();
   ASSERT_EQ(catalog.size(), departure_rule_ids.size());
   EXPECT_EQ(catalog.back().id, "wildcard-binary-body");
   for (std::size_t i = 0; i < catalog.size(); ++i) EXPECT_EQ(catalog[i].id, departure_rule_ids[i]);
   const auto kind_of = [&](std::string_view id) {
-    auto found = std::find_if(catalog.begin(), catalog.end(), [&](const Departure& d) { return d.id == id; });
+    auto found = std::find_if(catalog.begin(), catalog.end(), [&](const CatalogEntry& d) { return d.id == id; });
     return found == catalog.end() ? std::nullopt : std::optional<DepartureKind>(found->kind);
   };
   EXPECT_EQ(kind_of("init-type-checking-import-order"), DepartureKind::Ordering);
@@ -81,11 +81,12 @@ TEST(DepartureCatalog, EntryFaultsInOrder) {
   const std::vector<std::string> expected = {
       "departure `Empty-Namespace`: follows `docstring-literal-dollar-escape`; entries are sorted by id",
       "departure `Empty-Namespace`: the id is not a lower-kebab slug",
-      "departure `Empty-Namespace`: no rule of that id in src/departures; every entry is applied through its rule",
+      "departure `Empty-Namespace`: no row of that id in the departure table (src/base/departure_ids.def); every "
+      "entry is applied through its row's rule",
       "departure `flat-pagination-pager-docs`: `trigger` is empty",
       "departure `init-type-checking-import-order`: `evidence` `docs/departures/evidence/../x.md` is not a note under "
       "docs/departures/evidence/",
-      "departure rule `empty-namespace-package` has no catalog entry; a rule is applied only as an entry's",
+      "departure table row `empty-namespace-package` has no catalog entry; a rule is applied only as an entry's",
   };
   EXPECT_EQ(faults_of(text), expected);
 }
@@ -126,7 +127,8 @@ TEST(DepartureCatalog, ReadingFaultsStopBeforeValidation) {
 TEST(DepartureCatalogDeathTest, InvalidCatalogStopsTheProcess) {
   const std::string text = all_entries() + entry("zz-extra");
   EXPECT_DEATH(catalog_or_stop(text),
-               "the compiled departure catalog is invalid:\ndeparture `zz-extra`: no rule of that id in src/departures");
+               "the compiled departure catalog is invalid:\ndeparture `zz-extra`: no row of that id in the departure "
+               "table");
 }
 
 TEST(DepartureRules, LookupIsExact) {

@@ -246,6 +246,20 @@ std::string deep_form_raw(std::initializer_list<std::string_view> entries) {
   return text + "\n            },\n            omit=OMIT,\n        )";
 }
 
+// A raw client's multipart request call with its data and files entries.
+std::string multipart_raw(std::initializer_list<std::string_view> data, std::initializer_list<std::string_view> files) {
+  std::string text = joined({"class RawAcmeApi:", "    def upload(self, *, tags: list) -> None:",
+                             "        _response = self._client_wrapper.httpx_client.request(", "            data={"});
+  for (std::string_view line : data) text += "\n" + std::string(line);
+  text += "\n            },\n            files={";
+  for (std::string_view line : files) text += "\n" + std::string(line);
+  return text + "\n            },\n            omit=OMIT,\n        )";
+}
+
+constexpr std::string_view kTagsJsonText = "                \"tags\": json.dumps(jsonable_encoder(tags)) if tags is not OMIT else OMIT,";
+constexpr std::string_view kMetaJsonText = "                \"meta\": json.dumps(jsonable_encoder(meta)),";
+constexpr std::string_view kFileEntry = "                \"file\": file,";
+
 constexpr std::string_view kAmountEntry = "                \"amount\": amount,";
 constexpr std::string_view kShippingEntry =
     "                \"shipping\": convert_and_respect_annotation_metadata(object_=shipping, annotation=Shipping),";
@@ -262,6 +276,24 @@ std::string styled_raw(std::string_view path, std::initializer_list<std::string_
                                 "            },", "            request_options=request_options,", "        )"});
 }
 
+// The root client's docstring of the stream reconnection settings, as the reference and tolvane write them.
+constexpr std::string_view kReconnectionEnabledReference =
+    "        Whether to automatically reconnect on stream disconnection for resumable streaming endpoints. Defaults to "
+    "True. Per-request `stream_reconnection_enabled` in `request_options` takes precedence over this value.";
+constexpr std::string_view kReconnectionEnabledTolvane =
+    "        Whether an event stream cut off after an event with an id reconnects, sending its request again with "
+    "`Last-Event-ID`. Defaults to True for requests that may be sent twice (GET, HEAD, PUT, DELETE, OPTIONS) and to "
+    "False for the others, such as a POST. Per-request `stream_reconnection_enabled` in `request_options` takes "
+    "precedence over this value.";
+constexpr std::string_view kReconnectionAttemptsReference =
+    "        The maximum number of reconnection attempts for resumable streaming endpoints. Defaults to no limit. "
+    "Per-request `max_stream_reconnection_attempts` in `request_options` takes precedence over this value.";
+constexpr std::string_view kReconnectionAttemptsTolvane =
+    "        The maximum number of reconnection attempts in a row that bring no event. Defaults to 5. Before each, the "
+    "stream waits what it asked for with `retry:` (1 second if nothing), at least 0.1 seconds, doubled for each "
+    "further attempt in a row, at most 30 seconds; these waits and attempts count towards the timeout's bound on "
+    "the wait for the next event. Per-request `max_stream_reconnection_attempts` in `request_options` takes "
+    "precedence over this value.";
 constexpr std::string_view kPlainPath = "f\"items/{encode_path_param(lab)}\"";
 constexpr std::string_view kLabelPath = "f\"items/{encode_styled_path(lab, style='label', explode=False)}\"";
 constexpr std::string_view kPlainHeader = "\"X-Color\": str(color) if color is not None else None,";
@@ -401,6 +433,53 @@ std::string alert_module(bool copied, std::string_view extra = "") {
                  copied ? "class GetLatestResponseAlert(UniversalBaseModel):\n    level: typing.Optional[int] = None"
                         : "class GetLatestResponseAlert(Items):\n    pass"}) +
          std::string(extra);
+}
+constexpr std::string_view kOperationPointerSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /a:
+    post:
+      operationId: a
+      requestBody:
+        content:
+          application/json:
+            schema:
+              oneOf:
+                - allOf: [{type: object, properties: {kind: {type: string}}}, {type: object}]
+                - allOf:
+                    - {$ref: '#/paths/~1a/post/requestBody/content/application~1json/schema/oneOf/0/allOf/0'}
+                    - {type: object, properties: {n: {type: integer}}}
+      responses: {"204": {description: ok}}
+)";
+std::string request_one_module(bool copied) {
+  return joined({"import typing", "", "from ..core.pydantic_utilities import UniversalBaseModel",
+                 copied ? "" : "from .zero import Zero", "", "",
+                 copied ? "class ARequestOne(UniversalBaseModel):\n    kind: typing.Optional[str] = None"
+                        : "class ARequestOne(Zero):\n    pass",
+                 "    n: typing.Optional[int] = None"});
+}
+constexpr std::string_view kCaseKeysSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /a: {get: {operationId: a, responses: {"200": {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/Endpoint'}}}}}}}
+  /b: {get: {operationId: b, responses: {"200": {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/endpoint'}}}}}}}
+components:
+  schemas:
+    Endpoint: {type: object, properties: {arn: {type: string}}}
+    endpoint: {type: string}
+)";
+constexpr std::string_view kFileSchemasSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths: {}
+components:
+  schemas:
+    MultiSearchResult: {type: object, properties: {responses: {type: array, items: {$ref: '#/components/schemas/ResponseItem2'}}}}
+    ResponseItem: {type: object, properties: {status: {type: integer}}}
+    ResponseItem2: {type: object, properties: {took: {type: integer}}}
+)";
+std::string search_result_module(std::string_view item, std::string_view module) {
+  return "from ." + std::string(module) + " import " + std::string(item) +
+         "\n\n\nclass MultiSearchResult(UniversalBaseModel):\n    responses: typing.List[" + std::string(item) + "]";
 }
 constexpr std::string_view kSelfSpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
@@ -982,6 +1061,23 @@ components:
 )";
 
 // An operation whose success is offered only as application/x-ndjson, without a streaming extension.
+constexpr std::string_view kFileOrEventsSpec = R"(openapi: 3.1.0
+info: {title: Speech, version: "1"}
+paths:
+  /audio/speech:
+    post:
+      operationId: speech
+      responses:
+        "200":
+          description: ok
+          content:
+            audio/mpeg: {schema: {type: string, format: binary}}
+            text/event-stream: {schema: {$ref: '#/components/schemas/Chunk'}}
+components:
+  schemas:
+    Chunk: {type: object, properties: {b64: {type: string}}}
+)";
+
 constexpr std::string_view kJsonLinesSpec = R"(openapi: 3.0.3
 info: {title: Nd, version: "1"}
 paths:
@@ -1615,6 +1711,27 @@ std::vector<RuleCase> rule_cases() {
        AcceptsUnpaired{"src/t/pets/raw_client.py", true, true}, kAllOfBodySpec},
       {"lone-reference-all-of-body", "another sub-client's module", {}, {}, "", "", "",
        AcceptsUnpaired{"src/t/notes/raw_client.py", true, false}, kAllOfBodySpec},
+      {"multipart-parts-by-encoding", "scalar items as repeated fields, an object as a JSON part", {}, {},
+       "src/acme/raw_client.py", multipart_raw({kTagsJsonText, kMetaJsonText}, {kFileEntry}),
+       multipart_raw({"                \"tags\": jsonable_encoder(tags) if tags is not OMIT else OMIT,"},
+                     {kFileEntry, "                \"meta\": (None, json.dumps(jsonable_encoder(meta)), \"application/json\"),"}),
+       Locates{LineWindow{2, 12, 2, 12}}},
+      {"multipart-parts-by-encoding", "an optional JSON part guarded in files", {}, {}, "src/acme/raw_client.py",
+       multipart_raw({kTagsJsonText}, {}),
+       multipart_raw({}, {"                **(", "                    {\"tags\": (None, json.dumps(jsonable_encoder(tags)), \"application/json\")}",
+                          "                    if tags is not OMIT", "                    else {}", "                ),"}),
+       Locates{LineWindow{2, 10, 2, 14}}},
+      {"multipart-parts-by-encoding", "a part of another value", {}, {}, "src/acme/raw_client.py",
+       multipart_raw({kTagsJsonText}, {}),
+       multipart_raw({"                \"tags\": jsonable_encoder(other) if tags is not OMIT else OMIT,"}, {}), Locates{}},
+      {"multipart-parts-by-encoding", "a JSON part with another content type", {}, {}, "src/acme/raw_client.py",
+       multipart_raw({kMetaJsonText}, {}),
+       multipart_raw({}, {"                \"meta\": (None, json.dumps(jsonable_encoder(meta)), \"text/plain\"),"}),
+       Locates{}},
+      {"multipart-parts-by-encoding", "a file entry dropped beside", {}, {}, "src/acme/raw_client.py",
+       multipart_raw({kMetaJsonText}, {kFileEntry}),
+       multipart_raw({}, {"                \"meta\": (None, json.dumps(jsonable_encoder(meta)), \"application/json\"),"}),
+       Locates{}},
       {"multipart-object-required-file-example", "the required file passed in the example", {},
        {{"src/acme/images/raw_client.py", images_raw("        image: core.File,")}}, "src/acme/images/client.py",
        images_client("        image: core.File,", false), images_client("        image: core.File,", true),
@@ -1671,6 +1788,43 @@ std::vector<RuleCase> rule_cases() {
       {"pattern-narrowed-enum-example", "a member outside an example", {}, {}, "README.md",
        joined({"    mode=JobMode.FAST,"}), joined({"    mode=JobMode.SLOW,"}),
        AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", false}},
+      {"operation-pointer-copies", "the copied schema where the last segment named no type", {}, {},
+       "src/acme/types/a_request_one.py", request_one_module(false), request_one_module(true),
+       Locates{LineWindow{3, 8, 3, 8}}, kOperationPointerSpec},
+      {"operation-pointer-copies", "a document without references into operations", {}, {},
+       "src/acme/types/a_request_one.py", request_one_module(false), request_one_module(true), Locates{}},
+      {"component-alias-one-type", "the type in place of its alias to itself", {}, {}, "src/acme/types/date_range.py",
+       joined({"import typing", "", "DateRange = DateRange"}),
+       joined({"import typing", "", "class DateRange(UniversalBaseModel):", "    start: str"}),
+       Locates{LineWindow{2, 3, 2, 4}}},
+      {"component-alias-one-type", "another alias", {}, {}, "src/acme/types/date_range.py",
+       joined({"import typing", "", "DateRange = str"}),
+       joined({"import typing", "", "class DateRange(UniversalBaseModel):", "    start: str"}), Locates{}},
+      {"component-types-named-apart", "the later key's type named apart in a client", {}, {}, "src/acme/client.py",
+       joined({"from .types.endpoint import Endpoint", "", "", "def b() -> Endpoint:", "    pass"}),
+       joined({"from .types.endpoint import Endpoint", "from .types.endpoint2 import Endpoint2", "", "",
+               "def b() -> Endpoint2:", "    pass"}),
+       Locates{LineWindow{1, 4, 1, 5}}, kCaseKeysSpec},
+      {"component-types-named-apart", "another line changed beside it", {}, {}, "src/acme/client.py",
+       joined({"from .types.endpoint import Endpoint", "", "", "def b() -> Endpoint:", "    pass"}),
+       joined({"from .types.endpoint import Endpoint", "from .types.endpoint2 import Endpoint2", "", "",
+               "def b() -> Endpoint2:", "    return 1"}),
+       Locates{}, kCaseKeysSpec},
+      {"component-types-named-apart", "the module of the type named apart", {}, {}, "src/acme/types/endpoint2.py", "",
+       "", AcceptsUnpaired{"src/acme/types/endpoint2.py", true, true}, kCaseKeysSpec},
+      {"component-types-named-apart", "a module of another type", {}, {}, "src/acme/types/other.py", "", "",
+       AcceptsUnpaired{"src/acme/types/other.py", true, false}, kCaseKeysSpec},
+      {"file-schemas-named-apart", "the other file's schema named apart", {}, {},
+       "src/acme/types/multi_search_result.py", search_result_module("ResponseItem", "response_item"),
+       search_result_module("ResponseItem2", "response_item2"), Locates{LineWindow{0, 5, 0, 5}}, kFileSchemasSpec},
+      {"file-schemas-named-apart", "a document without such a schema", {}, {},
+       "src/acme/types/multi_search_result.py", search_result_module("ResponseItem", "response_item"),
+       search_result_module("ResponseItem2", "response_item2"), Locates{}},
+      {"file-schemas-named-apart", "the module of the schema named apart", {}, {}, "src/acme/types/response_item2.py",
+       "", "", AcceptsUnpaired{"src/acme/types/response_item2.py", true, true}, kFileSchemasSpec},
+      {"file-schemas-named-apart", "the module of the schema keeping its name", {}, {},
+       "src/acme/types/response_item.py", "", "", AcceptsUnpaired{"src/acme/types/response_item.py", true, false},
+       kFileSchemasSpec},
       {"percent-encoded-pointer-copies", "the copied schema where the last segment named a component", {}, {},
        "src/acme/types/get_latest_response_alert.py", alert_module(false), alert_module(true),
        Locates{LineWindow{3, 8, 3, 8}}, kPointerCopySpec},
@@ -1989,6 +2143,23 @@ std::vector<RuleCase> rule_cases() {
        joined({"x", "client.stream_events()", "y"}),
        joined({"x", "response = client.stream_events()", "for chunk in response:", "    print(chunk)", "y"}),
        Locates{}, kJobsSpec},
+      {"file-or-event-stream-by-content-type", "the stream yields events or bytes", {}, {}, "src/speech/client.py",
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        yield z",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[typing.Union[Chunk, bytes]]:",
+               "        yield z", "    def other(self) -> None:", "        pass"}),
+       Locates{LineWindow{1, 2, 1, 2}}, kFileOrEventsSpec},
+      {"file-or-event-stream-by-content-type", "another method changed as well", {}, {}, "src/speech/client.py",
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        yield z",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[typing.Union[Chunk, bytes]]:",
+               "        yield z", "    def other(self) -> int:", "        pass"}),
+       Locates{}, kFileOrEventsSpec},
+      {"file-or-event-stream-by-content-type", "a document without such a response", {}, {}, "src/speech/client.py",
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        yield z"}),
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[typing.Union[Chunk, bytes]]:",
+               "        yield z"}),
+       Locates{}, kJsonLinesSpec},
       {"unreadable-json-line-raises", "the lines that do not parse raised", {}, {}, "src/nd/raw_client.py",
        json_lines_loop(false), json_lines_loop(true), Locates{LineWindow{4, 6, 4, 13}}},
       {"unreadable-json-line-raises", "an error with another body", {}, {}, "src/nd/raw_client.py",
@@ -2142,6 +2313,20 @@ std::vector<RuleCase> rule_cases() {
        AcceptsHunk{"typing_extensions = \">= 4.0.0\"", "typing_extensions = \">= 4.6.1\"", true}},
       {"dependency-floors-raised", "another floor", {}, {}, "pyproject.toml", "", "",
        AcceptsHunk{"httpx = \">=0.21.2\"", "httpx = \">=0.28.0\"", false}},
+      {"dependency-floors-raised", "the pydantic floor of requirements.txt", {}, {}, "requirements.txt", "", "",
+       AcceptsHunk{"pydantic>= 1.9.2", "pydantic>= 1.10.0", true}},
+      {"dependency-floors-raised", "the typing_extensions floor of requirements.txt", {}, {}, "requirements.txt", "",
+       "", AcceptsHunk{"typing_extensions>= 4.0.0", "typing_extensions>= 4.6.1", true}},
+      {"dependency-floors-raised", "the pyproject's spelling in requirements.txt", {}, {}, "requirements.txt", "", "",
+       AcceptsHunk{"pydantic>= 1.9.2", "pydantic = \">= 1.10.0\"", false}},
+      {"stream-reconnection-documented", "the default of reconnection", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{std::string(kReconnectionEnabledReference), std::string(kReconnectionEnabledTolvane), true}},
+      {"stream-reconnection-documented", "the bound of the attempts", {}, {}, "client.py", "", "",
+       AcceptsHunk{std::string(kReconnectionAttemptsReference), std::string(kReconnectionAttemptsTolvane), true}},
+      {"stream-reconnection-documented", "one setting's text for the other's", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{std::string(kReconnectionEnabledReference), std::string(kReconnectionAttemptsTolvane), false}},
+      {"stream-reconnection-documented", "another module", {}, {}, "src/acme/raw_client.py", "", "",
+       AcceptsHunk{std::string(kReconnectionEnabledReference), std::string(kReconnectionEnabledTolvane), false}},
       {"unused-form-json-import", "the import beside an argument named json", {}, {}, "src/acme/raw_client.py",
        joined({"import json", "import typing", "", "def put(self, *, json: str) -> None:"}),
        joined({"import typing", "", "def put(self, *, json: str) -> None:"}), Locates{LineWindow{0, 1, 0, 0}}},

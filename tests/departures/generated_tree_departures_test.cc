@@ -14,6 +14,7 @@
 #include "compare/tree_comparison.h"
 #include "openapi/load/load_document.h"
 #include "parity/file_pair.h"
+#include "support/corpus.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "support/venv.h"
@@ -519,7 +520,7 @@ double seconds_of(const std::function<void()>& work) {
 // costs a small multiple of reading the two trees.
 TEST(GeneratedCorpusTree, ComparingWithEveryRuleActiveCostsASmallMultipleOfReadingTheTrees) {
   testing::put_venv_on_path();
-  const std::string spec = std::string(TOLVANE_SOURCE_DIR) + "/../shared/corpus/twilio_messaging_v1.json";
+  const std::string spec = (testing::corpus_dir() / "twilio_messaging_v1.json").string();
   testing::TempDir reference;
   testing::TempDir tolvane;
   testing::BinaryRun run = testing::run_tolvane({"generate", "--spec", spec, "--output", tolvane.path().string()});
@@ -567,7 +568,7 @@ namespace {
 // Two unrelated SDKs: every rule is tried on pairs of files that share nothing, and every rule declines.
 TEST(GeneratedCorpusTree, UnrelatedSdksDeclineEveryRule) {
   testing::put_venv_on_path();
-  const std::string corpus = std::string(TOLVANE_SOURCE_DIR) + "/../shared/corpus/";
+  const std::string corpus = testing::corpus_dir().string() + "/";
   testing::TempDir reference;
   testing::TempDir tolvane;
   for (const auto& [spec, tree] : {std::pair{"petstore-expanded.yaml", &reference},

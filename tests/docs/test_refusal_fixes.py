@@ -194,10 +194,7 @@ FIXES = {
         "another name": [("name: httpx}", "name: httpx_header}")],
     },
     "the schema type ... has the name of": {
-        "named": [("TApi: {type: object", "TApi: {x-tolvane-type-name: TThing, type: object")],
-    },
-    "the schema type ... is a Python keyword": {
-        "named": [("None: {type: integer}", "None: {type: integer, x-tolvane-type-name: Nothing}")],
+        "named": [("api: {type: object", "api: {x-tolvane-type-name: TThing, type: object")],
     },
     "component schema ... has no ASCII letter or digit to form a type name": {
         "named": [("'Σ': {type: object}", "'Σ': {type: object, x-tolvane-type-name: Sigma}")],
@@ -205,19 +202,8 @@ FIXES = {
     "the x-tolvane-type-name ... of component schema ... has no ASCII letter or digit to form a type name": {
         "named": [("x-tolvane-type-name: '..'", "x-tolvane-type-name: Pet")],
     },
-    "component schema ... and component schema ... give the types ... one module": {
-        "named": [("ber: {type: object}", "ber: {type: object, x-tolvane-type-name: Bear}")],
-    },
-    "component schema ... and component schema ... give two different types named ... one module": {
-        "named": [("'a~b': {type: object}", "'a~b': {type: object, x-tolvane-type-name: AOrB}")],
-    },
     "two different schemas give the type name ... and only one can be written": {
         "named": [("xItem: {type: object,", "xItem: {x-tolvane-type-name: XOnly, type: object,")],
-    },
-    "type ... extends ..., named by the reference ..., a type that no schema gives": {
-        "component": [("{$ref: '#/paths/~1a/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}",
-                       "{$ref: '#/components/schemas/Base'}"),
-                      append("components: {schemas: {Base: {type: object, properties: {kind: {type: string}}}}}")],
     },
     "component schema ... is a type alias that refers back to itself": {
         "object": [("S0: {type: array, items: {$ref: '#/components/schemas/S0'}}",
@@ -701,29 +687,6 @@ NAMED = {
                                "OrderStatus: {type: integer, x-tolvane-type-name: Code}")],
          "property named": [("{code: {type: string}}}", "{code: {type: string}}, x-tolvane-type-name: OrderState}")]},
     ),
-    # A body schema that declares again, under the same key, a property of the component it extends (Azure's etag,
-    # Linode's rules): a declared name is looked up by the key, so it would rename both; only one declaration helps.
-    "body component redeclaring a property of its allOf part": (
-        "{paths: {/groups: {post: {requestBody: {content: {application/json: {schema: {$ref: "
-        "'#/components/schemas/Group'}}}}, " + OK + "}}}, components: {schemas: {Resource: {type: object, "
-        "properties: {etag: {type: string}, kind: {type: string}}}, Group: {allOf: [{$ref: "
-        "'#/components/schemas/Resource'}], properties: {etag: {type: string}, size: {type: integer}}}}}}",
-        'request-property-name-collision: POST /groups body property "etag" collides with another request property, '
-        "the one of that key in the body's allOf parts, which would give the method that argument twice (a declared "
-        "name renames both); declare it once: remove it from the `properties` of components/schemas/Group",
-        {"declared once": [("properties: {etag: {type: string}, size:", "properties: {size:")]},
-    ),
-    "inline body narrowing a property of its allOf part": (
-        "{paths: {/firewalls: {post: {requestBody: {content: {application/json: {schema: {allOf: [{$ref: "
-        "'#/components/schemas/Firewall'}], properties: {devices: {type: array, items: {type: integer}}, rules: "
-        "{required: [inbound]}}, required: [label]}}}}, "
-        + OK + "}}}, components: {schemas: {Firewall: {type: object, properties: {label: {type: string}, rules: "
-        "{type: object, properties: {inbound: {type: string}}}}}}}}",
-        'request-property-name-collision: POST /firewalls body property "rules" collides with another request '
-        "property, the one of that key in the body's allOf parts, which would give the method that argument twice (a "
-        "declared name renames both); declare it once: remove it from the `properties` of the request body's schema",
-        {"declared once": [(", rules: {required: [inbound]}}", "}")]},
-    ),
     # Orthanc names a query parameter `...`: there is a name to send, but none for Python.
     "query parameter named with punctuation alone": (
         "{paths: {'/instances/{id}/content': {get: {parameters: [{name: '...', in: query, required: true, schema: "
@@ -826,49 +789,6 @@ NAMED = {
         "declared name (`x-tolvane-type-name` on the schema that gives it) or nested property names",
         {"named": [("items: {type: string,", "items: {x-tolvane-type-name: SelectItem, type: string,")]},
     ),
-    # Apple's SiriKit: a variant of one union whose component extends another union and declares its property
-    # again with another schema.
-    "variant of a component that redeclares a property of the union it extends": (
-        "{paths: {/i: {get: {responses: {'200': {description: ok, content: {application/json: {schema: {$ref: "
-        "'#/components/schemas/AddResponse'}}}}}}}}, components: {schemas: {Invocation: {type: object, "
-        "discriminator: {propertyName: method, mapping: {add.confirm: '#/components/schemas/AddConfirm'}}, "
-        "properties: {method: {type: string}, result: {nullable: true, type: object}}, required: [method, result]}, "
-        "AddResponse: {discriminator: {propertyName: method, mapping: {add.confirm: "
-        "'#/components/schemas/AddConfirm'}}, oneOf: [{$ref: '#/components/schemas/AddConfirm'}]}, AddConfirm: "
-        "{allOf: [{$ref: '#/components/schemas/Invocation'}], type: object, properties: {method: {type: string, "
-        "enum: [add.confirm]}, result: {type: object, properties: {response: {type: string}}}}, required: "
-        "[method, result]}}}}",
-        'object-property-name-collision: type AddResponse_AddConfirm, the variant of component schema "AddConfirm", '
-        'declares property "result" twice with different schemas, in component schema "AddConfirm" (or its allOf '
-        "parts) and in a schema it extends; declare it once, or give both declarations one schema",
-        {"declared once": [(", result: {type: object, properties: {response: {type: string}}}}", "}")],
-         "one schema": [("result: {type: object, properties: {response: {type: string}}}}",
-                         "result: {nullable: true, type: object}}")]},
-    ),
-    # DocuSign's description: component keys that differ in their first letter only, ten times over. Each two are
-    # named, so that one pass names them all apart.
-    "component schemas of one type name, twice": (
-        "{paths: {}, components: {schemas: {Notary: {type: object, properties: {id: {type: string}}}, notary: {type: "
-        "object, properties: {name: {type: string}}}, Rules: {type: object, properties: {a: {type: string}}}, rules: "
-        "{type: object, properties: {b: {type: integer}}}}}}",
-        'type-name-collision: component schemas "Notary" and "notary" both declare type Notary; so do "Rules" and '
-        '"rules" (type Rules); give them distinct names: an `x-tolvane-type-name` on one of each two',
-        {"named": [("notary: {type: object,", "notary: {x-tolvane-type-name: NotaryName, type: object,"),
-                   ("rules: {type: object,", "rules: {x-tolvane-type-name: RuleCodes, type: object,")]},
-    ),
-    # Snyk's: keys that differ in the case of a later word give one module.
-    "component schemas of one module, twice": (
-        "{paths: {}, components: {schemas: {Test_Counts: {type: object, properties: {a: {type: integer}}}, "
-        "Test_counts: {type: object, properties: {b: {type: string}}}, Project_Attributes: {type: object, "
-        "properties: {c: {type: string}}}, Project_attributes: {type: object, properties: {d: {type: boolean}}}}}}",
-        'component schema "Test_Counts" and component schema "Test_counts" give two different types named TestCounts '
-        'one module, types/test_counts.py; so do component schema "Project_Attributes" and component schema '
-        '"Project_attributes" (ProjectAttributes, types/project_attributes.py); give one of each two an '
-        "`x-tolvane-type-name`",
-        {"named": [("Test_counts: {type: object,", "Test_counts: {x-tolvane-type-name: TestTally, type: object,"),
-                   ("Project_attributes: {type: object,",
-                    "Project_attributes: {x-tolvane-type-name: ProjectFlags, type: object,")]},
-    ),
     # Just Eat's: components whose examples the like-named later component does not allow.
     "components of one type name whose examples the later one does not allow": (
         "{paths: {/fees: {get: {responses: {'200': {description: ok, content: {application/json: {schema: {$ref: "
@@ -898,43 +818,6 @@ NAMED = {
         "date-time as a date), so its payloads would not keep their values; declare the date member without "
         "`format: date`",
         {"date as a string": [("{type: string, format: date}", "{type: string}")]},
-    ),
-    # DigitalOcean's: references into operations' bodies, dozens of them, each naming a type by its last segment.
-    # A few such references are all named, so that one pass moves them all.
-    "references into two operations naming types by their last segment": (
-        "{paths: {/a: {post: {requestBody: {content: {application/json: {schema: {anyOf: [{allOf: [{type: object, "
-        "properties: {kind: {type: string}}}, {type: object}]}, {allOf: [{$ref: "
-        "'#/paths/~1a/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}, {type: object, properties: "
-        "{n: {type: integer}}}]}]}}}}, responses: {'204': {description: ok}}}}, /b: {post: {requestBody: {content: "
-        "{application/json: {schema: {anyOf: [{allOf: [{type: object, properties: {size: {type: string}}}, {type: "
-        "object}]}, {allOf: [{$ref: '#/paths/~1b/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}, "
-        "{type: object, properties: {m: {type: integer}}}]}]}}}}, responses: {'204': {description: ok}}}}}}",
-        'type "PostARequestOne" extends "Zero", named by the reference '
-        '"#/paths/~1a/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0", a type that no schema gives, '
-        "so its module would import one that is never written; the reference "
-        '"#/paths/~1b/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0" gives such a name too; point '
-        "each such `$ref` at a component schema (`#/components/schemas/<name>`), moving the schema it points at there",
-        {"components": [("{$ref: '#/paths/~1a/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}",
-                         "{$ref: '#/components/schemas/Kind'}"),
-                        ("{$ref: '#/paths/~1b/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}",
-                         "{$ref: '#/components/schemas/Size'}"),
-                        append("components: {schemas: {Kind: {type: object, properties: {kind: {type: string}}}, "
-                               "Size: {type: object, properties: {size: {type: string}}}}}")]},
-    ),
-    # With more such references than a message can hold, it names the first few, counts them all and says what
-    # they share.
-    "references into five operations naming types by their last segment": (
-        pointer_bodies(["/a", "/b", "/c", "/d", "/e"]),
-        f'type "PostARequestOne" extends "Zero", named by the reference "{pointer("/a")}", a type that no schema '
-        "gives, so its module would import one that is never written; 4 more `$ref`s not into "
-        f'`#/components/schemas/` give such names too, the first "{pointer("/b")}", "{pointer("/c")}" and '
-        f'"{pointer("/d")}"; point each such `$ref` at a component schema (`#/components/schemas/<name>`), moving '
-        "the schema it points at there",
-        {"components": [(f"{{$ref: '{pointer(path)}'}}", f"{{$ref: '#/components/schemas/P{path[1:]}'}}")
-                        for path in ("/a", "/b", "/c", "/d", "/e")]
-                       + [append("components: {schemas: {" + ", ".join(
-                           f"P{name}: {{type: object, properties: {{p{name}: {{type: string}}}}}}"
-                           for name in "abcde") + "}}")]},
     ),
     # brainbi's: a query parameter written `name: ''` in operation after operation.
     "query parameters with an empty name in several operations": (

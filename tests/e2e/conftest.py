@@ -9,10 +9,9 @@ from runtime.local_server import LocalServer
 
 from . import generated_sdk
 
-CORPUS = generated_sdk.ROOT.parent / "shared" / "corpus"
+CORPUS = generated_sdk.ROOT / "tests" / "corpus"
 SPECS = sorted((pathlib.Path(__file__).parent / "golden").glob("*/openapi.yaml"))
-if CORPUS.is_dir():
-    SPECS += sorted(path for path in CORPUS.iterdir() if path.suffix in (".yaml", ".yml", ".json"))
+SPECS += sorted(path for path in CORPUS.iterdir() if path.suffix in (".yaml", ".yml", ".json"))
 
 # Corpus documents that tolvane refuses on purpose, with the refusal it gives (none now: the links of
 # link-example.yaml, references under `responses` that point outside `#/components/responses/`, are never read,

@@ -58,8 +58,10 @@ def package_of(output: pathlib.Path) -> str:
 
 
 def importable(output: pathlib.Path) -> typing.Iterator[None]:
-    """The generated package importable for the duration of a fixture; its modules are forgotten afterwards."""
+    """The generated package importable for the duration of a fixture; its modules are forgotten before (another
+    test may have left a package of the same name imported) and afterwards."""
     package = package_of(output)
+    forget_package(package)
     sys.path.insert(0, str(output / "src"))
     try:
         yield

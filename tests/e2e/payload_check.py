@@ -636,6 +636,7 @@ class PayloadCheck:
 
     def findings(self, draw: typing.Optional[Draw], payloads: int = 3) -> typing.List[str]:
         package = generated_sdk.package_of(self.output)
+        generated_sdk.forget_package(package)
         sys.path.insert(0, str(self.output / "src"))
         try:
             return self._check(package, draw, payloads)

@@ -9,12 +9,11 @@ back whole, and a request sends both, under pydantic 2 and 1.10."""
 import json
 import pathlib
 import re
-import subprocess
-import sys
 
 import pytest
 
 from . import driven_sdk, generated_sdk
+from .bound_twice import names_bound_twice
 
 SPEC = pathlib.Path(__file__).parent / "field_names" / "fields_apart.yaml"
 
@@ -179,7 +178,4 @@ def test_the_field_named_by_its_wire_name_keeps_it_and_the_other_is_named_apart(
                           ("upper", 'e_f_: .*alias="e-f"'), ("lower", r"e_f: typing.Optional\[int\]"),
                           ("dash", 'g_h: .*alias="g-h"'), ("dot", r'g_h_: .*\n.*alias="g\.h"')):
         assert re.search(rf"^    {field}", (types / f"{module}.py").read_text(), re.M), module
-    names = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
-    if names.exists():
-        twice = subprocess.run([sys.executable, str(names), str(sdk)], capture_output=True, text=True, timeout=60)
-        assert twice.stdout.splitlines()[:1] == ["0"], twice.stdout + twice.stderr
+    assert names_bound_twice(sdk) == []

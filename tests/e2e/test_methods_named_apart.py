@@ -5,13 +5,12 @@ that chooses a name; only --vorn-strict refuses such a document, as the referenc
 
 import asyncio
 import pathlib
-import subprocess
-import sys
 
 import httpx
 import pytest
 
 from . import generated_sdk, sdk_soundness
+from .bound_twice import names_bound_twice
 
 DOCUMENT = """\
 openapi: 3.0.3
@@ -188,11 +187,7 @@ def test_methods_are_named_apart_from_the_clients_own_and_final_names(tmp_path: 
     assert result.returncode == 0, result.stderr
     assert result.stderr.splitlines()[:-1] == OWN_NAME_WARNINGS
     assert sdk_soundness.findings(tmp_path / "out", tmp_path / "api.yaml") == []
-    names = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
-    if names.exists():
-        twice = subprocess.run([sys.executable, str(names), str(tmp_path / "out")], capture_output=True, text=True,
-                               timeout=60)  # fmt: skip
-        assert twice.stdout.splitlines()[:1] == ["0"], twice.stdout + twice.stderr
+    assert names_bound_twice(tmp_path / "out") == []
     sent = []
 
     def answer(request: httpx.Request) -> httpx.Response:

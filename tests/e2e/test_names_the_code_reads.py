@@ -4,15 +4,17 @@ a string field, `dt` in its own date annotation), a schema whose module is named
 imports of a package call (`getattr`, `import_module`, `sorted`), a union's discriminant named like a type that its
 variants' fields read: the SDK takes the name with "_" behind, keeps the wire name, and parses every payload through
 its client. A schema named Config is imported under another name wherever a class body beside pydantic's inner
-class Config reads it. Where no SDK can work, one line names the place and the
-fix: a sub-client package named like such a function, a type named like a Python keyword or like a class that its
-module binds itself (the field metadata helper, the class of a union's shared properties), a union alias that refers
-back to itself through no model, which pydantic cannot build.
+class Config reads it. A component schema named like a Python keyword, like a class that its module binds itself
+(the field metadata helper, the class of a union's shared properties) or like a builtin that types on a reference
+cycle would read is written under its name followed by 2, with a warning. Where no SDK can work, one line names the
+place and the fix: a sub-client package named like such a function, a union alias that refers back to itself through
+no model, which pydantic cannot build.
 """
 
 import json
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import textwrap
@@ -186,11 +188,6 @@ def test_the_sdk_takes_the_name_with_an_underscore_and_parses_every_payload(
         assert driven_sdk.probe(python, script, str(output / "src"), json.dumps(payloads)) == payloads, python
 
 
-def _clash(type_name: str, description: str) -> str:
-    return (f"the schema type `{type_name}` has the name of {description}, and one would hide the other; rename the "
-            "schema with `x-tolvane-type-name`")  # fmt: skip
-
-
 SHARED_PROPERTIES_CLASS = "the class that a discriminated union's module writes for the properties its variants share"
 
 
@@ -224,59 +221,6 @@ REFUSED = {
         "the sub-client `typing` of the operation GET /other would hide the `typing` that the lazy imports of its "
         f"parent package use; {GROUP_FIX}",
     ),
-    "a schema named None": (
-        _api({"P": _ref("None"), "None": {"type": "integer"}}),
-        "the schema type `None` is a Python keyword, which no class can take; rename the schema with "
-        "`x-tolvane-type-name`",
-    ),
-    "a schema named True": (
-        _api({"True": _object(a=STRING)}),
-        "the schema type `True` is a Python keyword, which no class can take; rename the schema with "
-        "`x-tolvane-type-name`",
-    ),
-    "a schema named like the helper that renamed fields import": (
-        _api({"Holder": _object(**{"Other-Name": STRING, "meta": _ref("FieldMetadata")}),
-              "FieldMetadata": _object(a=STRING)}),
-        "the schema type `FieldMetadata` has the name of the SDK's field metadata class, and one would hide the "
-        "other; rename the schema with `x-tolvane-type-name`",
-    ),
-    "a union named like the helper that its renamed discriminant imports": (
-        _api({"class": _object(["class"], **{"class": STRING}),
-              "FieldMetadata": {"oneOf": [_ref("class")],
-                                "discriminator": {"propertyName": "class", "mapping": {"": _ref("class")["$ref"]}}}}),
-        _clash("FieldMetadata", "the SDK's field metadata class"),
-    ),
-    "a schema named like the helper, on a reference cycle through a model with a renamed field": (
-        _api({"Pet": _object(Common=STRING, n=_ref("Node")), "Node": _object(b=_ref("FieldMetadata")),
-              "FieldMetadata": _object(p=_ref("Pet"))}),
-        _clash("FieldMetadata", "the SDK's field metadata class"),
-    ),
-    **{
-        f"a schema named like the class of a union's shared properties, {place}": (
-            _api({**({} if place == "as the union" else {"Base": _object(x=STRING)}),
-                  ("Base" if place == "as the union" else "Pet"): _shared_properties_union(**fields)}),
-            _clash("Base", SHARED_PROPERTIES_CLASS),
-        )
-        for place, fields in {
-            "as the union": {},
-            "a shared property's type": {"common": _ref("Base")},
-            "a variant's field type": {"variant": _ref("Base")},
-        }.items()
-    },
-    **{
-        f"a schema named like a Python builtin, {shape}": (
-            _api(schemas),
-            "the schema type `Exception` has the name of a Python builtin, which the types that refer to it on a "
-            "reference cycle would read in its place; rename the schema with `x-tolvane-type-name`",
-        )
-        for shape, schemas in {
-            "on a reference cycle": {"Exception": _object(trace=_ref("Stacktrace")),
-                                     "Stacktrace": _object(exception=_ref("Exception"))},
-            "that refers to itself, from another type": {
-                "Exception": _object(inner={"type": "array", "items": _ref("Exception")}),
-                "Stacktrace": _object(exception=_ref("Exception"))},
-        }.items()
-    },
     "a union holding a map of itself": (
         _api({
             "ErrorResponse": _object(errors=_ref("ErrorDetails")),
@@ -294,6 +238,97 @@ REFUSED = {
         "build it; " + ALIAS_FIX.format('component schema "Entry"'),
     ),
 }  # fmt: skip
+
+
+KEYWORD = "a Python keyword"
+FIELD_METADATA_CLASS = "the SDK's field metadata class"
+BUILTIN_ON_A_CYCLE = "a Python builtin, which the types that refer to it on a reference cycle would read in its place"
+
+# Component schemas so named are written under the name followed by 2, with a warning naming both; each case: the
+# schemas, the schema named apart, its new module, what its name would have met, and payloads by schema that the
+# client's method for that schema must give back whole.
+NAMED_APART = {
+    "a schema named None": (
+        {"P": _ref("None"), "None": {"type": "integer"}}, "None", "none2", KEYWORD, {"P": 3, "None": 4},
+    ),
+    "a schema named True": (
+        {"True": _object(a=STRING)}, "True", "true2", KEYWORD, {"True": {"a": "x"}},
+    ),
+    "a schema named like the helper that renamed fields import": (
+        {"Holder": _object(**{"Other-Name": STRING, "meta": _ref("FieldMetadata")}), "FieldMetadata": _object(a=STRING)},
+        "FieldMetadata", "field_metadata2", FIELD_METADATA_CLASS, {"Holder": {"Other-Name": "o", "meta": {"a": "x"}}},
+    ),
+    "a union named like the helper that its renamed discriminant imports": (
+        {"class": _object(["class"], **{"class": STRING}),
+         "FieldMetadata": {"oneOf": [_ref("class")],
+                           "discriminator": {"propertyName": "class", "mapping": {"": _ref("class")["$ref"]}}}},
+        "FieldMetadata", "field_metadata2", FIELD_METADATA_CLASS, {"FieldMetadata": {"class": ""}},
+    ),
+    "a schema named like the helper, on a reference cycle through a model with a renamed field": (
+        {"Pet": _object(Common=STRING, n=_ref("Node")), "Node": _object(b=_ref("FieldMetadata")),
+         "FieldMetadata": _object(p=_ref("Pet"))},
+        "FieldMetadata", "field_metadata2", FIELD_METADATA_CLASS,
+        {"Pet": {"Common": "c", "n": {"b": {"p": {"Common": "d"}}}}},
+    ),
+    "a schema named like the class of a union's shared properties, as the union": (
+        {"Base": _shared_properties_union()}, "Base", "base2", SHARED_PROPERTIES_CLASS,
+        {"Base": {"kind": "cat", "common": "c"}},
+    ),
+    "a schema named like the class of a union's shared properties, a shared property's type": (
+        {"Base": _object(x=STRING), "Pet": _shared_properties_union(common=_ref("Base"))},
+        "Base", "base2", SHARED_PROPERTIES_CLASS, {"Pet": {"kind": "cat", "common": {"x": "c"}}, "Base": {"x": "b"}},
+    ),
+    "a schema named like the class of a union's shared properties, a variant's field type": (
+        {"Base": _object(x=STRING), "Pet": _shared_properties_union(variant=_ref("Base"))},
+        "Base", "base2", SHARED_PROPERTIES_CLASS, {"Pet": {"kind": "cat", "common": "c", "b": {"x": "v"}}},
+    ),
+    "a schema named like a Python builtin, on a reference cycle": (
+        {"Exception": _object(trace=_ref("Stacktrace")), "Stacktrace": _object(exception=_ref("Exception"))},
+        "Exception", "exception2", BUILTIN_ON_A_CYCLE,
+        {"Stacktrace": {"exception": {"trace": {"exception": {}}}}, "Exception": {"trace": {}}},
+    ),
+    "a schema named like a Python builtin, that refers to itself, from another type": (
+        {"Exception": _object(inner={"type": "array", "items": _ref("Exception")}),
+         "Stacktrace": _object(exception=_ref("Exception"))},
+        "Exception", "exception2", BUILTIN_ON_A_CYCLE, {"Stacktrace": {"exception": {"inner": [{"inner": []}]}}},
+    ),
+}  # fmt: skip
+
+# Calls the method for each schema through a mock transport and gives back what it returns, dumped by alias.
+ROUND_TRIP = textwrap.dedent(
+    """
+    import json, sys
+    import httpx
+    sys.path.insert(0, sys.argv[1])
+    from names import NamesApi
+    payloads, methods = json.loads(sys.argv[2]), json.loads(sys.argv[3])
+    by_path = {name.lower(): payload for name, payload in payloads.items()}
+    transport = httpx.MockTransport(lambda request: httpx.Response(200, json=by_path[request.url.path.strip("/")]))
+    client = NamesApi(base_url="https://api.example", httpx_client=httpx.Client(transport=transport))
+    given = {}
+    for name in payloads:
+        value = getattr(client, methods[name])()
+        given[name] = value.dict(by_alias=True, exclude_unset=True) if hasattr(value, "dict") else value
+    print(json.dumps(given))
+    """
+)
+
+
+@pytest.mark.parametrize("schemas, name, module, description, payloads", NAMED_APART.values(), ids=NAMED_APART.keys())
+def test_named_apart_with_a_warning(tmp_path: pathlib.Path, schemas: Document, name: str, module: str,
+                                    description: str, payloads: Document) -> None:  # fmt: skip
+    result = _generate(tmp_path, _api(schemas))
+    warning = (f"tolvane: warning: components/schemas/{name}: its type is written as {name}2 (module {module}), "
+               f"apart from {name}, the name of {description}")  # fmt: skip
+    assert result.returncode == 0, result.stderr
+    assert result.stderr.splitlines()[:-1] == [warning], result.stderr
+    output = tmp_path / "out"
+    assert sdk_soundness.findings(output, tmp_path / "api.json") == []
+    types = output / "src" / "names" / "types"
+    assert re.search(rf"^(class {name}2\(|{name}2 = )", (types / f"{module}.py").read_text(), re.MULTILINE)
+    methods = json.dumps({schema: _method_name(schema) for schema in payloads})
+    for python in driven_sdk.INSTALLED_PYTHONS:
+        assert driven_sdk.probe(python, ROUND_TRIP, str(output / "src"), json.dumps(payloads), methods) == payloads, python
 
 
 @pytest.mark.parametrize("document, message", REFUSED.values(), ids=REFUSED.keys())

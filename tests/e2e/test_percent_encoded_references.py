@@ -80,6 +80,7 @@ def test_references_with_percent_encoded_pointers_are_followed(acme) -> None:
         sent.append((request.method, str(request.url)))
         return httpx.Response(200, json={"id": "t2", "size": 3})
 
+    generated_sdk.forget_package("acme")
     sys.path.insert(0, str(acme / "src"))
     try:
         from acme import AcmeApi

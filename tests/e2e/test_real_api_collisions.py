@@ -16,9 +16,9 @@ import typing
 import pytest
 
 from . import generated_sdk
+from .bound_twice import names_bound_twice
 
 FIXTURES = pathlib.Path(__file__).parent / "real_api_collisions"
-NAMES_BOUND_TWICE = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
 
 HEAD = 'openapi: 3.0.3\ninfo: {title: Things, version: "1"}\npaths:\n'
 OK = 'responses: {"200": {description: ok}}'
@@ -202,12 +202,7 @@ def test_with_the_fix_the_sdk_keeps_both_names_and_works(case: Case, tmp_path: p
             assert line in written, f"{relative}: {line}"
     imported = _import_every_module(output)
     assert imported.returncode == 0, imported.stderr
-    if not NAMES_BOUND_TWICE.exists():
-        pytest.skip(f"no {NAMES_BOUND_TWICE}")
-    twice = subprocess.run(
-        [sys.executable, str(NAMES_BOUND_TWICE), str(output)], capture_output=True, text=True, timeout=60
-    )
-    assert twice.stdout.splitlines()[:1] == ["0"], twice.stdout + twice.stderr
+    assert names_bound_twice(output) == []
 
 
 # Arguments or fields that one Python name would bind twice: without the extension the later is named apart and

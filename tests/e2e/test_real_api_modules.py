@@ -14,8 +14,8 @@ import typing
 import pytest
 
 from . import driven_sdk, generated_sdk, sdk_soundness
+from .bound_twice import names_bound_twice
 
-NAMES_BOUND_TWICE = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
 Schema = typing.Dict[str, typing.Any]
 
 
@@ -43,7 +43,8 @@ def _generate(tmp_path: pathlib.Path, document: Schema) -> subprocess.CompletedP
     environment = {**os.environ, "PATH": f"{pathlib.Path(sys.executable).parent}{os.pathsep}{os.environ['PATH']}"}
     return subprocess.run(
         [str(generated_sdk.tolvane_binary()), "--no-config", "generate", "--spec", "api.json", "--output", "out"],
-        cwd=tmp_path, capture_output=True, text=True, env=environment, timeout=120,
+        # The 8,000-deep allOf chain takes a minute of processor time before its refusal; two on a busy machine.
+        cwd=tmp_path, capture_output=True, text=True, env=environment, timeout=600,
     )  # fmt: skip
 
 
@@ -69,12 +70,7 @@ def _imports_module_by_module(output: pathlib.Path) -> None:
 
 
 def _binds_no_name_twice(output: pathlib.Path) -> None:
-    if not NAMES_BOUND_TWICE.is_file():
-        pytest.skip(f"{NAMES_BOUND_TWICE} is not there")
-    result = subprocess.run(
-        [sys.executable, str(NAMES_BOUND_TWICE), str(output)], capture_output=True, text=True, timeout=120
-    )
-    assert result.stdout.splitlines()[:1] == ["0"], result.stdout
+    assert names_bound_twice(output) == []
 
 
 def _ruff_finds_nothing_unexpected(output: pathlib.Path) -> None:
@@ -105,20 +101,10 @@ ALIAS_FIX = (
     "alias names directly, or write each `$ref` to it within the {} as `{{}}` (any value)"
 )
 REFUSED = {
-    "two keys, one module": (
-        {"Holder": _object(u=_ref("Über"), b=_ref("ber")), "Über": _object(umlaut={"type": "string"}),
-         "ber": _object(plain={"type": "integer"})},
-        'component schema "Über" and component schema "ber" give the types _ber and Ber one module, types/ber.py; '
-        "give one of them an `x-tolvane-type-name`"),
     "two keys, one type name, two shapes": (
         {"Holder": _object(s=_ref("a/b"), t=_ref("a~b")), "a/b": _object(v={"type": "integer"}),
          "a~b": _object(w={"type": "string"})},
         'component schema "a/b" and component schema "a~b" give two different types named AB one module, '
-        "types/ab.py; give one of them an `x-tolvane-type-name`"),
-    "a dash and an underscore key, one type name, two shapes": (
-        {"Holder": _object(s=_ref("a-b"), t=_ref("a_b")), "a-b": _object(v={"type": "integer"}),
-         "a_b": _object(w={"type": "integer"})},
-        'component schema "a-b" and component schema "a_b" give two different types named AB one module, '
         "types/ab.py; give one of them an `x-tolvane-type-name`"),
     "two keys, one type name, the first with a string property the second lacks": (
         {"Holder": _object(s=_ref("a/b"), t=_ref("a~b")), "a/b": _object(v={"type": "string"}),
@@ -321,6 +307,44 @@ def test_generated_sdk_imports_module_by_module(
 ) -> None:
     result = _generate(tmp_path, _document(schemas, next(iter(schemas))))
     assert result.returncode == 0, result.stderr
+    output = tmp_path / "out"
+    for module, expected in lines.items():
+        module_lines = _module_lines(output, module)
+        assert [line for line in expected if line not in module_lines] == [], "\n".join(module_lines)
+    _imports_module_by_module(output)
+    _binds_no_name_twice(output)
+    _ruff_finds_nothing_unexpected(output)
+
+
+# Keys whose types would share one module: the later key's type is named apart, with a warning. Each case: the
+# schemas, the warning, and lines by module.
+NAMED_APART = {
+    "two keys, one module": (
+        {"Holder": _object(u=_ref("Über"), b=_ref("ber")), "Über": _object(umlaut={"type": "string"}),
+         "ber": _object(plain={"type": "integer"})},
+        'components/schemas/ber: its type is written as Ber2 (module ber2), apart from component schema "Über"\'s '
+        "type Ber",
+        {"holder.py": ["from .ber import _ber", "from .ber2 import Ber2", "    u: typing.Optional[_ber] = None",
+                       "    b: typing.Optional[Ber2] = None"],
+         "ber2.py": ["class Ber2(UniversalBaseModel):", "    plain: typing.Optional[int] = None"]}),
+    "a dash and an underscore key, one type name, two shapes": (
+        {"Holder": _object(s=_ref("a-b"), t=_ref("a_b")), "a-b": _object(v={"type": "integer"}),
+         "a_b": _object(w={"type": "integer"})},
+        'components/schemas/a_b: its type is written as Ab2 (module ab2), apart from component schema "a-b"\'s '
+        "type AB",
+        {"holder.py": ["from .ab import AB", "from .ab2 import Ab2", "    s: typing.Optional[AB] = None",
+                       "    t: typing.Optional[Ab2] = None"],
+         "ab2.py": ["class Ab2(UniversalBaseModel):", "    w: typing.Optional[int] = None"]}),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("schemas, warning, lines", NAMED_APART.values(), ids=NAMED_APART.keys())
+def test_keys_of_one_module_are_named_apart_with_a_warning(
+    tmp_path: pathlib.Path, schemas: Schema, warning: str, lines: typing.Dict[str, typing.List[str]]
+) -> None:
+    result = _generate(tmp_path, _document(schemas, next(iter(schemas))))
+    assert result.returncode == 0, result.stderr
+    assert result.stderr.splitlines()[:-1] == ["tolvane: warning: " + warning], result.stderr
     output = tmp_path / "out"
     for module, expected in lines.items():
         module_lines = _module_lines(output, module)

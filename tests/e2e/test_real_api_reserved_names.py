@@ -19,11 +19,11 @@ import typing
 import pytest
 
 from . import generated_sdk
+from .bound_twice import names_bound_twice
 
-NAMES_BOUND_TWICE = pathlib.Path("/work/shared/tools/names_bound_twice.py")
 PREFIX = "tolvane: invalid OpenAPI document api.yaml: "
 
-# The tag of digit-tag.yaml from the shared reproducers: its sub-client class was `1ClickApplicationsClient`.
+# The tag of a real description (digit-tag.yaml): its sub-client class was `1ClickApplicationsClient`.
 DIGIT_TAG = """\
 openapi: 3.0.3
 info: {title: Digits, version: "1"}
@@ -534,10 +534,7 @@ def _check_sound(output: pathlib.Path, scenario: str = "") -> str:
         capture_output=True, text=True, timeout=120,
     )  # fmt: skip
     assert probe.returncode == 0, probe.stderr
-    twice = subprocess.run(
-        [sys.executable, str(NAMES_BOUND_TWICE), str(output)], capture_output=True, text=True, timeout=60
-    )
-    assert twice.stdout.splitlines()[0] == "0", twice.stdout
+    assert names_bound_twice(output) == []
     ruff = subprocess.run(
         [str(pathlib.Path(sys.executable).parent / "ruff"), "check", "--no-cache", "--output-format", "json", "src"],
         cwd=output, capture_output=True, text=True, timeout=120,

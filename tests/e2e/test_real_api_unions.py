@@ -9,17 +9,9 @@ import sys
 import typing
 
 from . import generated_sdk
+from .bound_twice import names_bound_twice
 
 FIXTURES = pathlib.Path(__file__).parent / "real_api"
-# The shared tools sit in a shared/ folder beside the checkout (or beside the folder of its work trees).
-NAMES_BOUND_TWICE = next(
-    (
-        folder / "shared" / "tools" / "names_bound_twice.py"
-        for folder in generated_sdk.ROOT.parents
-        if (folder / "shared" / "tools" / "names_bound_twice.py").is_file()
-    ),
-    None,
-)
 
 
 def _run_python(output: pathlib.Path, script: str) -> str:
@@ -50,11 +42,7 @@ def _generate_sound_sdk(fixture: str, output: pathlib.Path) -> pathlib.Path:
         "    if name != '__version__':\n"
         f"        getattr({package}, name)\n",
     )
-    assert NAMES_BOUND_TWICE is not None, "shared/tools/names_bound_twice.py is not beside the checkout"
-    bound_twice = subprocess.run(
-        [sys.executable, str(NAMES_BOUND_TWICE), str(output / "src")], capture_output=True, text=True, timeout=120
-    )  # fmt: skip
-    assert bound_twice.stdout.splitlines()[0] == "0", bound_twice.stdout
+    assert names_bound_twice(output / "src") == []
     ruff = pathlib.Path(sys.executable).parent / "ruff"
     checked = subprocess.run(
         [str(ruff), "check", "--no-cache", "--output-format", "json", "src"],

@@ -18,7 +18,7 @@ import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane"))
-CORPUS = ROOT.parent / "shared" / "corpus"
+CORPUS = ROOT / "tests" / "corpus"
 HERE = pathlib.Path(__file__).resolve().parent / "generate"
 DOCUMENTS = HERE / "documents"
 VENV_BIN = ROOT / ".venv" / "bin"
@@ -318,7 +318,8 @@ def test_project_name_is_escaped_where_it_lands(tmp_path):
 
 def test_a_large_reference_cycle_generates_in_bounded_time(tmp_path):
     # 1,200 models in one reference cycle: each module defers an import of every other member, ordered by its
-    # place in the import order; ordering them by searching that list per comparison took cubic time.
+    # place in the import order; ordering them by searching that list per comparison took cubic time. About 4 s of
+    # processor time here, 10 s on a busy machine of two cores.
     count = 1200
     schemas = "".join(f"    T{i}:\n      type: object\n      properties:\n"
                       f"        next: {{$ref: '#/components/schemas/T{(i + 1) % count}'}}\n" for i in range(count))
@@ -329,7 +330,7 @@ def test_a_large_reference_cycle_generates_in_bounded_time(tmp_path):
     start = resource.getrusage(resource.RUSAGE_CHILDREN)
     out = generated(tmp_path, tmp_path / "cycle.yaml", path=path)
     end = resource.getrusage(resource.RUSAGE_CHILDREN)
-    assert end.ru_utime + end.ru_stime - start.ru_utime - start.ru_stime < 10
+    assert end.ru_utime + end.ru_stime - start.ru_utime - start.ru_stime < 30
     text = (out / "src/big/types/t0.py").read_text()
     lines = text[text.index("\n\n\nfrom .") + 3:].splitlines()
     assert lines[:11] == [f"from .t{i} import T{i}" for i in range(1, 12)]

@@ -59,9 +59,7 @@ TEST(BuildLoweringOptions, NamesAndStyleSettings) {
                                    .enum_type = settings::EnumType::Literals,
                                    .layout = settings::Layout::Flat,
                                    .extra_fields = settings::ExtraFields::Forbid,
-                                   .name_methods_apart = true,
-                                   .json_lines_by_media_type = true,
-                                   .unreadable_json_lines_raise = true};
+                                   .departures = {}};
     EXPECT_EQ(*options, expected) << c.title;
   }
 }

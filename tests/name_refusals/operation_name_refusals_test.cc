@@ -21,7 +21,7 @@ std::string check_operations(const std::string& body, const ir::LoweredApi& api 
   testing::TempDir dir;
   const std::filesystem::path spec = dir.write("api.yaml", yaml);
   const base::Result<document_refusals::Refused> found =
-      check_operation_name_refusals(ir::testing::document(yaml), api, spec);
+      check_operation_name_refusals(ir::testing::document(yaml), api, spec, {.vorn_strict = true});
   if (!found.ok()) return base::error_message(found.error());
   return *found ? (*found)->text() : "";
 }
@@ -106,7 +106,8 @@ TEST(OperationNameRefusals, EnumValuesLedByADigitAfterMarks) {
 
 std::string check_types(const std::string& body, const ir::LoweredApi& api = {}) {
   const std::string yaml = std::string(kHead) + body;
-  const document_refusals::Refused found = check_type_name_refusals(ir::testing::document(yaml), api, false);
+  const document_refusals::Refused found = check_type_name_refusals(ir::testing::document(yaml), api,
+                                                                    {.vorn_strict = false});
   return found ? found->text() : "";
 }
 

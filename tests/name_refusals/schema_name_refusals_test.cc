@@ -17,7 +17,8 @@ std::string check(const std::string& yaml, std::size_t budget = PropertyReferenc
   base::Result<json::Value, openapi::ReadError> tree = document_refusals::parse_document_value(yaml);
   EXPECT_TRUE(tree.ok());
   const openapi::OpenApi document = ir::testing::document(yaml);
-  const document_refusals::Refused found = check_schema_name_refusals(*tree, document, "api.yaml", budget);
+  const document_refusals::Refused found = check_schema_name_refusals(*tree, document, "api.yaml", budget,
+                                                                      {.vorn_strict = true});
   return found ? found->text() : "";
 }
 

@@ -12,6 +12,7 @@
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
 #include "pipeline/refusal_checks.h"
+#include "support/corpus.h"
 #include "support/temp_dir.h"
 
 namespace tolvane::pipeline {
@@ -35,7 +36,7 @@ std::string refusal(const std::string& body, settings::EnumType enum_type = sett
   const std::optional<ir::LoweredApi>& plain = lowered.without_naming_extensions;
   const base::Status status = run_refusal_checks(RefusalStage::LoweredApi,
                                                  {.spec = spec,
-                                                  .vorn_strict = vorn_strict,
+                                                  .departures = options->departures,
                                                   .document = &*document,
                                                   .api = &lowered.api,
                                                   .api_without_naming_extensions = plain ? &*plain : nullptr});
@@ -188,7 +189,7 @@ TEST(LoweredStageRefusals, PythonNamesBoundTwiceInOneScope) {
 
 // Every check after the typed load passes on the public documents; the one the raw checks refuse is left out.
 TEST(LoweredStageRefusals, TheCorpusPassesTheChecksAfterTheLoad) {
-  const std::filesystem::path corpus = std::filesystem::path(TOLVANE_SOURCE_DIR) / "../shared/corpus";
+  const std::filesystem::path corpus = testing::corpus_dir();
   const std::set<std::string> refused_before = {"link-example.yaml"};
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
@@ -204,6 +205,7 @@ TEST(LoweredStageRefusals, TheCorpusPassesTheChecksAfterTheLoad) {
     const ir::LoweredApis apis = ir::lower_document_both_ways(*document, *options);
     const std::optional<ir::LoweredApi>& plain = apis.without_naming_extensions;
     const RefusalInputs inputs{.spec = spec,
+                               .departures = options->departures,
                                .document = &*document,
                                .api = &apis.api,
                                .api_without_naming_extensions = plain ? &*plain : nullptr};

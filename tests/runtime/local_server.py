@@ -85,9 +85,14 @@ def drop_connection() -> Reply:
 
 
 def event_stream(
-    chunks: typing.Sequence[str], complete: bool, status: int = 200, content_type: str = "text/event-stream"
+    chunks: typing.Sequence[str],
+    complete: bool,
+    status: int = 200,
+    content_type: str = "text/event-stream",
+    pause_before_cut: float = 0.0,
 ) -> Reply:
-    """A chunked event stream; when `complete` is false the connection drops before the stream ends."""
+    """A chunked event stream; when `complete` is false the connection drops before the stream ends (after
+    `pause_before_cut` seconds, so that a client that reports the drop at once has read the chunks first)."""
 
     def reply(sock: socket.socket, request: Request) -> None:
         head = f"HTTP/1.1 {status} OK\r\nContent-Type: {content_type}\r\nTransfer-Encoding: chunked\r\n\r\n"
@@ -98,6 +103,7 @@ def event_stream(
         if complete:
             sock.sendall(b"0\r\n\r\n")
         else:
+            time.sleep(pause_before_cut)
             sock.shutdown(socket.SHUT_RDWR)
 
     return reply

@@ -1,5 +1,6 @@
 """The project texts written beside the SDK: the contributor guide and the two test files, run on the fixture SDK."""
 
+import ast
 import pathlib
 import shutil
 import subprocess
@@ -64,3 +65,23 @@ def test_flat_layout_rule_removes_the_three_blank_lines() -> None:
     assert flat == text.replace(blank, blank.replace("\n\n", "\n"))
     assert "{" + "%" not in text and "{{" not in text
     compile(flat, "test_aiohttp_autodetect.py", "exec")
+
+
+def test_root_client_docstring_states_the_reconnection_the_runtime_keeps() -> None:
+    # The runtime's constants as written (the tests' fixtures shorten the delays).
+    source = (sdk_tree.RUNTIME / "core" / "http_sse" / "_api.py").read_text()
+    constants = {
+        node.targets[0].id: ast.literal_eval(node.value) if not isinstance(node.value, ast.Call) else
+        [item.value for item in node.value.args[0].elts]  # RESUMABLE_METHODS = frozenset([...])
+        for node in ast.parse(source).body
+        if isinstance(node, ast.Assign) and isinstance(node.targets[0], ast.Name) and node.targets[0].id.isupper()
+    }  # fmt: skip
+    template = (sdk_tree.RUNTIME / "templates" / "root_client.py").read_text()
+    enabled = next(line for line in template.splitlines() if "reconnects, sending its request again" in line)
+    methods = ", ".join(constants["RESUMABLE_METHODS"])
+    assert f"Defaults to True for requests that may be sent twice ({methods})" in enabled
+    attempts = next(line for line in template.splitlines() if "reconnection attempts in a row" in line)
+    assert f"Defaults to {constants['DEFAULT_MAX_RECONNECTION_ATTEMPTS']}." in attempts
+    assert f"({constants['DEFAULT_RECONNECTION_DELAY_SECONDS']:g} second if nothing)" in attempts
+    assert f"at least {constants['MIN_RECONNECTION_DELAY_SECONDS']:g} seconds" in attempts
+    assert f"at most {constants['MAX_RECONNECTION_DELAY_SECONDS']:g} seconds" in attempts

@@ -10,7 +10,7 @@ import httpx
 import pytest
 
 from .conftest import run
-from .local_server import LocalServer, Request, drop_connection, respond
+from .local_server import LocalServer, Request, drop_connection, event_stream, respond
 
 PET = {"id": 1, "name": "Rex"}
 DRIVERS = ["sync", "async"] + (["aiohttp"] if importlib.util.find_spec("httpx_aiohttp") else [])
@@ -271,3 +271,36 @@ def _paced_events(head: str, events: typing.List[str], every: float) -> typing.C
             pass
 
     return reply
+
+
+@pytest.mark.parametrize("driver", DRIVERS)
+def test_a_stream_resumes_under_the_redirect_rules_and_the_timeout(
+    driver: str, server: LocalServer, other: LocalServer
+) -> None:
+    cut = event_stream(["id: 1\ndata: a\n\n"], complete=False, pause_before_cut=0.1)
+    # The request that resumes a cut stream is redirected to another origin: it goes there without the SDK's
+    # credentials, with Last-Event-ID, and the stream goes on there.
+    server.queue(cut, respond(307, headers={"Location": other.base_url + "/events"}))
+    other.queue(event_stream(["id: 2\ndata: b\n\n"], complete=True))
+    events = _call(driver, server.base_url, lambda client: _stream_events(client, request_options={"timeout": 5}))
+    assert events == ["a", "b"]
+    [resumed] = other.requests
+    assert resumed.headers["last-event-id"] == "1"
+    assert not {"authorization", "x-api-key"} & set(resumed.headers)
+
+    # Resuming counts towards the wait for the next event, which the timeout (0.5 s) bounds: a wait the stream
+    # asks for that is longer, an answer that comes late and an event that never ends all end the stream in time.
+    head = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n"
+    past_the_timeout = {
+        "retry wait": [event_stream(["retry: 8000\nid: 1\ndata: a\n\n"], complete=False, pause_before_cut=0.1)],
+        "late answer": [cut, _delayed_body(head, head_delay=8, body_delay=0)],
+        "endless event": [cut, _trickle(head, b"data: " + b"x" * 200, every=0.05)],
+    }
+    for case, replies in past_the_timeout.items():
+        server.queue(*replies)
+        started = time.monotonic()
+        error = _call(driver, server.base_url, lambda client: _stream_events(client, request_options={"timeout": 0.5}))
+        assert isinstance(error, httpx.ReadTimeout), (case, error)
+        assert time.monotonic() - started < 4, case
+        with server._lock:
+            server._replies.clear()

@@ -455,3 +455,24 @@ def test_a_python_name_on_the_wire_is_an_undeclared_key(mode: str) -> None:
         # Left out of a dump as pydantic leaves out any other undeclared key.
         assert [read[0].dict(exclude={"desk_number"}), read[1].dict(exclude_none=True)] == [{}, {"deskNumber": 2}]
     assert Desk(desk_number=2).dict() == Desk.construct(desk_number=2).dict() == {"deskNumber": 2}
+
+
+@pytest.mark.parametrize(
+    ("declared", "file", "sent"),
+    [
+        ("image/png, image/jpeg", b"x", ("upload", b"x", "image/png")),
+        ("image/*, application/pdf", ("a.pdf", b"x"), ("a.pdf", b"x", "application/pdf")),
+        ("image/*", b"x", b"x"),
+        ("image/*", ("a.png", b"x"), ("a.png", b"x")),
+        ("image/png, image/jpeg", ("a.jpg", b"x", "image/jpeg"), ("a.jpg", b"x", "image/jpeg")),
+        ("text/plain", 3, (None, b"3", "text/plain")),
+        ("text/plain", 0.5, (None, b"0.5", "text/plain")),
+        ("text/plain", False, (None, b"false", "text/plain")),
+        ("*/*", True, (None, b"true")),
+        ("text/plain", [1, True], [(None, b"1", "text/plain"), (None, b"true", "text/plain")]),
+    ],
+)  # fmt: skip
+def test_a_part_carries_one_concrete_media_type(declared: str, file: typing.Any, sent: typing.Any) -> None:
+    from acme.core.file import with_content_type
+
+    assert with_content_type(file=file, default_content_type=declared) == sent

@@ -55,8 +55,8 @@ TEST(YamlComposePieces, JoinedPiecesGiveTheWholeTextsTree) {
   const char* const texts[] = {
       "m:\n  a: 1\n  b: 2\n  c: 3\n",
       // Entries of several mappings at several depths, the deeper ones cut too.
-      "top: 1\npaths:\n  /a:\n    get:\n      x: 1\n      y: [1, 2]\n    put: {a: b}\n  /b:\n    get: 2\n"
-      "  '/c': \"q\"\ncomponents:\n  schemas:\n    A:\n      type: string\n    B:\n      type: integer\n",
+      ("top: 1\npaths:\n  /a:\n    get:\n      x: 1\n      y: [1, 2]\n    put: {a: b}\n  /b:\n    get: 2\n"
+       "  '/c': \"q\"\ncomponents:\n  schemas:\n    A:\n      type: string\n    B:\n      type: integer\n"),
       // Block scalars that keep their trailing blank lines, before a cut and at the end of a chunk and text.
       "m:\n  a: |+\n    x\n\n  b: 1\n  c: |+\n    y\n\n\nd: 2\n",
       "m:\n  a: 1\n  b: |+\n    x\n\n  c: >\n    z\n    w",

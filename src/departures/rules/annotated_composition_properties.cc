@@ -91,4 +91,6 @@ LocateResult locate_annotated_composition_property(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kAnnotatedCompositionPropertyRule{.locate = locate_annotated_composition_property};
+
 }  // namespace tolvane::departures

@@ -71,4 +71,7 @@ LocateResult locate_head_response_body(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kHeadResponseBodyRule{.locate = locate_head_response_body};
+const DepartureRule kServerVariableDefaultDelimitersRule{.accept_hunk = accept_server_default_delimiters};
+
 }  // namespace tolvane::departures

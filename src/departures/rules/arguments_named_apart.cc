@@ -137,4 +137,8 @@ LocateResult locate_fields_named_apart(const FileView& view) {
   return locate_stems(view, view.facts.fields_named_apart.get([&] { return stems_named_apart(view.facts, true); }));
 }
 
+const DepartureRule kArgumentsNamedApartRule{.locate = locate_arguments_named_apart};
+const DepartureRule kFieldsNamedApartRule{.locate = locate_fields_named_apart};
+const DepartureRule kMethodsNamedApartFromClassReadsRule{.locate = locate_methods_hiding_class_reads};
+
 }  // namespace tolvane::departures

@@ -80,4 +80,8 @@ bool accept_array_body_type_module(const DepartureFacts& facts, std::string_view
   return false;
 }
 
+const DepartureRule kArrayBodyBesideEmptyPropertiesRule{
+    .locate = locate_array_body_beside_empty_properties,
+    .accept_unpaired_file = accept_array_body_type_module};
+
 }  // namespace tolvane::departures

@@ -54,4 +54,6 @@ LocateResult locate_items_over_array_properties(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kItemsOverArrayPropertiesRule{.locate = locate_items_over_array_properties};
+
 }  // namespace tolvane::departures

@@ -218,4 +218,8 @@ LocateResult locate_lifted_base_path_docs_examples(const FileView& view) {
   return window_of(view);
 }
 
+const DepartureRule kLiftedBasePathDocsExamplesRule{.locate = locate_lifted_base_path_docs_examples};
+const DepartureRule kLiftedBasePathPositionalExampleRule{.accept_hunk = accept_lifted_positional_example};
+const DepartureRule kSdkVariableDocsExamplesRule{.locate = locate_sdk_variable_docs_examples};
+
 }  // namespace tolvane::departures

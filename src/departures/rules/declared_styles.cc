@@ -174,4 +174,9 @@ bool accept_parameter_styles_module(const DepartureFacts&, std::string_view path
   return only_in_tolvane && (path == "core/parameter_styles.py" || path.ends_with("/core/parameter_styles.py"));
 }
 
+const DepartureRule kDeclaredStylesSentRule{
+    .locate = locate_declared_styles_sent,
+    .accept_line = accept_declared_styles_import,
+    .accept_unpaired_file = accept_parameter_styles_module};
+
 }  // namespace tolvane::departures

@@ -105,4 +105,9 @@ bool accept_form_encoder_module(const DepartureFacts&, std::string_view path, bo
   return only_in_tolvane && (path == "core/form_encoder.py" || path.ends_with("/core/form_encoder.py"));
 }
 
+const DepartureRule kDeepObjectFormFieldsRule{
+    .locate = locate_deep_object_form_fields,
+    .accept_line = accept_deep_object_form_import,
+    .accept_unpaired_file = accept_form_encoder_module};
+
 }  // namespace tolvane::departures

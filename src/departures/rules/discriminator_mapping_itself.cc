@@ -127,4 +127,6 @@ LocateResult locate_discriminator_mapping_itself(const FileView& view) {
   return std::monostate{};
 }
 
+const DepartureRule kDiscriminatorMappingItselfRule{.locate = locate_discriminator_mapping_itself};
+
 }  // namespace tolvane::departures

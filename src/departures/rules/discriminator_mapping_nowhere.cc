@@ -199,4 +199,8 @@ bool accept_discriminator_mapping_nowhere_file(const DepartureFacts& facts, std:
   return only_in_tolvane && nowhere_facts(facts).tolvane_only.contains(std::string(path));
 }
 
+const DepartureRule kDiscriminatorMappingNowhereRule{
+    .locate = locate_discriminator_mapping_nowhere,
+    .accept_unpaired_file = accept_discriminator_mapping_nowhere_file};
+
 }  // namespace tolvane::departures

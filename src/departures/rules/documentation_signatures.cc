@@ -410,4 +410,14 @@ LocateResult locate_environments_credentials(const FileView& view) {
   return LineWindow{reference->first, reference->second, tolvane->first, tolvane->second};
 }
 
+const DepartureRule kDocstringExampleYieldRule{.accept_hunk = accept_docstring_example_print};
+const DepartureRule kEnvironmentsSnippetCredentialsRule{.locate = locate_environments_credentials};
+const DepartureRule kFlatPaginationPagerDocsRule{.locate = locate_flat_pagination_docs};
+const DepartureRule kNullableItemsDocsRule{.locate = locate_nullable_items_docs};
+const DepartureRule kReadmeClientClassCasingRule{.accept_hunk = accept_client_class_casing};
+const DepartureRule kStreamDocsIterationRule{
+    .accept_hunk = accept_stream_call_iterated,
+    .accept_line = accept_stream_loop_line};
+const DepartureRule kStreamReferenceReturnTypeRule{.accept_hunk = accept_stream_return_type};
+
 }  // namespace tolvane::departures

@@ -399,4 +399,8 @@ bool accept_enum_map_model_file(const DepartureFacts& facts, std::string_view pa
   return explained.contains(std::string(path));
 }
 
+const DepartureRule kPropertiesBesideEnumMapRule{
+    .locate = locate_enum_map_model,
+    .accept_unpaired_file = accept_enum_map_model_file};
+
 }  // namespace tolvane::departures

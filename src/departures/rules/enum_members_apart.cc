@@ -88,4 +88,6 @@ LocateResult locate_enum_member_named_apart(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kEnumMemberNamedApartRule{.locate = locate_enum_member_named_apart};
+
 }  // namespace tolvane::departures

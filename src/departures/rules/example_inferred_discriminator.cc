@@ -185,4 +185,8 @@ bool accept_example_discriminant_field(const FileView& view, std::string_view to
   return false;
 }
 
+const DepartureRule kExampleInferredDiscriminatorRule{
+    .locate = locate_example_inferred_discriminator,
+    .accept_line = accept_example_discriminant_field};
+
 }  // namespace tolvane::departures

@@ -252,4 +252,11 @@ LocateResult locate_union_value_wrapper_example(const FileView& view) {
   return window_of(view);
 }
 
+const DepartureRule kClosedEmptyObjectExampleRule{
+    .locate = locate_closed_empty_object_example,
+    .accept_hunk = accept_closed_empty_object_line};
+const DepartureRule kDateHeaderConstructorExampleRule{.locate = locate_date_header_constructor_example};
+const DepartureRule kRepeatedCredentialExampleKeywordRule{.locate = locate_repeated_credential_keyword};
+const DepartureRule kUnionValueWrapperDocsExampleRule{.locate = locate_union_value_wrapper_example};
+
 }  // namespace tolvane::departures

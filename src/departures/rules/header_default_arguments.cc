@@ -1,5 +1,6 @@
 // Optional header parameters with a text default: tolvane takes each as an argument defaulting to that text and
 // sends what the call gives; the reference takes no argument and always sends the default.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,13 +32,13 @@ const std::vector<HeaderDefaultArgument>& header_default_arguments(const Departu
   });
 }
 
-std::size_t indent_width(std::string_view line) {
+std::size_t header_line_indent(std::string_view line) {
   const std::size_t at = line.find_first_not_of(' ');
   return at == std::string_view::npos ? line.size() : at;
 }
 
-std::string_view stripped(std::string_view line) {
-  line.remove_prefix(indent_width(line));
+std::string_view header_line_text(std::string_view line) {
+  line.remove_prefix(header_line_indent(line));
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
   return line;
 }
@@ -50,21 +51,24 @@ std::vector<std::string> without_docstring_entries(const std::vector<std::string
   for (std::size_t i = 0; i < lines.size(); ++i) {
     bool entry = false;
     for (const HeaderDefaultArgument& argument : arguments) {
-      entry = entry || stripped(lines[i]).starts_with(argument.python_name + " : ");
+      entry = entry || header_line_text(lines[i]).starts_with(argument.python_name + " : ");
     }
     if (!entry) {
       kept.push_back(lines[i]);
       continue;
     }
-    const std::size_t indent = indent_width(lines[i]);
-    while (i + 1 < lines.size() && !stripped(lines[i + 1]).empty() && indent_width(lines[i + 1]) > indent) ++i;
+    const std::size_t indent = header_line_indent(lines[i]);
+    while (i + 1 < lines.size() && !header_line_text(lines[i + 1]).empty() &&
+           header_line_indent(lines[i + 1]) > indent) {
+      ++i;
+    }
     // The blank line that separates it from the next entry.
-    if (i + 1 < lines.size() && stripped(lines[i + 1]).empty()) ++i;
+    if (i + 1 < lines.size() && header_line_text(lines[i + 1]).empty()) ++i;
   }
   return kept;
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
+void replace_every_header_text(std::string& text, std::string_view from, std::string_view to) {
   std::size_t at = 0;
   while ((at = text.find(from, at)) != std::string::npos) {
     text.replace(at, from.size(), to);
@@ -77,8 +81,8 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 std::string as_reference_writes(std::string text, const std::vector<HeaderDefaultArgument>& arguments) {
   for (const HeaderDefaultArgument& argument : arguments) {
     const std::string& name = argument.python_name;
-    replace_all(text, name + "=" + name + ",", "");
-    replace_all(text, "str(" + name + ")if" + name + "isnotNoneelseNone", argument.default_literal);
+    replace_every_header_text(text, name + "=" + name + ",", "");
+    replace_every_header_text(text, "str(" + name + ")if" + name + "isnotNoneelseNone", argument.default_literal);
     const std::string head = name + ":";
     const std::string tail = "=" + argument.default_literal + ",";
     std::size_t at = 0;
@@ -93,7 +97,7 @@ std::string as_reference_writes(std::string text, const std::vector<HeaderDefaul
       text.erase(at, end + tail.size() - at);
     }
   }
-  for (const std::string_view closing : {",)", ",]", ",}"}) replace_all(text, closing, closing.substr(1));
+  for (const std::string_view closing : {",)", ",]", ",}"}) replace_every_header_text(text, closing, closing.substr(1));
   return text;
 }
 
@@ -108,7 +112,7 @@ bool only_entries_added(const std::vector<std::string>& theirs, const std::vecto
       ++r;
       continue;
     }
-    const std::string_view text = stripped(line);
+    const std::string_view text = header_line_text(line);
     bool entry = false;
     for (const HeaderDefaultArgument& argument : arguments) {
       entry = entry || text.starts_with("**" + argument.python_name + ":**");
@@ -121,7 +125,8 @@ bool only_entries_added(const std::vector<std::string>& theirs, const std::vecto
   return named && r == theirs.size();
 }
 
-std::vector<std::string> slice(const std::vector<std::string>& lines, std::size_t start, std::size_t end) {
+std::vector<std::string> header_window_lines(const std::vector<std::string>& lines, std::size_t start,
+                                             std::size_t end) {
   return {lines.begin() + static_cast<std::ptrdiff_t>(start), lines.begin() + static_cast<std::ptrdiff_t>(end)};
 }
 
@@ -134,13 +139,17 @@ LocateResult locate_header_default_arguments(const FileView& view) {
   if (arguments.empty()) return std::monostate{};
   const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
   if (!window) return std::monostate{};
-  const std::vector<std::string> theirs = slice(view.reference_lines, window->reference_start, window->reference_end);
-  const std::vector<std::string> ours = slice(view.tolvane_lines, window->tolvane_start, window->tolvane_end);
+  const std::vector<std::string> theirs =
+      header_window_lines(view.reference_lines, window->reference_start, window->reference_end);
+  const std::vector<std::string> ours =
+      header_window_lines(view.tolvane_lines, window->tolvane_start, window->tolvane_end);
   if (!python) return only_entries_added(theirs, ours, arguments) ? LocateResult(*window) : std::monostate{};
   const std::string expected = as_reference_writes(compact_lines(theirs), {});
   const std::string written = as_reference_writes(compact_lines(without_docstring_entries(ours, arguments)), arguments);
   if (written != expected) return std::monostate{};
   return *window;
 }
+
+const DepartureRule kHeaderDefaultArgumentRule{.locate = locate_header_default_arguments};
 
 }  // namespace tolvane::departures

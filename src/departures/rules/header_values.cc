@@ -207,4 +207,10 @@ bool accept_constant_header_default_sent(const FileView& view, std::string_view 
   return !value.empty() && value.back() != '\\';
 }
 
+const DepartureRule kConstantHeaderDefaultSentRule{.accept_hunk = accept_constant_header_default_sent};
+const DepartureRule kEnumHeaderValueTextRule{.accept_hunk = accept_enum_header_value_text};
+const DepartureRule kParameterValueTextRule{
+    .locate = locate_parameter_value_text,
+    .accept_hunk = accept_client_header_value_text};
+
 }  // namespace tolvane::departures

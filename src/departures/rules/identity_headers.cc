@@ -341,4 +341,11 @@ LocateResult locate_constant_header_docs_arguments(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kConstantHeaderDocsArgumentsRule{.locate = locate_constant_header_docs_arguments};
+const DepartureRule kSdkIdentityHeaderPrefixRule{.accept_hunk = accept_identity_header_prefix};
+const DepartureRule kSdkNameVersionHeadersRule{
+    .accept_hunk = accept_name_version_header_pair,
+    .accept_line = accept_name_version_header_line};
+const DepartureRule kVornMetadataGeneratorConfigRule{.locate = locate_metadata_generator_config};
+
 }  // namespace tolvane::departures

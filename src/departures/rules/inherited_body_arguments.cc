@@ -187,4 +187,7 @@ LocateResult locate_read_only_optional_arguments(const FileView& view) {
   return locate_argument_difference(view, read_only_optional_arguments(view.facts), true);
 }
 
+const DepartureRule kInheritedBodyArgumentsRule{.locate = locate_inherited_body_arguments};
+const DepartureRule kReadOnlyRequiredOptionalRule{.locate = locate_read_only_optional_arguments};
+
 }  // namespace tolvane::departures

@@ -86,4 +86,8 @@ bool accept_inline_type_twin_module(const DepartureFacts&, std::string_view path
   return stem.size() > std::string_view("_inline").size() && stem.ends_with("_inline");
 }
 
+const DepartureRule kInlineTypeTwinNamedApartRule{
+    .locate = locate_inline_type_twin,
+    .accept_unpaired_file = accept_inline_type_twin_module};
+
 }  // namespace tolvane::departures

@@ -79,4 +79,6 @@ bool accept_invisible_controls_escaped(const FileView& view, std::string_view re
   return with_invisible_escapes_read(tolvane_line) == reference_line;
 }
 
+const DepartureRule kInvisibleControlsEscapedRule{.accept_hunk = accept_invisible_controls_escaped};
+
 }  // namespace tolvane::departures

@@ -164,4 +164,6 @@ LocateResult locate_json_beside_text_response(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kJsonBesideTextResponseRule{.locate = locate_json_beside_text_response};
+
 }  // namespace tolvane::departures

@@ -43,4 +43,8 @@ LocateResult locate_unused_json_import(const FileView& view) {
   return std::monostate{};
 }
 
+const DepartureRule kIdempotentOperationSentAgainRule{.accept_line = accept_idempotent_operation_line};
+const DepartureRule kRequiredNullJsonBodyRule{.accept_line = accept_null_json_body_line};
+const DepartureRule kUnusedFormJsonImportRule{.locate = locate_unused_json_import};
+
 }  // namespace tolvane::departures

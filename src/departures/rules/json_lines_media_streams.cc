@@ -106,4 +106,6 @@ LocateResult locate_json_lines_media_stream(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kJsonLinesMediaTypeStreamRule{.locate = locate_json_lines_media_stream};
+
 }  // namespace tolvane::departures

@@ -143,4 +143,8 @@ bool accept_lone_reference_all_of_body_file(const DepartureFacts& facts, std::st
   return is_path(path, "types/__init__.py") && lists_only(facts.reference_root / std::string(path), methods.names);
 }
 
+const DepartureRule kLoneReferenceAllOfBodyRule{
+    .locate = locate_lone_reference_all_of_body,
+    .accept_unpaired_file = accept_lone_reference_all_of_body_file};
+
 }  // namespace tolvane::departures

@@ -342,4 +342,10 @@ bool accept_pattern_narrowed_enum_example(const FileView& view, std::string_view
   return false;
 }
 
+const DepartureRule kDocstringExampleEscapesRule{.accept_hunk = accept_docstring_example_escapes};
+const DepartureRule kDocstringLiteralDollarEscapeRule{.accept_hunk = accept_docstring_dollar_escape};
+const DepartureRule kErrorBodyFlattenedComponentModuleRule{.accept_unpaired_file = accept_error_body_component_module};
+const DepartureRule kInt64ExampleRoundedOutOfRangeRule{.accept_hunk = accept_rounded_int64_example};
+const DepartureRule kPatternNarrowedEnumExampleRule{.accept_hunk = accept_pattern_narrowed_enum_example};
+
 }  // namespace tolvane::departures

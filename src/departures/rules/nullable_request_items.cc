@@ -80,4 +80,6 @@ LocateResult locate_nullable_request_items(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kNullableRequestItemsAnnotationRule{.locate = locate_nullable_request_items};
+
 }  // namespace tolvane::departures

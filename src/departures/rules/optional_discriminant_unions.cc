@@ -116,4 +116,6 @@ LocateResult locate_optional_discriminant_union(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kOptionalDiscriminantUnionRule{.locate = locate_optional_discriminant_union};
+
 }  // namespace tolvane::departures

@@ -122,4 +122,8 @@ bool accept_empty_namespace_file(const DepartureFacts& facts, std::string_view p
   return explained.contains(std::string(path));
 }
 
+const DepartureRule kEmptyNamespacePackageRule{
+    .locate = locate_empty_namespace_package,
+    .accept_unpaired_file = accept_empty_namespace_file};
+
 }  // namespace tolvane::departures

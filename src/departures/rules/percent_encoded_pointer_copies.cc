@@ -88,8 +88,11 @@ std::vector<std::string> without_definitions(const std::vector<std::string>& lin
 }  // namespace
 
 LocateResult locate_percent_encoded_pointer_copies(const FileView& view) {
-  const std::set<std::string>& names =
-      view.facts.pointer_copy_names.get([&] { return find_pointer_copy_names(view.facts); });
+  return locate_pointer_copies(view,
+                               view.facts.pointer_copy_names.get([&] { return find_pointer_copy_names(view.facts); }));
+}
+
+LocateResult locate_pointer_copies(const FileView& view, const std::set<std::string>& names) {
   if (names.empty() || !view.path.ends_with(".py")) return std::monostate{};
   const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
   if (!window) return std::monostate{};
@@ -109,5 +112,7 @@ LocateResult locate_percent_encoded_pointer_copies(const FileView& view) {
   }
   return *window;
 }
+
+const DepartureRule kPercentEncodedPointerCopiesRule{.locate = locate_percent_encoded_pointer_copies};
 
 }  // namespace tolvane::departures

@@ -91,4 +91,6 @@ bool accept_reference_literal_rewrite(const FileView& view, std::string_view ref
   return false;
 }
 
+const DepartureRule kReferenceLiteralAnnotationRewriteRule{.accept_hunk = accept_reference_literal_rewrite};
+
 }  // namespace tolvane::departures

@@ -209,4 +209,7 @@ LocateResult locate_type_checking_import_order(const FileView& view) {
                     window->tolvane_start + ours->first, window->tolvane_end + ours->first};
 }
 
+const DepartureRule kBodyQueryParameterValueRule{.locate = locate_body_query_parameter_value};
+const DepartureRule kInitTypeCheckingImportOrderRule{.locate = locate_type_checking_import_order};
+
 }  // namespace tolvane::departures

@@ -395,4 +395,8 @@ LocateResult locate_request_alias_reference_parameters(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kBinaryJsonBodyExampleRule{.locate = locate_binary_json_body_example};
+const DepartureRule kMultipartObjectRequiredFileExampleRule{.locate = locate_multipart_required_file_example};
+const DepartureRule kRequestAliasReferenceParametersRule{.locate = locate_request_alias_reference_parameters};
+
 }  // namespace tolvane::departures

@@ -28,7 +28,7 @@ const std::set<std::string>& required_header_parameters(const DepartureFacts& fa
     std::set<std::string> names;
     if (!facts.document) return names;
     const ir::HeaderStatistics statistics = ir::header_statistics(*facts.document);
-    for (const ir::ClientHeader& header : ir::collect_client_headers(*facts.document).headers) {
+    for (const ir::ClientHeader& header : ir::collect_client_headers(*facts.document, {}).headers) {
       if (header.credential || header.presence != ir::HeaderPresence::Required) continue;
       const ir::HeaderUsage* usage = statistics.usages.get(header.header);
       if (usage && ir::takes_required_argument(*usage, statistics.operation_count)) names.insert(header.parameter);
@@ -167,5 +167,10 @@ bool accept_required_client_header_line(const FileView& view, std::string_view t
   if (rest.size() == tolvane_line.size()) return false;
   return starts_with_required_name(view, rest, "=\"<") && rest.ends_with(">\",");
 }
+
+const DepartureRule kRequiredClientHeaderArgumentRule{
+    .locate = locate_required_client_headers,
+    .accept_hunk = accept_required_client_header_pair,
+    .accept_line = accept_required_client_header_line};
 
 }  // namespace tolvane::departures

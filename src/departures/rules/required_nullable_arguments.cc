@@ -1,5 +1,6 @@
 // JSON body properties that the schema requires and that admit null: tolvane's argument has no default, the
 // reference's defaults to OMIT and so sends a body without the property when a call leaves it out.
+#include <algorithm>
 #include <cstddef>
 #include <set>
 #include <string>
@@ -33,7 +34,7 @@ const std::set<std::string>& required_nullable_argument_names(const DepartureFac
   });
 }
 
-bool is_client_module(std::string_view path) {
+bool is_sync_or_raw_client_module(std::string_view path) {
   return path == "client.py" || path.ends_with("/client.py") || path == "raw_client.py" ||
          path.ends_with("/raw_client.py");
 }
@@ -55,7 +56,7 @@ std::string_view parameter_name_before(std::string_view line, std::size_t at) {
   return parameter.substr(0, parameter.find(':'));
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
+void replace_every_nullable_text(std::string& text, std::string_view from, std::string_view to) {
   std::size_t at = 0;
   while ((at = text.find(from, at)) != std::string::npos) {
     text.replace(at, from.size(), to);
@@ -63,7 +64,8 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   }
 }
 
-std::vector<std::string> slice(const std::vector<std::string>& lines, std::size_t start, std::size_t end) {
+std::vector<std::string> nullable_window_lines(const std::vector<std::string>& lines, std::size_t start,
+                                               std::size_t end) {
   return {lines.begin() + static_cast<std::ptrdiff_t>(start), lines.begin() + static_cast<std::ptrdiff_t>(end)};
 }
 
@@ -72,13 +74,15 @@ std::vector<std::string> slice(const std::vector<std::string>& lines, std::size_
 // The window of the signatures, compared without white space (ruff may join a signature that got shorter onto one
 // line): the reference's with `=OMIT` after each of these arguments left out is tolvane's.
 LocateResult locate_required_nullable_arguments(const FileView& view) {
-  if (!is_client_module(view.path)) return std::monostate{};
+  if (!is_sync_or_raw_client_module(view.path)) return std::monostate{};
   const std::set<std::string>& names = required_nullable_argument_names(view.facts);
   if (names.empty()) return std::monostate{};
   const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
   if (!window) return std::monostate{};
-  std::string theirs = compact_lines(slice(view.reference_lines, window->reference_start, window->reference_end));
-  std::string ours = compact_lines(slice(view.tolvane_lines, window->tolvane_start, window->tolvane_end));
+  std::string theirs =
+      compact_lines(nullable_window_lines(view.reference_lines, window->reference_start, window->reference_end));
+  std::string ours =
+      compact_lines(nullable_window_lines(view.tolvane_lines, window->tolvane_start, window->tolvane_end));
   constexpr std::string_view kDefault = "=OMIT";
   bool dropped = false;
   std::size_t at = 0;
@@ -91,12 +95,16 @@ LocateResult locate_required_nullable_arguments(const FileView& view) {
     }
   }
   for (std::string* text : {&theirs, &ours}) {
-    for (const std::string_view closing : {",)", ",]", ",}"}) replace_all(*text, closing, closing.substr(1));
+    for (const std::string_view closing : {",)", ",]", ",}"}) {
+      replace_every_nullable_text(*text, closing, closing.substr(1));
+    }
     // The window may end before the closing parenthesis that follows the magic trailing comma.
     if (text->ends_with(',')) text->pop_back();
   }
   if (!dropped || theirs != ours) return std::monostate{};
   return *window;
 }
+
+const DepartureRule kRequiredNullableArgumentRule{.locate = locate_required_nullable_arguments};
 
 }  // namespace tolvane::departures

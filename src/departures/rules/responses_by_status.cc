@@ -175,4 +175,6 @@ LocateResult locate_responses_read_by_status(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kResponsesReadByStatusRule{.locate = locate_responses_read_by_status};
+
 }  // namespace tolvane::departures

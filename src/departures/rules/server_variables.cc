@@ -118,4 +118,6 @@ LocateResult locate_explicit_location_over_server_variables(const FileView& view
   return LineWindow{theirs.front().line, reference_end, ours.front().start, ours.back().end};
 }
 
+const DepartureRule kExplicitLocationOverServerVariablesRule{.locate = locate_explicit_location_over_server_variables};
+
 }  // namespace tolvane::departures

@@ -46,4 +46,8 @@ bool accept_wrapped_subclient_return_annotation(const FileView& view, std::strin
   return tolvane == "self," || (tolvane.starts_with(")") && is_return_annotation(tolvane.substr(1), ":"));
 }
 
+const DepartureRule kSubclientReturnAnnotationRule{
+    .accept_hunk = accept_subclient_return_annotation,
+    .accept_line = accept_wrapped_subclient_return_annotation};
+
 }  // namespace tolvane::departures

@@ -86,4 +86,8 @@ bool accept_subclient_named_apart_file(const DepartureFacts& facts, std::string_
       .contains(std::string(path));
 }
 
+const DepartureRule kSubclientNamedApartRule{
+    .accept_hunk = accept_subclient_named_apart_line,
+    .accept_unpaired_file = accept_subclient_named_apart_file};
+
 }  // namespace tolvane::departures

@@ -90,4 +90,8 @@ bool accept_title_package_file(const DepartureFacts& facts, std::string_view pat
   return (only_in_tolvane ? replaced.tolvane_only : replaced.reference_only).contains(std::string(path));
 }
 
+const DepartureRule kTitleNamesReplacedRule{
+    .accept_hunk = accept_title_name_replaced,
+    .accept_unpaired_file = accept_title_package_file};
+
 }  // namespace tolvane::departures

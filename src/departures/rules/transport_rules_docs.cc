@@ -88,4 +88,8 @@ bool accept_transport_rules_line(const FileView& view, std::string_view tolvane_
   return view.path == "README.md" && holds(kTolvaneLines, tolvane_line);
 }
 
+const DepartureRule kTransportRulesDocumentedRule{
+    .accept_hunk = accept_transport_rules_pair,
+    .accept_line = accept_transport_rules_line};
+
 }  // namespace tolvane::departures

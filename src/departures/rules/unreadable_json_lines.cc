@@ -71,4 +71,6 @@ LocateResult locate_unreadable_json_line_raises(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kUnreadableJsonLineRaisesRule{.locate = locate_unreadable_json_line_raises};
+
 }  // namespace tolvane::departures

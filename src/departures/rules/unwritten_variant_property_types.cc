@@ -84,4 +84,6 @@ LocateResult locate_unwritten_variant_property_type(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kUnwrittenVariantPropertyTypeRule{.locate = locate_unwritten_variant_property_type};
+
 }  // namespace tolvane::departures

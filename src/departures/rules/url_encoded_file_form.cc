@@ -62,4 +62,6 @@ LocateResult locate_url_encoded_file_form_content_type(const FileView& view) {
   return LineWindow{theirs[first].start, theirs[last].end, ours[first].start, ours[last].end};
 }
 
+const DepartureRule kUrlEncodedFileFormContentTypeRule{.locate = locate_url_encoded_file_form_content_type};
+
 }  // namespace tolvane::departures

@@ -89,4 +89,6 @@ LocateResult locate_variant_example_base_fields(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kUnionVariantExampleBaseFieldsRule{.locate = locate_variant_example_base_fields};
+
 }  // namespace tolvane::departures

@@ -165,4 +165,6 @@ LocateResult locate_wildcard_binary_body(const FileView& view) {
   return *window;
 }
 
+const DepartureRule kWildcardBinaryBodyRule{.locate = locate_wildcard_binary_body};
+
 }  // namespace tolvane::departures

@@ -54,8 +54,8 @@ Refused check_paginated_nullable_response(const openapi::OpenApi& document) {
   return std::nullopt;
 }
 
-Refused check_head_request_body(const openapi::OpenApi& document, bool vorn_strict) {
-  if (!vorn_strict) return std::nullopt;
+Refused check_head_request_body(const openapi::OpenApi& document, const base::DepartureOptions& departures) {
+  if (!departures.vorn_strict) return std::nullopt;
   for (const auto& [path_key, item] : document.paths) {
     if (!item.head || item.head->ignore.flag() || !item.head->request_body) continue;
     return RefusalFinding(DocumentRefusal::kHeadRequestBody, "HEAD " + path_key,

@@ -138,10 +138,11 @@ bool follow_scheme_reference(const fs::path& spec, const openapi::SecurityScheme
   return false;
 }
 
-Refused check_security_refusals(const openapi::OpenApi& document, const fs::path& spec, bool vorn_strict) {
+Refused check_security_refusals(const openapi::OpenApi& document, const fs::path& spec,
+                                const base::DepartureOptions& departures) {
   // Outside the strict mode the SDK is written: its client takes no credential, which a caller passes per
   // request, and `uncredentialed_operation_warnings` says so.
-  if (!vorn_strict || any_scheme_gives_credential(document, spec)) return std::nullopt;
+  if (!departures.vorn_strict || any_scheme_gives_credential(document, spec)) return std::nullopt;
   std::map<std::vector<std::string>, bool> groups;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/departure.h"
 #include "base/warning.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "openapi/model/open_api.h"
@@ -19,11 +20,11 @@ bool scheme_gives_credential(const openapi::SecurityScheme& scheme);
 // a credential. Remote documents, unreadable files, missing targets and cycles end the chain with false.
 bool follow_scheme_reference(const std::filesystem::path& spec, const openapi::SecurityScheme& scheme);
 
-// Only under `vorn_strict`, and only when no scheme of the document gives a credential and some operation
+// Only under --vorn-strict, and only when no scheme of the document gives a credential and some operation
 // remains: service-auth-undefined, then endpoint-auth-undefined. Outside it the SDK works: its client takes no
 // credential, which a caller passes per request; `uncredentialed_operation_warnings` says so.
 [[nodiscard]] Refused check_security_refusals(const openapi::OpenApi& document, const std::filesystem::path& spec,
-                                              bool vorn_strict = true);
+                                              const base::DepartureOptions& departures);
 
 // One warning at the first operation that asks for a credential when no scheme of the document gives one that
 // the SDK sends, counting the others; none otherwise. An operation that also accepts an empty requirement asks

@@ -58,7 +58,7 @@ bool is_optional(ir::HeaderPresence presence) {
 struct Checks {
   const openapi::OpenApi& document;
   const ir::LoweredApi& api;
-  bool vorn_strict = false;
+  base::DepartureOptions departures;
 
   Refused lint(const std::string& evidence, std::string fix) const {
     return RefusalFinding(DocumentRefusal::kGeneratorLintFailure, evidence, std::move(fix));
@@ -97,7 +97,7 @@ struct Checks {
 
   Refused fields(const std::string& type, const std::vector<ir::ModelField>& list) const {
     for (const ir::ModelField& field : list) {
-      if (field.python_name.empty() || (vorn_strict && field.named_from_marks)) {
+      if (field.python_name.empty() || (departures.vorn_strict && field.named_from_marks)) {
         return lint("type " + type + " property " + base::quoted_form(field.wire_name),
                     "name it with x-tolvane-property-name on its schema (an inline enum or object there needs an "
                     "x-tolvane-type-name too)");
@@ -189,7 +189,7 @@ struct Checks {
   }
 
   Refused empty_method_name(const ir::Endpoint& endpoint, const std::string& prefix) const {
-    if (vorn_strict && endpoint.named_from_path) {
+    if (departures.vorn_strict && endpoint.named_from_path) {
       return lint(prefix + " method name is empty", "give the operation an operationId with a letter");
     }
     if (!endpoint.method_name.empty()) return std::nullopt;
@@ -264,7 +264,8 @@ struct Checks {
     for (const ir::UrlVariable& variable : environments.url_variables) {
       // A name like `ip-address` makes the parameter `ip_address` and fills its placeholder through a keyword of
       // its own; only Vorn, which takes the name as it is, cannot write it.
-      if (!is_python_identifier(variable.name) && (vorn_strict || !is_python_identifier(variable.parameter))) {
+      if (!is_python_identifier(variable.name) &&
+          (departures.vorn_strict || !is_python_identifier(variable.parameter))) {
         return lint("server " + url + " variable " + base::quoted_form(variable.name),
                     "rename the variable, in the URL and under the server's variables, to a name of letters, digits "
                     "and underscores that starts with a letter and is no Python keyword");
@@ -300,13 +301,14 @@ struct Checks {
 }  // namespace
 
 Refused check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                   const ir::LoweredApi* without_naming_extensions, bool vorn_strict) {
+                                   const ir::LoweredApi* without_naming_extensions,
+                                   const base::DepartureOptions& departures) {
   if (without_naming_extensions != nullptr) {
-    return Checks{document, *without_naming_extensions, vorn_strict}.run();
+    return Checks{document, *without_naming_extensions, departures}.run();
   }
   TOLVANE_INVARIANT(!ir::has_own_naming_extensions(document),
                     "the lowering without the naming extensions is given for a document that has them");
-  return Checks{document, api, vorn_strict}.run();
+  return Checks{document, api, departures}.run();
 }
 
 }  // namespace tolvane::document_refusals

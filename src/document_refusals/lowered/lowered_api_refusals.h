@@ -3,6 +3,7 @@
 // pass as the wrong type (example-type-mismatch).
 #pragma once
 
+#include "base/departure.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"
@@ -11,9 +12,9 @@ namespace tolvane::document_refusals {
 
 // The first refusal. When an operation carries `x-tolvane-sdk-group-name` or `x-tolvane-sdk-method-name`, the
 // checks examine `without_naming_extensions`, the document lowered without them (which must then be given);
-// otherwise `api`. Under `vorn_strict` a field named with its wire name's marks spelled is refused too.
+// otherwise `api`. Under --vorn-strict a field named with its wire name's marks spelled is refused too.
 [[nodiscard]] Refused check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
                                                  const ir::LoweredApi* without_naming_extensions,
-                                                 bool vorn_strict = false);
+                                                 const base::DepartureOptions& departures);
 
 }  // namespace tolvane::document_refusals

@@ -546,11 +546,18 @@ std::string inline_type_place(const openapi::OpenApi* document, const std::strin
   return "";
 }
 
+// The types named like an SDK class, with what each would hide, when the caller collects them all.
+using Clashes = std::map<std::string, std::string>;
+
 std::optional<std::string> type_clash(const std::set<std::string>& types, const SdkNames& names,
-                                      const openapi::OpenApi* document = nullptr) {
+                                      const openapi::OpenApi* document = nullptr, Clashes* collected = nullptr) {
   for (const std::string& type : types) {
     const auto found = names.find(type);
     if (found == names.end()) continue;
+    if (collected != nullptr) {
+      collected->try_emplace(type, found->second.description);
+      continue;
+    }
     return "the schema type `" + type + "`" + inline_type_place(document, type) + " has the name of " +
            found->second.description +
            ", and one would hide the other; rename the schema with `x-tolvane-type-name`" +
@@ -569,7 +576,9 @@ std::string sub_client_words(std::string_view path) {
 // A type of the SDK must not take a name that a module importing it binds otherwise: the package's __init__.py
 // exports the root types beside the client classes, the environment and the default clients, and a client module
 // imports the types of its methods beside the client wrappers, its raw client and its own classes.
-std::optional<std::string> sdk_class_names(const ir::LoweredApi& api, const openapi::OpenApi* document) {
+// With `collected`, every type so named is added to it and nothing else is refused.
+std::optional<std::string> sdk_class_names(const ir::LoweredApi& api, const openapi::OpenApi* document,
+                                           Clashes* collected = nullptr) {
   // `False`, `None` and `True` are the keywords a PascalCase type name can spell; no class can take them.
   const auto keyword_type = [](const ir::TypeDefinition& definition) -> std::optional<std::string> {
     const std::string& type = ir::type_name_of(definition);
@@ -578,10 +587,15 @@ std::optional<std::string> sdk_class_names(const ir::LoweredApi& api, const open
            "`x-tolvane-type-name`";
   };
   for (const ir::TypeDefinition& definition : api.type_definitions) {
-    if (std::optional<std::string> found = keyword_type(definition)) return found;
+    if (std::optional<std::string> found = keyword_type(definition)) {
+      if (collected == nullptr) return found;
+      collected->try_emplace(ir::type_name_of(definition), "a Python keyword");
+    }
   }
   for (const ir::NamespacedType& type : api.namespaced_types) {
-    if (std::optional<std::string> found = keyword_type(type.definition)) return found;
+    if (std::optional<std::string> found = keyword_type(type.definition)) {
+      if (collected == nullptr) return found;
+    }
   }
   const std::string& client = api.options.client_class_name;
   SdkNames exported = {
@@ -598,15 +612,17 @@ std::optional<std::string> sdk_class_names(const ir::LoweredApi& api, const open
   if (std::ranges::any_of(api.type_definitions, named_like_base) ||
       std::ranges::any_of(api.namespaced_types,
                           [&](const ir::NamespacedType& type) { return named_like_base(type.definition); })) {
-    return type_clash({"UniversalBaseModel"}, {{"UniversalBaseModel", {"the base class of the SDK's models"}}});
+    std::optional<std::string> clash = type_clash(
+        {"UniversalBaseModel"}, {{"UniversalBaseModel", {"the base class of the SDK's models"}}}, nullptr, collected);
+    if (clash) return clash;
   }
   std::set<std::string> root_types;
   for (const ir::TypeDefinition& definition : api.type_definitions) root_types.insert(ir::type_name_of(definition));
-  if (std::optional<std::string> clash = type_clash(root_types, exported, document)) return clash;
+  if (std::optional<std::string> clash = type_clash(root_types, exported, document, collected)) return clash;
   // The package exports its top-level sub-client packages by their names too.
   for (const std::string& path : api.subclient_paths) {
     const std::string_view top = std::string_view(path).substr(0, path.find('/'));
-    if (const auto found = exported.find(top); found != exported.end()) {
+    if (const auto found = exported.find(top); collected == nullptr && found != exported.end()) {
       return "the sub-client `" + std::string(top) + "` has the name of " + found->second.description +
              ", and one would hide the other; set `client-class-name` to another name";
     }
@@ -645,7 +661,7 @@ std::optional<std::string> sdk_class_names(const ir::LoweredApi& api, const open
                       SdkName{"the asynchronous client class of the sub-client `" + child + "`"});
       }
     }
-    if (std::optional<std::string> clash = type_clash(types, bound, document)) return clash;
+    if (std::optional<std::string> clash = type_clash(types, bound, document, collected)) return clash;
   }
   return std::nullopt;
 }
@@ -664,6 +680,12 @@ Refused first_finding(const ir::LoweredApi& api, std::initializer_list<Check> ch
 Refused check_lowered_names(const ir::LoweredApi& api) {
   return first_finding(api, {idempotency_header_names, header_prefix, environment_names, basic_names,
                              credential_names});
+}
+
+std::map<std::string, std::string> types_named_like_sdk_classes(const ir::LoweredApi& api) {
+  Clashes collected;
+  (void)sdk_class_names(api, nullptr, &collected);
+  return collected;
 }
 
 Refused check_added_lowered_names(const ir::LoweredApi& api, const openapi::OpenApi* document) {

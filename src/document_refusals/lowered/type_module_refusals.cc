@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -337,9 +338,11 @@ constexpr ModuleOwnName kModuleOwnNames[] = {
 
 // A module that binds one of those names for itself cannot also hold a type of that name: as its own type, a type
 // its fields or bases name, or a type on a reference cycle through it (imported late). One would hide the other:
-// a model would extend an enum, or a field would be typed by the helper.
-std::optional<std::string> named_like_a_module_own_name(const std::vector<const ir::TypeDefinition*>& definitions,
-                                                        const ir::TypeReferenceGraph& graph) {
+// a model would extend an enum, or a field would be typed by the helper. Each such type name is added to `found`
+// with what it hides, as a refusal words it.
+void add_types_named_like_module_own_names(const std::vector<const ir::TypeDefinition*>& definitions,
+                                           const ir::TypeReferenceGraph& graph,
+                                           std::map<std::string, std::string>& found) {
   for (const ModuleOwnName& own : kModuleOwnNames) {
     const std::optional<ir::NodeId> helper = graph.find(own.name);
     if (!helper) continue;
@@ -348,10 +351,24 @@ std::optional<std::string> named_like_a_module_own_name(const std::vector<const 
       const ir::NodeId node = *graph.find(ir::type_name_of(*definition));
       const std::vector<std::string> named = names_of_fields_and_bases(*definition);
       if (node == *helper || std::ranges::find(named, own.name) != named.end() || graph.same_component(node, *helper)) {
-        return "the schema type `" + std::string(own.name) + "` has the name of " + std::string(own.description) +
-               ", and one would hide the other; rename the schema with `x-tolvane-type-name`";
+        found.try_emplace(std::string(own.name), std::string(own.description));
+        break;
       }
     }
+  }
+}
+
+std::optional<std::string> named_like_a_module_own_name(const std::vector<const ir::TypeDefinition*>& definitions,
+                                                        const ir::TypeReferenceGraph& graph) {
+  std::map<std::string, std::string> found;
+  add_types_named_like_module_own_names(definitions, graph, found);
+  if (found.empty()) return std::nullopt;
+  // In the order of the names the modules bind.
+  for (const ModuleOwnName& own : kModuleOwnNames) {
+    const auto hit = found.find(std::string(own.name));
+    if (hit == found.end()) continue;
+    return "the schema type `" + hit->first + "` has the name of " + hit->second +
+           ", and one would hide the other; rename the schema with `x-tolvane-type-name`";
   }
   return std::nullopt;
 }
@@ -372,29 +389,42 @@ constexpr std::string_view kBuiltinClassNames[] = {
     "UnicodeEncodeError", "UnicodeError", "UnicodeTranslateError", "UnicodeWarning", "UserWarning", "ValueError",
     "Warning", "ZeroDivisionError"};
 
+bool is_builtin_class_name(std::string_view name) {
+  return std::ranges::find(kBuiltinClassNames, name) != std::end(kBuiltinClassNames);
+}
+
 // A type that other modules import late (one on a reference cycle, or one that refers to itself) is named in
 // their annotations as text, which pydantic reads when the class is made: a name that Python's builtins bind
 // (`Exception`) is read as the builtin, not as the type imported after it, and the model cannot be built, so the
-// module does not import. In the type's own module the class is bound by then.
-std::optional<std::string> named_like_a_builtin(const std::vector<const ir::TypeDefinition*>& definitions,
-                                                const ir::TypeReferenceGraph& graph) {
+// module does not import. In the type's own module the class is bound by then. Gives each such builtin's name, in
+// the order of the definitions that read it.
+std::vector<std::string> types_named_like_builtins(const std::vector<const ir::TypeDefinition*>& definitions,
+                                                   const ir::TypeReferenceGraph& graph) {
+  std::vector<std::string> named;
   // Almost no document names a type so: the references imported late are worked out only when one does.
   const bool any = std::ranges::any_of(definitions, [](const ir::TypeDefinition* definition) {
-    return std::ranges::find(kBuiltinClassNames, ir::type_name_of(*definition)) != std::end(kBuiltinClassNames);
+    return is_builtin_class_name(ir::type_name_of(*definition));
   });
-  if (!any) return std::nullopt;
+  if (!any) return named;
   const ir::CyclicReferences late = ir::compute_cyclic_references(definitions, graph);
   for (const ir::TypeDefinition* definition : definitions) {
     const auto found = late.find(ir::type_name_of(*definition));
     if (found == late.end()) continue;
     for (const std::string_view builtin : kBuiltinClassNames) {
       if (builtin == found->first || !found->second.contains(builtin)) continue;
-      return "the schema type `" + std::string(builtin) +
-             "` has the name of a Python builtin, which the types that refer to it on a reference cycle would "
-             "read in its place; rename the schema with `x-tolvane-type-name`";
+      if (std::ranges::find(named, builtin) == named.end()) named.emplace_back(builtin);
     }
   }
-  return std::nullopt;
+  return named;
+}
+
+std::optional<std::string> named_like_a_builtin(const std::vector<const ir::TypeDefinition*>& definitions,
+                                                const ir::TypeReferenceGraph& graph) {
+  const std::vector<std::string> named = types_named_like_builtins(definitions, graph);
+  if (named.empty()) return std::nullopt;
+  return "the schema type `" + named.front() +
+         "` has the name of a Python builtin, which the types that refer to it on a reference cycle would read in "
+         "its place; rename the schema with `x-tolvane-type-name`";
 }
 
 // Every module on a chain of references is imported while the one before it is still being imported. Each
@@ -563,6 +593,29 @@ std::optional<std::string> first_fault(const ir::LoweredApi& api, const ir::Type
 }
 
 }  // namespace
+
+std::map<std::string, std::string> types_named_like_module_names(const ir::LoweredApi& api) {
+  std::map<std::string, std::string> found;
+  const auto suspect = [](const ir::TypeDefinition& definition) {
+    const std::string& type = ir::type_name_of(definition);
+    return is_builtin_class_name(type) || std::ranges::any_of(kModuleOwnNames, [&](const ModuleOwnName& own) {
+             return own.name == type;
+           });
+  };
+  // The graph is built only for the few documents that name a type so.
+  if (std::ranges::none_of(api.type_definitions, suspect) &&
+      std::ranges::none_of(api.namespaced_types,
+                           [&](const ir::NamespacedType& namespaced) { return suspect(namespaced.definition); })) {
+    return found;
+  }
+  const ir::TypeDefinitionGraph types(api);
+  add_types_named_like_module_own_names(types.definitions, types.graph, found);
+  for (std::string& builtin : types_named_like_builtins(types.definitions, types.graph)) {
+    found.try_emplace(std::move(builtin), "a Python builtin, which the types that refer to it on a reference cycle "
+                                          "would read in its place");
+  }
+  return found;
+}
 
 document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const ir::TypeDefinitionGraph& types,
                                               const RenamedComponents* renamed,

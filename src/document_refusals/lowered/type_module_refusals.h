@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <string>
 
 #include "document_refusals/raw/declared_type_name.h"
 #include "document_refusals/shared/refusal_messages.h"
@@ -30,5 +32,10 @@ inline constexpr std::size_t kMostCycleNames = 1500 * 1500;
 document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const ir::TypeDefinitionGraph& types,
                                               const RenamedComponents* renamed = nullptr,
                                               const openapi::OpenApi* document = nullptr);
+
+// The type names that a type module would read as one of its own names (the models' base class, the field
+// metadata class, a union's shared base) or, on a reference cycle, as a Python builtin, each with what it would
+// hide; the types named so are those `check_type_modules` refuses.
+std::map<std::string, std::string> types_named_like_module_names(const ir::LoweredApi& api);
 
 }  // namespace tolvane::document_refusals

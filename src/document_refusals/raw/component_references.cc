@@ -75,7 +75,7 @@ struct Location {
 struct ReferenceCheck {
   const json::Value& tree;
   const fs::path& spec;
-  bool vorn_strict;
+  base::DepartureOptions departures;
 
   Refused refuse(DocumentRefusal id, std::string_view location, std::string_view reference,
                  std::string fix = {}) const {
@@ -138,7 +138,7 @@ struct ReferenceCheck {
                         "point the reference at an object of its kind, under `#/components/" + std::string(*kind) +
                             "/`");
         }
-        if (vorn_strict) return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
+        if (departures.vorn_strict) return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
       }
       if (!resolves(reference)) return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
       return std::nullopt;
@@ -210,23 +210,25 @@ bool is_outside_component_kind(std::string_view reference, std::string_view kind
 }
 
 Refused check_component_refs(const json::Value& node, const json::Value& tree, const fs::path& spec,
-                             std::string_view location, bool vorn_strict) {
+                             std::string_view location, const base::DepartureOptions& departures) {
   Location at{.root = std::string(location), .steps = {}};
-  return ReferenceCheck{tree, spec, vorn_strict}.walk(node, at);
+  return ReferenceCheck{tree, spec, departures}.walk(node, at);
 }
 
-Refused check_component_sections(const json::Value& tree, const fs::path& spec, bool vorn_strict) {
+Refused check_component_sections(const json::Value& tree, const fs::path& spec,
+                                 const base::DepartureOptions& departures) {
   const json::Value* components = raw_member(tree, "components");
   if (components == nullptr) return std::nullopt;
   for (const std::string_view section : {"securitySchemes", "requestBodies", "headers"}) {
     const json::Value* value = raw_member(*components, section);
     if (value == nullptr) continue;
-    TOLVANE_RETURN_REFUSAL(check_component_refs(*value, tree, spec, "components/" + std::string(section), vorn_strict));
+    TOLVANE_RETURN_REFUSAL(check_component_refs(*value, tree, spec, "components/" + std::string(section), departures));
   }
   return std::nullopt;
 }
 
-Refused check_path_item_references(const json::Value& tree, const fs::path& spec, bool vorn_strict) {
+Refused check_path_item_references(const json::Value& tree, const fs::path& spec,
+                                   const base::DepartureOptions& departures) {
   const json::Object* paths = object_member(tree, "paths");
   if (paths == nullptr) return std::nullopt;
   for (const auto& [key, item] : *paths) {
@@ -234,7 +236,7 @@ Refused check_path_item_references(const json::Value& tree, const fs::path& spec
     auto check_member = [&](std::string_view member) -> Refused {
       const json::Value* value = raw_member(item, member);
       if (value == nullptr) return std::nullopt;
-      return check_component_refs(*value, tree, spec, "paths/" + key + "/" + std::string(member), vorn_strict);
+      return check_component_refs(*value, tree, spec, "paths/" + key + "/" + std::string(member), departures);
     };
     for (const std::string_view method : kRawOperationKeys) TOLVANE_RETURN_REFUSAL(check_member(method));
     TOLVANE_RETURN_REFUSAL(check_member("parameters"));

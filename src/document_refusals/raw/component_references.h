@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "base/departure.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/value.h"
 
@@ -13,17 +14,17 @@ namespace tolvane::document_refusals {
 // unresolved-reference or undefined-component-reference for the first bad reference below the node, whose
 // location path (for evidence) is `location`. A reference's fragment is read as written, else percent-decoded.
 // A response, parameter or header that names another operation's or path item's (which loading copies), or a
-// response's link that names a link component, passes when it resolves, unless `vorn_strict`.
+// response's link that names a link component, passes when it resolves, unless --vorn-strict.
 [[nodiscard]] Refused check_component_refs(const json::Value& node, const json::Value& tree,
                                            const std::filesystem::path& spec, std::string_view location,
-                                           bool vorn_strict);
+                                           const base::DepartureOptions& departures);
 
 // The check over its roots: `components/securitySchemes`, `requestBodies` and `headers`; then every
 // operation and the `parameters` of each path item.
 [[nodiscard]] Refused check_component_sections(const json::Value& tree, const std::filesystem::path& spec,
-                                               bool vorn_strict);
+                                               const base::DepartureOptions& departures);
 [[nodiscard]] Refused check_path_item_references(const json::Value& tree, const std::filesystem::path& spec,
-                                                 bool vorn_strict);
+                                                 const base::DepartureOptions& departures);
 
 // True when the reference does not begin with "#/components/{kind}/".
 bool is_outside_component_kind(std::string_view reference, std::string_view kind);

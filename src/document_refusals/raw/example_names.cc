@@ -219,9 +219,9 @@ std::string json_value_text(const json::Value& value) {
   return openapi::debug_text(value);
 }
 
-Refused check_duplicate_example_names(const json::Value& document, bool vorn_strict) {
+Refused check_duplicate_example_names(const json::Value& document, const base::DepartureOptions& departures) {
   // No example name reaches the SDK or its docs (examples are written by value), so two of one name break nothing.
-  if (!vorn_strict) return std::nullopt;
+  if (!departures.vorn_strict) return std::nullopt;
   for (const OperationRecord& record : list_operations(document)) {
     if (auto evidence = duplicate_example_name(document, record)) {
       return RefusalFinding(DocumentRefusal::kDuplicateExampleName, *evidence);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/departure.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/value.h"
 
@@ -11,7 +12,8 @@ namespace tolvane::document_refusals {
 
 // An example's name is its (referenced) example's summary, else its key. Only vorn-strict mode refuses: Vorn
 // does, while the SDK writes examples by value and never shows their names.
-[[nodiscard]] Refused check_duplicate_example_names(const json::Value& document, bool vorn_strict);
+[[nodiscard]] Refused check_duplicate_example_names(const json::Value& document,
+                                                    const base::DepartureOptions& departures);
 
 [[nodiscard]] Refused check_example_query_parameters(const json::Value& document);
 

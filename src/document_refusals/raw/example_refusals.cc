@@ -38,7 +38,7 @@ struct OperationView {
   std::vector<const json::Value*> params;
   const json::Value* response_media;
   const json::Value* request_media;
-  bool vorn_strict = true;
+  base::DepartureOptions departures{.vorn_strict = true};
 };
 
 Finding found(DocumentRefusal id, std::string evidence, std::string fix = {}) {
@@ -168,7 +168,7 @@ Finding optional_header_examples(const OperationView& view) {
       });
       // Vorn's usage examples would pass the header's name as the value; the SDK types the header as text and
       // its examples show a placeholder, so only Vorn refuses.
-      if (!listed && view.vorn_strict) return found(DocumentRefusal::kExampleNotEnumValue, evidence);
+      if (!listed && view.departures.vorn_strict) return found(DocumentRefusal::kExampleNotEnumValue, evidence);
     } else if (has_type(*s, "integer") || (has_type(*s, "string") && text_member_is(*s, "format", "date"))) {
       return found(DocumentRefusal::kExampleTypeMismatch, evidence,
                    "write the header's schema inline instead of a $ref, or declare the header required: true");
@@ -491,7 +491,8 @@ constexpr OperationCheck kOperationChecks[] = {
 }  // namespace
 
 std::optional<ExampleFinding> check_example_refusals(const json::Value& document, TypeNaming component_naming,
-                                                     bool vorn_strict, std::vector<ExampleFinding>* disagreeing) {
+                                                     const base::DepartureOptions& departures,
+                                                     std::vector<ExampleFinding>* disagreeing) {
   GraphWalkScreen screen;
   any_object_in(document, [&](const json::Value& schema) {
     // Each visitor starts from one member (allOf, discriminator, example) that most objects lack: one pass over
@@ -516,12 +517,12 @@ std::optional<ExampleFinding> check_example_refusals(const json::Value& document
                        resolved_parameters(document, record),
                        success_json_media(document, *record.operation),
                        request_json_media(document, *record.operation),
-                       vorn_strict};
+                       departures};
     for (const OperationCheck& check : kOperationChecks) {
       Finding finding = check.run(view);
       if (!finding) continue;
-      if (!vorn_strict && check.means == FindingMeans::VornOnly) continue;
-      if (!vorn_strict && check.means == FindingMeans::DisagreeingExample) {
+      if (!departures.vorn_strict && check.means == FindingMeans::VornOnly) continue;
+      if (!departures.vorn_strict && check.means == FindingMeans::DisagreeingExample) {
         finding->place = openapi::operation_place(record.path_key, record.method);
         if (disagreeing != nullptr) disagreeing->push_back(std::move(*finding));
         continue;

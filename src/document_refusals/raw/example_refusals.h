@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/departure.h"
 #include "document_refusals/raw/example_shape.h"
 #include "document_refusals/raw/schema_shapes.h"
 #include "json/value.h"
@@ -15,12 +16,12 @@ namespace tolvane::document_refusals {
 // The first finding of the per-operation checks (evidence led by the operation label), else of the
 // component-schema checks. A collision of type names formed from the keys alone is reported under the declared
 // naming only when the types the SDK names collide too.
-// Without `vorn_strict`, what only Vorn's own usage examples would get wrong is not refused, nor is an example of
+// Without --vorn-strict, what only Vorn's own usage examples would get wrong is not refused, nor is an example of
 // the document that disagrees with its own schema: such examples go to `disagreeing` (when given), one for each
 // check of an operation that finds one, and the search goes on.
 std::optional<ExampleFinding> check_example_refusals(const json::Value& document,
-                                                     TypeNaming component_naming = TypeNaming::FromKeys,
-                                                     bool vorn_strict = true,
+                                                     TypeNaming component_naming,
+                                                     const base::DepartureOptions& departures,
                                                      std::vector<ExampleFinding>* disagreeing = nullptr);
 
 }  // namespace tolvane::document_refusals

@@ -103,17 +103,17 @@ std::optional<std::string> plain_component_reference(std::string_view key) {
 
 }  // namespace
 
-Refused check_schema_refusals(const json::Value& document, bool vorn_strict) {
+Refused check_schema_refusals(const json::Value& document, const base::DepartureOptions& departures) {
   SchemaShapes shapes(document);
   DanglingReferenceScreen dangling_references(document);
   SchemaCheckContext context{.document = document,
-                             .strict = vorn_strict,
+                             .strict = departures.vorn_strict,
                              .shapes = shapes,
                              .dangling_references = dangling_references};
   TypeNameMaps type_names = build_type_name_maps(shapes);
   context.object_types = std::move(type_names.object);
   context.model_types = std::move(type_names.model);
-  if (vorn_strict) context.global_header_names = global_header_names(document, context.model_types);
+  if (departures.vorn_strict) context.global_header_names = global_header_names(document, context.model_types);
 
   if (const json::Object* schemas = component_schemas(document)) {
     std::size_t next_default = 0;
@@ -132,7 +132,7 @@ Refused check_schema_refusals(const json::Value& document, bool vorn_strict) {
         model_default = model_default || (it != context.model_types.end() && it->second);
       }
       ++position;
-      if (model_default && vorn_strict) {
+      if (model_default && departures.vorn_strict) {
         TOLVANE_RETURN_REFUSAL(check_named_type_defaults(schema, naming::pascal_case(key), context, location,
                                                          context.model_types, TypeNaming::FromKeys));
       }

@@ -2,6 +2,7 @@
 // through its parameters, request body and responses, passes the per-schema checks.
 #pragma once
 
+#include "base/departure.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/value.h"
 
@@ -10,7 +11,7 @@ namespace tolvane::document_refusals {
 // The first refusal of: inline enum defaults of component schemas named like models, the schema tree checks
 // of each component schema, then of each operation's schemas (with the required-reference check and the
 // generator-missing-type refusal of enum-typed global headers).
-// `vorn_strict` names the types from the schema keys alone, as Vorn does.
-[[nodiscard]] Refused check_schema_refusals(const json::Value& document, bool vorn_strict);
+// --vorn-strict names the types from the schema keys alone, as Vorn does.
+[[nodiscard]] Refused check_schema_refusals(const json::Value& document, const base::DepartureOptions& departures);
 
 }  // namespace tolvane::document_refusals

@@ -294,12 +294,12 @@ bool needs_named_type(const json::Value& schema) {
   }
 }
 
-std::optional<std::string> find_untyped_schema(const json::Value& document, bool vorn_strict) {
+std::optional<std::string> find_untyped_schema(const json::Value& document, const base::DepartureOptions& departures) {
   const json::Object* paths = object_member(document, "paths");
   if (paths == nullptr) return std::nullopt;
   // Only Vorn fails on a group named "api": here its types are written like any other group's.
   for (const auto& [path_key, item] : *paths) {
-    if (!vorn_strict || !item.is_object()) continue;
+    if (!departures.vorn_strict || !item.is_object()) continue;
     for (const std::string_view method : kRawOperationKeys) {
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation) || !operation->is_object()) continue;

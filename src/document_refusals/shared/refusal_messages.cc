@@ -53,16 +53,17 @@ std::string RefusalFinding::text() const {
   return out;
 }
 
-base::Error refusal_error(const std::filesystem::path& spec, bool vorn_strict, RefusalFamily family,
+base::Error refusal_error(const std::filesystem::path& spec, const base::DepartureOptions& departures,
+                          RefusalFamily family,
                           const RefusalFinding& finding) {
   std::string message = finding.text();
   switch (family) {
     case RefusalFamily::Document:
-      if (vorn_strict) message += " (vorn-strict refusal)";
+      if (departures.vorn_strict) message += " (vorn-strict refusal)";
       break;
     case RefusalFamily::Name:
       message = with_line_breaks_escaped(message);
-      if (vorn_strict) message += " (vorn-strict: Vorn refuses this document)";
+      if (departures.vorn_strict) message += " (vorn-strict: Vorn refuses this document)";
       break;
     case RefusalFamily::Plain:
       break;

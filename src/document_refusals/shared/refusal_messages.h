@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/departure.h"
 #include "base/result.h"
 
 namespace tolvane::document_refusals {
@@ -65,7 +66,8 @@ enum class RefusalFamily : std::uint8_t {
 
 // The InvalidSpec error of the document for the finding: "{id}: {evidence}" (the evidence alone without an id),
 // finished as its family words it.
-base::Error refusal_error(const std::filesystem::path& spec, bool vorn_strict, RefusalFamily family,
+base::Error refusal_error(const std::filesystem::path& spec, const base::DepartureOptions& departures,
+                          RefusalFamily family,
                           const RefusalFinding& finding);
 
 }  // namespace tolvane::document_refusals

@@ -13,6 +13,7 @@
 #include "emit/python/annotation.h"
 #include "emit/python/code_printer.h"
 #include "ir/api/endpoint.h"
+#include "ir/api/streamed_item.h"
 
 namespace tolvane::emit::clients {
 namespace {
@@ -39,8 +40,9 @@ FormNames form_names(bool is_async) {
 bool is_head(const ir::Endpoint& endpoint) { return endpoint.request_method == "HEAD"; }
 
 std::string stream_item_annotation(const ir::Endpoint& endpoint, python::ImportSet& imports) {
-  if (!endpoint.stream_item_type) return "typing.Any";
-  return python::python_annotation(*endpoint.stream_item_type, imports, false);
+  const std::optional<ir::TypeRef> item = ir::streamed_item_type(endpoint);
+  if (!item) return "typing.Any";
+  return python::python_annotation(*item, imports, false);
 }
 
 std::string return_annotation(const ir::Endpoint& endpoint, const EndpointSignature& signature, Form form,
@@ -129,7 +131,7 @@ void print_docstring(const ClientContext& context, const ir::Endpoint& endpoint,
     if (const auto example = docstring_example(context, endpoint, is_async)) {
       docstring.empty_line();
       docstring.section("Examples");
-      docstring.example(*example);
+      docstring.example(*example, context.api->options.departures);
     }
   }
   docstring.close();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/client_method.h"
 #include "emit/clients/client_tree.h"
@@ -14,6 +15,7 @@
 #include "emit/python/generated_header.h"
 #include "emit/templating/template_environment.h"
 #include "ir/api/endpoint.h"
+#include "ir/api/lowered_api.h"
 
 namespace tolvane::emit::clients {
 namespace {
@@ -27,11 +29,14 @@ base::Result<std::string> render_client_class(const templating::Environment& env
   for (const ir::Endpoint* endpoint : endpoints) {
     methods.emplace_back(render_client_method(context, *endpoint, is_async, imports));
   }
+  const bool annotated = departs(context.api->options.departures, base::Departure::kSubclientReturnAnnotation);
   templating::ValueList children;
   for (const std::string& child : context.children) {
+    const std::string cls = sub_client_class_name(child, is_async);
     children.push_back(templating::Value::map({
         {"attr", last_segment(child)},
-        {"cls", sub_client_class_name(child, is_async)},
+        {"cls", cls},
+        {"returns", annotated ? " -> " + cls : ""},
     }));
   }
   const templating::TemplateContext values{

@@ -142,7 +142,7 @@ templating::TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
     // A header whose one allowed value is the document's default is sent with it when none is given, so the
     // operations that require it never go out without it.
     stored.push_back(stored_value(
-        "_" + p, is_constant_header(*header)
+        "_" + p, is_constant_header(*header) && departs(inputs.departures, base::Departure::kConstantHeaderDefaultSent)
                      ? p + " if " + p + " is not None else " +
                            python::verbatim_string_literal(header->default_value.value_or(""))
                      : p));
@@ -178,7 +178,11 @@ templating::TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
       {"header", std::string(python::kGeneratedHeader)},
       {"imports_datetime", Value::boolean(imports_datetime)},
       {"environment_class", keeps_environment ? inputs.environments->class_name : ""},
-      {"sdk_name", inputs.project ? python::verbatim_string_literal(*inputs.project) : ""},
+      {"identity_prefix",
+       departs(inputs.departures, base::Departure::kSdkIdentityHeaderPrefix) ? "X-Tolvane" : "X-Vorn"},
+      {"sdk_name", inputs.project && departs(inputs.departures, base::Departure::kSdkNameVersionHeaders)
+                       ? python::verbatim_string_literal(*inputs.project)
+                       : ""},
       {"max_retries", Value::integer(inputs.max_retries)},
       {"parameters", Value::list(std::move(parameters))},
       {"stored", Value::list(std::move(stored))},
@@ -219,6 +223,7 @@ base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environ
                                                .variables = api.client_variables,
                                                .max_retries = api.options.default_max_retries,
                                                .environments = api.environments,
+                                               .departures = api.options.departures,
                                            });
 }
 

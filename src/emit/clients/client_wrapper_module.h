@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/departure.h"
 #include "base/generated_file.h"
 #include "base/result.h"
 #include "emit/templating/template_renderer.h"
@@ -28,6 +29,7 @@ struct ClientWrapperInputs {
   std::span<const ir::ClientVariable> variables;
   std::uint32_t max_retries;
   const std::optional<ir::Environments>& environments;
+  base::DepartureOptions departures;
 };
 
 // Header names, prefixes, declared values and the project name are escaped for the strings they land in.

@@ -47,8 +47,9 @@ void MethodDocstring::empty_line() {
   }
 }
 
-void MethodDocstring::example(std::string_view code) {
-  const std::string escaped = python::docstring_line(code, true);
+void MethodDocstring::example(std::string_view code, const base::DepartureOptions& departures) {
+  const std::string escaped =
+      python::docstring_line(code, departs(departures, base::Departure::kDocstringExampleEscapes));
   if (indented_empty_lines_) {
     printer_.line_with_indented_blanks(escaped);
   } else {

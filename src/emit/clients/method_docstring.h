@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/departure.h"
 #include "emit/clients/endpoint_signature.h"
 #include "emit/python/code_printer.h"
 
@@ -37,7 +38,7 @@ class MethodDocstring {
   // A block of example code: its lines as they are, its empty lines as the docstring's. The docstring's value is
   // what help() shows and what a reader copies, so the example's own escapes are escaped again and the value is the
   // example as written.
-  void example(std::string_view code);
+  void example(std::string_view code, const base::DepartureOptions& departures);
 
   // "{name} : {annotation}", the description when there is one (an empty one as an empty line), an empty line.
   void positional_entry(std::string_view name, std::string_view annotation,

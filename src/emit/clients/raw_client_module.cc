@@ -36,11 +36,11 @@ void record_module_imports(std::span<const ir::Endpoint* const> endpoints, pytho
 
 // The methods of one raw class, one per endpoint, each after an empty line.
 std::string raw_client_methods(std::span<const ir::Endpoint* const> endpoints, bool is_async,
-                               python::ImportSet& imports) {
+                               const base::DepartureOptions& departures, python::ImportSet& imports) {
   std::string text;
   for (const ir::Endpoint* endpoint : endpoints) {
     text += "\n\n";
-    text += render_raw_endpoint_method(*endpoint, is_async, imports);
+    text += render_raw_endpoint_method(*endpoint, is_async, departures, imports);
   }
   return text;
 }
@@ -56,7 +56,7 @@ RawClientClassNames raw_client_class_names(std::string_view path, std::string_vi
 
 base::Result<base::GeneratedFile> write_raw_client(const templating::Environment& environment,
                                                    std::string_view package, std::string_view client_class_name,
-                                                   const std::string& path,
+                                                   const base::DepartureOptions& departures, const std::string& path,
                                                    std::span<const ir::Endpoint* const> endpoints,
                                                    const python::TypeNamespaces& type_namespaces) {
   const RawClientClassNames names = raw_client_class_names(path, client_class_name);
@@ -72,8 +72,8 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
     const std::string wrapper_module = python::relative_prefix(imports.location()) + "core.client_wrapper";
     sync_wrapper = imports.imported_name(wrapper_module, "SyncClientWrapper");
     async_wrapper = imports.imported_name(wrapper_module, "AsyncClientWrapper");
-    sync_methods = raw_client_methods(endpoints, false, imports);
-    async_methods = raw_client_methods(endpoints, true, imports);
+    sync_methods = raw_client_methods(endpoints, false, departures, imports);
+    async_methods = raw_client_methods(endpoints, true, departures, imports);
   };
   render_classes();
   // A name imported from two modules is aliased, and the classes rendered again so that each reference reaches

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/departure.h"
 #include "base/generated_file.h"
 #include "base/result.h"
 #include "emit/python/import_set.h"
@@ -27,7 +28,7 @@ RawClientClassNames raw_client_class_names(std::string_view path, std::string_vi
 // with the path.
 base::Result<base::GeneratedFile> write_raw_client(const templating::Environment& environment,
                                                    std::string_view package, std::string_view client_class_name,
-                                                   const std::string& path,
+                                                   const base::DepartureOptions& departures, const std::string& path,
                                                    std::span<const ir::Endpoint* const> endpoints,
                                                    const python::TypeNamespaces& type_namespaces);
 

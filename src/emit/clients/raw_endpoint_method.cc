@@ -13,6 +13,7 @@
 #include "emit/python/code_printer.h"
 #include "emit/python/string_text.h"
 #include "ir/api/endpoint.h"
+#include "ir/api/streamed_item.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::emit::clients {
@@ -33,8 +34,9 @@ Form form_of(const ir::Endpoint& endpoint) {
 bool is_stream(Form form) { return form == Form::ItemStream || form == Form::ByteStream; }
 
 // A HEAD answer has no body, whatever the document declares for it: reading one would fail every success.
-bool reads_success_body(const ir::Endpoint& endpoint) {
-  return endpoint.response_type && endpoint.request_method != "HEAD";
+bool reads_success_body(const ir::Endpoint& endpoint, const base::DepartureOptions& departures) {
+  return endpoint.response_type &&
+         (endpoint.request_method != "HEAD" || !departs(departures, base::Departure::kHeadResponseBody));
 }
 
 // What the sync and async twins write differently.
@@ -95,7 +97,8 @@ void import_error_classes(const ir::Endpoint& endpoint, python::ImportSet& impor
   }
 }
 
-void record_imports(const ir::Endpoint& endpoint, Form form, const Twin& twin, python::ImportSet& imports) {
+void record_imports(const ir::Endpoint& endpoint, Form form, const Twin& twin, const base::DepartureOptions& departures,
+                    python::ImportSet& imports) {
   imports.import_module("typing");
   imports.import_from_core("request_options", "RequestOptions");
   if (is_stream(form)) imports.import_module("contextlib");
@@ -107,7 +110,7 @@ void record_imports(const ir::Endpoint& endpoint, Form form, const Twin& twin, p
     imports.import_from_core("jsonable_encoder", "encode_path_param");
   }
   if (form == Form::Paginated) imports.import_from_core("pagination", twin.pager);
-  const bool parses_json = form == Form::Paginated || (form == Form::Plain && reads_success_body(endpoint));
+  const bool parses_json = form == Form::Paginated || (form == Form::Plain && reads_success_body(endpoint, departures));
   if (parses_json && !endpoint.response_kind.reads_text()) imports.import_from_core("pydantic_utilities", "parse_obj_as");
   if (form == Form::ItemStream) {
     if (const auto* sse = std::get_if<ir::SseStream>(&endpoint.stream)) {
@@ -145,7 +148,7 @@ std::optional<std::string> environment_field_text(const ir::ServerUrlField& fiel
 }
 
 void print_request_block(const ir::Endpoint& endpoint, const Twin& twin, bool stream, const Names& names,
-                         python::ImportSet& imports, CodePrinter& p) {
+                         const base::DepartureOptions& departures, python::ImportSet& imports, CodePrinter& p) {
   print_retries_disabled_prelude(endpoint.retries_disabled, names, p);
   if (stream) {
     p.emit("$with$ self._client_wrapper.httpx_client.stream(", {{"with", twin.with_}});
@@ -159,7 +162,7 @@ void print_request_block(const ir::Endpoint& endpoint, const Twin& twin, bool st
       p.emit("base_url=self._client_wrapper.get_environment().$field$,", {{"field", *field}});
     }
     p.emit(R"(method="$method$",)", {{"method", endpoint.request_method}});
-    print_request_arguments(endpoint, imports, p);
+    print_request_arguments(endpoint, departures, imports, p);
   }
   p.emit(stream ? ") as _response:" : ")");
 }
@@ -323,14 +326,15 @@ bool writes_empty_body_guard(const ir::Endpoint& endpoint) {
 }
 
 void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& signature, const Twin& twin,
-                      const Names& names, python::ImportSet& imports, CodePrinter& p) {
+                      const Names& names, const base::DepartureOptions& departures, python::ImportSet& imports,
+                      CodePrinter& p) {
   const std::string& r = signature.return_annotation;
   const CodePrinter::Variables response{{"response", names.response}};
   if (endpoint.pagination && !endpoint.pagination->next_cursor) {
     p.emit("$page$ = $page$ if $page$ is not None else 1", {{"page", endpoint.pagination->parameter}});
     p.blank_line();
   }
-  print_request_block(endpoint, twin, false, names, imports, p);
+  print_request_block(endpoint, twin, false, names, departures, imports, p);
   p.emit(R"(
       try:
           if 200 <= _response.status_code < 300:
@@ -347,7 +351,7 @@ void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& sig
     }
     if (endpoint.response_kind.reads_text()) {
       p.emit("return $response$(response=_response, data=_response.text)", response);
-    } else if (!endpoint.pagination && !reads_success_body(endpoint)) {
+    } else if (!endpoint.pagination && !reads_success_body(endpoint, departures)) {
       p.emit("return $response$(response=_response, data=None)", response);
     } else if (!endpoint.pagination) {
       imports.import_from_core("pydantic_utilities", "parse_obj_as");
@@ -425,6 +429,22 @@ void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::
   }
   const ir::SseStream& sse = *sse_stream;
   const std::string terminator = sse.terminator ? python::string_literal(*sse.terminator) : "None";
+  // A response that may be a file or the event stream is read by the answer's Content-Type.
+  if (endpoint.response_kind.bytes_beside_events) {
+    p.emit(R"(
+        if _response.headers.get("content-type", "").partition(";")[0].strip().lower() != "text/event-stream":
+        )");
+    auto in_if = p.indent();
+    if (twin.is_async) {
+      p.emit(R"(
+          async for _chunk in _response.aiter_bytes():
+              yield _chunk
+          )");
+    } else {
+      p.emit("yield from _response.iter_bytes()");
+    }
+    p.emit("return");
+  }
   p.emit(R"(
       _event_source = $event_source$(_response)
       $for$ _sse in _event_source.$a$iter_sse():
@@ -484,8 +504,9 @@ void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::
 // the annotation of what the stream yields.
 template <typename PrintSuccess>
 void print_stream_body(const ir::Endpoint& endpoint, const Twin& twin, std::string_view streamed, const Names& names,
-                       python::ImportSet& imports, CodePrinter& p, PrintSuccess print_success) {
-  print_request_block(endpoint, twin, true, names, imports, p);
+                       const base::DepartureOptions& departures, python::ImportSet& imports, CodePrinter& p,
+                       PrintSuccess print_success) {
+  print_request_block(endpoint, twin, true, names, departures, imports, p);
   p.blank_line();
   {
     auto in_with = p.indent();
@@ -512,14 +533,16 @@ void print_stream_body(const ir::Endpoint& endpoint, const Twin& twin, std::stri
   }
 }
 
+// `item` names what the stream yields, `event_item` what each of its events is read as.
 void print_item_stream_body(const ir::Endpoint& endpoint, const Twin& twin, const std::string& item,
-                            const Names& names, python::ImportSet& imports, CodePrinter& p) {
-  print_stream_body(endpoint, twin, item, names, imports, p, [&] {
+                            const std::string& event_item, const Names& names,
+                            const base::DepartureOptions& departures, python::ImportSet& imports, CodePrinter& p) {
+  print_stream_body(endpoint, twin, item, names, departures, imports, p, [&] {
     p.blank_line();
     p.emit("$async$def _iter():", {{"async", twin.async_}});
     {
       auto in_def = p.indent();
-      print_item_loop(endpoint, twin, item, names, imports, p);
+      print_item_loop(endpoint, twin, event_item, names, imports, p);
       p.emit("return");
     }
     p.blank_line();
@@ -528,8 +551,8 @@ void print_item_stream_body(const ir::Endpoint& endpoint, const Twin& twin, cons
 }
 
 void print_byte_stream_body(const ir::Endpoint& endpoint, const Twin& twin, const Names& names,
-                            python::ImportSet& imports, CodePrinter& p) {
-  print_stream_body(endpoint, twin, "bytes", names, imports, p, [&] {
+                            const base::DepartureOptions& departures, python::ImportSet& imports, CodePrinter& p) {
+  print_stream_body(endpoint, twin, "bytes", names, departures, imports, p, [&] {
     p.emit(R"(_chunk_size = request_options.get("chunk_size", None) if request_options is not None else None)");
     if (twin.is_async) {
       p.emit(R"(
@@ -586,15 +609,21 @@ std::string response_class_name(const python::ImportSet& imports, std::string_vi
   return imports.imported_name(core_module(imports, "http_response"), class_name);
 }
 
-std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_async, python::ImportSet& imports) {
+std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_async,
+                                       const base::DepartureOptions& departures, python::ImportSet& imports) {
   const Twin& twin = is_async ? kAsync : kSync;
   const Form form = form_of(endpoint);
-  record_imports(endpoint, form, twin, imports);
+  record_imports(endpoint, form, twin, departures, imports);
   const Names names = local_names(imports, twin);
   const EndpointSignature signature = endpoint_signature(endpoint, imports);
-  const std::string item = form == Form::ItemStream && endpoint.stream_item_type
-                               ? python::python_annotation(*endpoint.stream_item_type, imports, false)
+  // What the stream yields, and the type each event is read as: the two differ where a file may come instead.
+  const std::optional<ir::TypeRef> streamed = ir::streamed_item_type(endpoint);
+  const std::string item = form == Form::ItemStream && streamed
+                               ? python::python_annotation(*streamed, imports, false)
                                : "typing.Any";
+  const std::string event_item = form == Form::ItemStream && endpoint.stream_item_type
+                                     ? python::python_annotation(*endpoint.stream_item_type, imports, false)
+                                     : "typing.Any";
   const std::string return_annotation =
       return_annotation_of(endpoint, form, twin, signature, item, names, imports);
 
@@ -606,13 +635,13 @@ std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_asy
   switch (form) {
     case Form::Plain:
     case Form::Paginated:
-      print_plain_body(endpoint, signature, twin, names, imports, method);
+      print_plain_body(endpoint, signature, twin, names, departures, imports, method);
       break;
     case Form::ItemStream:
-      print_item_stream_body(endpoint, twin, item, names, imports, method);
+      print_item_stream_body(endpoint, twin, item, event_item, names, departures, imports, method);
       break;
     case Form::ByteStream:
-      print_byte_stream_body(endpoint, twin, names, imports, method);
+      print_byte_stream_body(endpoint, twin, names, departures, imports, method);
       break;
   }
   return std::move(method).block();

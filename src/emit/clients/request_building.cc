@@ -12,6 +12,7 @@
 #include "emit/python/code_printer.h"
 #include "emit/python/string_text.h"
 #include "ir/api/endpoint.h"
+#include "ir/types/multipart_item_parts.h"
 #include "naming/ordering.h"
 
 namespace tolvane::emit::clients {
@@ -135,14 +136,16 @@ const ir::TypeRef* list_item(const ir::TypeRef& type) {
 
 // A header parameter's value as text: str() spells booleans `True`, date-times with a blank and lists as Python
 // writes them, none of which the simple style allows.
-std::string header_value(const ir::HeaderParameter& header, python::ImportSet& imports) {
+std::string header_value(const ir::HeaderParameter& header, const base::DepartureOptions& departures,
+                         python::ImportSet& imports) {
   const std::string& name = header.python_name;
   if (header.wire_style) {
     imports.import_from_core("parameter_styles", "encode_styled_header");
     return "encode_styled_header(" + name + ", explode=" + (header.wire_style->explode ? "True" : "False") + ")";
   }
   const ir::TypeRef& bare = without_optionals(header.type_ref);
-  if (!header.is_enum) {
+  if (header.is_enum && !departs(departures, base::Departure::kEnumHeaderValueText)) return name + ".value";
+  if (!header.is_enum && departs(departures, base::Departure::kParameterValueText)) {
     if (bare.is_primitive(ir::PrimitiveKind::Bool)) return "str(" + name + ").lower()";
     if (bare.is_primitive(ir::PrimitiveKind::DateTime)) return name + ".isoformat()";
     if (const ir::TypeRef* item = list_item(bare)) return joined_items(*item, name);
@@ -152,21 +155,25 @@ std::string header_value(const ir::HeaderParameter& header, python::ImportSet& i
   return "str(" + name + ")";
 }
 
-std::string query_value(const ir::QueryParameter& parameter, python::ImportSet& imports);
+std::string query_value(const ir::QueryParameter& parameter, const base::DepartureOptions& departures,
+                        python::ImportSet& imports);
 
 // `"name": value,`; or, for a value sent in a style of its own, the fields the runtime writes for it spread in.
-std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& imports) {
+std::string query_entry(const ir::QueryParameter& parameter, const base::DepartureOptions& departures,
+                        python::ImportSet& imports) {
   const std::string wire = python::string_literal(parameter.name);
-  if (!parameter.wire_style) return wire + ": " + query_value(parameter, imports) + ",";
+  if (!parameter.wire_style) return wire + ": " + query_value(parameter, departures, imports) + ",";
   imports.import_from_core("parameter_styles", "encode_styled_fields");
-  return "**encode_styled_fields(" + wire + ", " + query_value(parameter, imports) + ", " +
+  return "**encode_styled_fields(" + wire + ", " + query_value(parameter, departures, imports) + ", " +
          style_arguments(*parameter.wire_style) + "),";
 }
 
-std::string query_value(const ir::QueryParameter& parameter, python::ImportSet& imports) {
+std::string query_value(const ir::QueryParameter& parameter, const base::DepartureOptions& departures,
+                        python::ImportSet& imports) {
   const std::string& name = parameter.python_name;
   if (parameter.comma_separated) {
-    const ir::TypeRef* item = list_item(parameter.type_ref);
+    const ir::TypeRef* item =
+        departs(departures, base::Departure::kParameterValueText) ? list_item(parameter.type_ref) : nullptr;
     const std::string joined = item != nullptr ? joined_items(*item, name) : "\",\".join(map(str, " + name + "))";
     return joined + " if isinstance(" + name + ", (list, tuple, set)) else " + name;
   }
@@ -205,11 +212,12 @@ void print_dict_argument(CodePrinter& p, std::string_view name, const Lines& ent
   p.emit("},");
 }
 
-void print_query(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
+void print_query(const ir::Endpoint& endpoint, const base::DepartureOptions& departures, python::ImportSet& imports,
+                 CodePrinter& p) {
   if (endpoint.query_parameters.empty()) return;
   Lines entries;
   for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
-    entries.push_back(query_entry(parameter, imports));
+    entries.push_back(query_entry(parameter, departures, imports));
   }
   print_dict_argument(p, "params", entries);
 }
@@ -300,12 +308,13 @@ bool dumps_json(const ir::BodyProperty& property) {
   return !property.content_type || !is_list_type(property.type_ref) || ir::declares_json_content_type(property);
 }
 
-void append_form_property(const ir::BodyProperty& property, const std::string& json_module,
+void append_form_property(const ir::BodyProperty& property, bool multipart, const std::string& json_module,
                           python::ImportSet& imports, FormEntries& entries) {
   const std::string wire = python::string_literal(property.wire_name);
   const std::string& name = property.python_name;
-  if (property.content_type) {
-    const std::string content_type = python::string_literal(*property.content_type);
+  if (property.content_type || property.is_json_part) {
+    // A JSON part without a declared content type has the default one of an object, which the part must name.
+    const std::string content_type = python::string_literal(property.content_type.value_or("application/json"));
     if (property.is_json_part) {
       imports.import_from_core("jsonable_encoder", "jsonable_encoder");
       const std::string inner = dumps_json(property) ? json_module + ".dumps(jsonable_encoder(" + name + "))"
@@ -345,9 +354,10 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
     return;
   }
   std::string value = name;
-  if (property.is_json_part) {
+  if (ir::sends_item_parts(property, multipart)) {
+    // Repeated fields, one an item, each as its JSON value (an enum member's value, a date's text).
     imports.import_from_core("jsonable_encoder", "jsonable_encoder");
-    value = json_module + ".dumps(jsonable_encoder(" + name + "))";
+    value = "jsonable_encoder(" + name + ")";
     if (property.is_optional) value += " if " + name + " is not OMIT else OMIT";
   } else if (property.is_complex && !property.is_file) {
     import_convert(imports);
@@ -363,18 +373,18 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
   }
 }
 
-void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, python::ImportSet& imports,
-                CodePrinter& p) {
+void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, const base::DepartureOptions& departures,
+                python::ImportSet& imports, CodePrinter& p) {
   const bool json_parts = std::any_of(body.properties.begin(), body.properties.end(), dumps_json);
   std::string json_module = "json";
-  if (json_parts || names_json(endpoint)) {
+  if (json_parts || names_json(endpoint) || !departs(departures, base::Departure::kUnusedFormJsonImport)) {
     json_module = json_module_name(endpoint, imports);
   } else {
     imports.import_unused_json();
   }
   FormEntries entries;
   for (const ir::BodyProperty& property : body.properties) {
-    append_form_property(property, json_module, imports, entries);
+    append_form_property(property, body.multipart, json_module, imports, entries);
   }
   if (!entries.data.empty()) {
     print_dict_argument(p, "data", {std::move(entries.data).block()});
@@ -388,7 +398,8 @@ void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, python::
   }
 }
 
-void print_body(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
+void print_body(const ir::Endpoint& endpoint, const base::DepartureOptions& departures, python::ImportSet& imports,
+                CodePrinter& p) {
   if (!endpoint.body) return;
   if (const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body)) {
     print_single(*single, imports, p);
@@ -397,14 +408,15 @@ void print_body(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePr
   } else if (std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) {
     p.emit("content=request,");
   } else {
-    print_form(endpoint, std::get<ir::FormBody>(*endpoint.body), imports, p);
+    print_form(endpoint, std::get<ir::FormBody>(*endpoint.body), departures, imports, p);
   }
 }
 
 // --- headers ---
 
-void print_headers(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
-  const std::optional<std::string> content_type = request_content_type(endpoint);
+void print_headers(const ir::Endpoint& endpoint, const base::DepartureOptions& departures, python::ImportSet& imports,
+                   CodePrinter& p) {
+  const std::optional<std::string> content_type = request_content_type(endpoint, departures);
   if (!content_type && endpoint.header_parameters.empty() && endpoint.constant_headers.empty() &&
       endpoint.idempotency_headers.empty()) {
     return;
@@ -417,7 +429,7 @@ void print_headers(const ir::Endpoint& endpoint, python::ImportSet& imports, Cod
                          python::string_literal(header.name) + ": " + python::string_literal(header.value) + ",");
   }
   for (const ir::HeaderParameter& header : endpoint.header_parameters) {
-    const std::string value = header_value(header, imports);
+    const std::string value = header_value(header, departures, imports);
     entries.emplace_back(header.name,
                          python::string_literal(header.name) + ": " + value + " if " + header.python_name +
                              " is not None else None,");
@@ -465,11 +477,12 @@ std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet&
   return path_expression(pieces);
 }
 
-void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
+void print_request_arguments(const ir::Endpoint& endpoint, const base::DepartureOptions& departures,
+                             python::ImportSet& imports, CodePrinter& p) {
   if (names_json(endpoint)) imports.note_json_argument();
-  print_query(endpoint, imports, p);
-  print_body(endpoint, imports, p);
-  print_headers(endpoint, imports, p);
+  print_query(endpoint, departures, imports, p);
+  print_body(endpoint, departures, imports, p);
+  print_headers(endpoint, departures, imports, p);
   p.emit("request_options=$options$,",
          {{"options", endpoint.retries_disabled ? "_request_options_with_retries_disabled" : "request_options"}});
   if (endpoint.body) p.emit("omit=OMIT,");
@@ -481,7 +494,9 @@ void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& im
       form != nullptr && form->multipart) {
     p.emit("force_multipart=True,");
   }
-  if (endpoint.marked_idempotent) p.emit("idempotent=True,");
+  if (endpoint.marked_idempotent && departs(departures, base::Departure::kIdempotentOperationSentAgain)) {
+    p.emit("idempotent=True,");
+  }
 }
 
 }  // namespace tolvane::emit::clients

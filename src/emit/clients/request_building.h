@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/departure.h"
 #include "emit/python/import_set.h"
 #include "ir/api/endpoint_fwd.h"
 
@@ -24,6 +25,7 @@ std::string json_module_name(const ir::Endpoint& endpoint, python::ImportSet& im
 
 // Prints the call's arguments at the printer's depth (dict entries a step deeper): params, the body (json, data,
 // files or content), headers, request options, omit and the multipart switch, recording their imports.
-void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports, python::CodePrinter& printer);
+void print_request_arguments(const ir::Endpoint& endpoint, const base::DepartureOptions& departures,
+                             python::ImportSet& imports, python::CodePrinter& printer);
 
 }  // namespace tolvane::emit::clients

@@ -163,14 +163,16 @@ class Decision {
 
 }  // namespace
 
-std::optional<std::string> request_content_type(const ir::Endpoint& endpoint) {
+std::optional<std::string> request_content_type(const ir::Endpoint& endpoint,
+                                                const base::DepartureOptions& departures) {
   if (!endpoint.body) return std::nullopt;
   if (endpoint.verbatim_content_type) return endpoint.verbatim_content_type;
   if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) {
     if (form->multipart) return std::nullopt;
     // A URL-encoded form with a file goes as multipart once a file is given: the boundary only httpx's own
     // content type carries, so none is written over it (without a file httpx labels the form URL-encoded itself).
-    if (std::ranges::any_of(form->properties, [](const ir::BodyProperty& property) { return property.is_file; })) {
+    if (departs(departures, base::Departure::kUrlEncodedFileFormContentType) &&
+        std::ranges::any_of(form->properties, [](const ir::BodyProperty& property) { return property.is_file; })) {
       return std::nullopt;
     }
     return "application/x-www-form-urlencoded";

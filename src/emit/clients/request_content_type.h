@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "base/departure.h"
 #include "ir/api/endpoint_fwd.h"
 
 namespace tolvane::emit::clients {
 
 // The content-type header value, or nothing when none is sent (no body, a multipart form, or a body the
 // decision leaves to httpx).
-std::optional<std::string> request_content_type(const ir::Endpoint& endpoint);
+std::optional<std::string> request_content_type(const ir::Endpoint& endpoint,
+                                                const base::DepartureOptions& departures);
 
 }  // namespace tolvane::emit::clients

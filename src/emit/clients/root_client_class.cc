@@ -21,9 +21,11 @@ templating::Value module_entry(const std::string& path, const RootClientClassInp
   const std::string import = child_client_import(path, name, inputs.client_class_name);
   const std::string cls = clashes_with_root(name, inputs.client_class_name) ? path + "_client_" + name : name;
   const bool wrap = kImportLinePrefix + path.size() + import.size() >= kWrappedImportLength;
+  const bool annotated = departs(inputs.departures, base::Departure::kSubclientReturnAnnotation);
   return templating::Value::map({
       {"attr", path},
       {"cls", cls},
+      {"returns", annotated ? " -> " + cls : ""},
       {"import", import},
       {"wrap", templating::Value::boolean(wrap)},
   });
@@ -50,7 +52,7 @@ base::Result<std::string> render_root_client_class(const templating::Environment
   for (const std::string& path : inputs.children) modules.push_back(module_entry(path, inputs));
 
   templating::TemplateContext values =
-      root_parameter_values(inputs.auth, inputs.headers, inputs.variables, inputs.environments);
+      root_parameter_values(inputs.auth, inputs.headers, inputs.variables, inputs.environments, inputs.departures);
   values.insert({
       {"class_name", inputs.is_async ? "Async" + client : client},
       {"pkg", std::string(inputs.package)},

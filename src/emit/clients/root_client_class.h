@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/departure.h"
 #include "base/result.h"
 #include "emit/templating/template_renderer.h"
 #include "ir/api/client_auth.h"
@@ -29,6 +30,7 @@ struct RootClientClassInputs {
   std::span<const ir::ClientVariable> variables;
   const std::optional<ir::Environments>& environments;
   std::uint32_t default_max_retries = settings::kDefaultMaxRetries;
+  base::DepartureOptions departures;
 };
 
 // A child class name that equals the root client's class, or its asynchronous twin, is imported under an alias.

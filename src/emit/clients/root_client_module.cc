@@ -124,6 +124,7 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
                                                      .variables = api.client_variables,
                                                      .environments = api.environments,
                                                      .default_max_retries = api.options.default_max_retries,
+                                                     .departures = api.options.departures,
                                                  });
   };
   TOLVANE_ASSIGN_OR_RETURN(const std::string sync_class, render_class(false));

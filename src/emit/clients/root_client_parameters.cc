@@ -214,7 +214,8 @@ void add_server_variables(RootParameters& out, const ir::Environments& environme
       python::verbatim_string_literal(url_format_text(environments.url_template, environments.url_variables));
 }
 
-void add_location(RootParameters& out, const std::optional<ir::Environments>& environments) {
+void add_location(RootParameters& out, const std::optional<ir::Environments>& environments,
+                  const base::DepartureOptions& departures) {
   const std::string base_url_description = "The base url to use for requests from the client.";
   if (!environments) {
     out.location_docs.push_back(documented("base_url", "str", {base_url_description}));
@@ -229,7 +230,9 @@ void add_location(RootParameters& out, const std::optional<ir::Environments>& en
     out.location_docs.push_back(documented("base_url", "typing.Optional[str]", {base_url_description}));
     out.location_parameters.emplace_back("base_url: typing.Optional[str] = None");
     out.wrapper_location = "base_url=_get_base_url(base_url=base_url, environment=environment)";
-    out.server_variables_guard = "base_url is None and environment is " + d + " and ";
+    if (departs(departures, base::Departure::kExplicitLocationOverServerVariables)) {
+      out.server_variables_guard = "base_url is None and environment is " + d + " and ";
+    }
   } else {
     out.wrapper_location = "environment=environment";
   }
@@ -245,7 +248,8 @@ void add_location(RootParameters& out, const std::optional<ir::Environments>& en
 
 templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span<const ir::ClientHeader> headers,
                                            std::span<const ir::ClientVariable> variables,
-                                           const std::optional<ir::Environments>& environments) {
+                                           const std::optional<ir::Environments>& environments,
+                                           const base::DepartureOptions& departures) {
   RootParameters parts;
   std::vector<const ir::ClientHeader*> others;
   std::set<std::string> header_parameters;
@@ -260,7 +264,7 @@ templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span
   add_credentials(parts, auth, header_parameters);
   add_variables(parts, variables);
   add_other_headers(parts, others);
-  add_location(parts, environments);
+  add_location(parts, environments, departures);
 
   ValueList documented_parameters = parts.location_docs;
   append(documented_parameters, parts.client_docs);

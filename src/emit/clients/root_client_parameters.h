@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "base/departure.h"
 #include "emit/templating/template_value.h"
 #include "ir/api/client_auth.h"
 #include "ir/api/client_header.h"
@@ -19,6 +20,7 @@ namespace tolvane::emit::clients {
 // URL (whose server variables need not be Python names, and whose stray braces stay text).
 templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span<const ir::ClientHeader> headers,
                                            std::span<const ir::ClientVariable> variables,
-                                           const std::optional<ir::Environments>& environments);
+                                           const std::optional<ir::Environments>& environments,
+                                           const base::DepartureOptions& departures);
 
 }  // namespace tolvane::emit::clients

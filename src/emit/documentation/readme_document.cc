@@ -137,9 +137,13 @@ std::string default_environment(const ir::LoweredApi& api) {
 // The arguments the environments snippet passes besides the environment: the variables, and whatever the client
 // cannot be made without (required credentials and headers), as the usage snippet passes them.
 templating::Value environment_arguments(const ir::LoweredApi& api) {
-  const ir::ClientAuth auth = ir::credentials_required(api.auth) ? api.auth : ir::ClientAuth(ir::NoAuth{});
+  const bool required_too = departs(api.options.departures, base::Departure::kEnvironmentsSnippetCredentials);
+  const ir::ClientAuth auth =
+      required_too && ir::credentials_required(api.auth) ? api.auth : ir::ClientAuth(ir::NoAuth{});
+  const std::vector<ir::ClientHeader> no_headers;
   templating::ValueList arguments;
-  for (std::string& argument : examples::client_placeholder_args(auth, api.client_headers, api.client_variables)) {
+  for (std::string& argument :
+       examples::client_placeholder_args(auth, required_too ? api.client_headers : no_headers, api.client_variables)) {
     arguments.emplace_back(std::move(argument));
   }
   return templating::Value::list(std::move(arguments));

@@ -23,6 +23,7 @@
 #include "emit/templating/template_environment.h"
 #include "ir/api/call_path.h"
 #include "ir/api/endpoint.h"
+#include "ir/api/streamed_item.h"
 #include "markdown/code_fences.h"
 #include "markdown/parameter_rows.h"
 #include "naming/identifiers.h"
@@ -252,9 +253,9 @@ bool snippet_skipped(const ir::Endpoint& endpoint) {
 
 std::string return_type(const ir::Endpoint& endpoint, const python::TypeNamespaces& namespaces) {
   python::ImportSet imports = throwaway_imports(endpoint, namespaces);
-  const std::string item = endpoint.stream_item_type
-                               ? python::python_annotation(*endpoint.stream_item_type, imports, false, kReturnSpelling)
-                               : "typing.Any";
+  const std::optional<ir::TypeRef> streamed = ir::streamed_item_type(endpoint);
+  const std::string item =
+      streamed ? python::python_annotation(*streamed, imports, false, kReturnSpelling) : "typing.Any";
   std::string result = item;
   if (endpoint.response_kind.streaming) {
     result = "typing.Iterator[" + item + "]";

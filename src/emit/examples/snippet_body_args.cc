@@ -218,7 +218,8 @@ ExampleArg property_arg(ExampleContext& ctx, const ir::Endpoint& endpoint, const
                                    : shown.facts.null_default && p.example && p.example->is_null();
     if (selection.markdown && p.is_optional && !is_any_through_optional(p.type_ref) && shown_as_null) {
       value = ExampleValue::of_text("None");
-    } else if (p.is_closed_empty_object) {
+    } else if (p.is_closed_empty_object &&
+               departs(ctx.api->options.departures, base::Departure::kClosedEmptyObjectExample)) {
       value = empty_dict(form);
     } else {
       value = synthetic_example(ctx, p.type_ref, ExampleHint::field(p.wire_name));
@@ -256,7 +257,8 @@ void append_typed_arg(ExampleContext& ctx, const ir::Endpoint& endpoint, const i
     value = example_from_literal(ctx, type, *body.example);
   }
   if (!value) value = synthetic_example(ctx, type, ExampleHint::plain());
-  if (type.is_primitive(ir::PrimitiveKind::Bytes) && body.described && value->kind == ExampleKind::Text &&
+  if (departs(ctx.api->options.departures, base::Departure::kBinaryJsonBodyExample) &&
+      type.is_primitive(ir::PrimitiveKind::Bytes) && body.described && value->kind == ExampleKind::Text &&
       value->text == "\"string\"") {
     value->text = "b\"string\"";
   }
@@ -305,7 +307,8 @@ void append_form_args(ExampleContext& ctx, const ir::Endpoint& endpoint, const i
         value->text = "[" + value->text + "]";
         value->literal = TextLiteral::List;
       }
-    } else if (p->is_closed_empty_object) {
+    } else if (p->is_closed_empty_object &&
+               departs(ctx.api->options.departures, base::Departure::kClosedEmptyObjectExample)) {
       value = empty_dict(form);
     } else if (p->example && (is_plain_scalar_type(ctx, p->type_ref) || is_collection_type(ctx, p->type_ref) ||
                               is_date_type(ctx, p->type_ref) || is_model_type(ctx, p->type_ref))) {

@@ -171,8 +171,10 @@ ExampleValue variant_rule(ExampleContext& ctx, const ir::DiscriminatedUnion& uni
   };
   // The variant class inherits the union's base fields: without the required ones it cannot be built.
   std::vector<ExampleArg> args;
-  for (const ir::ModelField* field : ir::inherited_required_fields(union_type, variant)) {
-    args.push_back(argument_of(*field));
+  if (departs(ctx.api->options.departures, base::Departure::kUnionVariantExampleBaseFields)) {
+    for (const ir::ModelField* field : ir::inherited_required_fields(union_type, variant)) {
+      args.push_back(argument_of(*field));
+    }
   }
   const std::size_t inherited = args.size();
   for (const ir::ModelField& field : variant.fields) {

@@ -245,9 +245,10 @@ std::string call_block(const SnippetState& state, const SnippetOptions& options,
   const std::size_t width = options.is_async ? 4 : 0;
   python::CodePrinter printer;
   const std::string loop = options.is_async ? "async for" : "for";
+  const base::DepartureOptions& departures = state.ctx.api->options.departures;
   if (state.form != SnippetForm::Docstring) {
     const std::string text = render_example(call, width, width, &state.style);
-    if (!state.endpoint.response_kind.streaming) {
+    if (!state.endpoint.response_kind.streaming || !departs(departures, base::Departure::kStreamDocsIteration)) {
       printer.line(text);
       return std::move(printer).block();
     }
@@ -260,7 +261,8 @@ std::string call_block(const SnippetState& state, const SnippetOptions& options,
     return std::move(printer).block();
   }
   std::string text = render_example(call, width, width);
-  if (state.endpoint.response_kind.streaming) {
+  const bool prints_results = departs(departures, base::Departure::kDocstringExampleYield);
+  if (state.endpoint.response_kind.streaming && prints_results) {
     // A call that ends just short of the line limit is put in parentheses, as the formatter would. Only a call
     // without arguments can: it stays on one line, where one with arguments ends with a line of its own ")".
     // The layout follows the awaited call that an async stream used to show, so that only the await goes.
@@ -280,7 +282,7 @@ std::string call_block(const SnippetState& state, const SnippetOptions& options,
         $loop$ chunk in response:
             print(chunk)
     )", {{"call", text}, {"loop", loop}});
-  } else if (state.endpoint.pagination) {
+  } else if (state.endpoint.pagination && prints_results) {
     printer.emit(R"(
         response = $call$
         $loop$ item in response:

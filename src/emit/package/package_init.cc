@@ -138,7 +138,9 @@ base::Result<std::string> render_root_types_init(const templating::Environment& 
     const std::string_view module = entries[i].module;
     std::vector<std::string_view> group;
     for (; i < entries.size() && entries[i].module == module; ++i) group.push_back(entries[i].name);
-    append_type_checking_line(type_checking, "." + std::string(module), std::move(group));
+    std::string relative_module(".");
+    relative_module += module;
+    append_type_checking_line(type_checking, relative_module, std::move(group));
   }
   std::vector<std::string_view> names;
   names.reserve(entries.size());

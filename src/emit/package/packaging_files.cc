@@ -76,16 +76,21 @@ base::Result<std::string> default_clients_text(const templating::Environment& en
 base::Result<std::vector<base::GeneratedFile>> write_packaging_files(const templating::Environment& environment,
                                                                      std::string_view package,
                                                                      std::string_view project,
-                                                                     settings::Layout layout) {
+                                                                     settings::Layout layout,
+                                                                     const base::DepartureOptions& departures) {
   const bool packaged = layout == settings::Layout::Packaged;
   const std::string_view sdk_name = packaged ? project : package;
   std::vector<base::GeneratedFile> files;
   if (packaged) {
+    // The floors the SDK was found to install and import on.
+    const bool raised = departs(departures, base::Departure::kDependencyFloorsRaised);
     TOLVANE_ASSIGN_OR_RETURN(std::string pyproject,
                              templating::render_template(environment, "pyproject.toml", "pyproject.toml",
                                              {{"name", escape_toml_string(project)},
                                               {"package", escape_toml_string(package)},
-                                              {"line_length", std::to_string(pyfmt::kLineLength)}}));
+                                              {"line_length", std::to_string(pyfmt::kLineLength)},
+                                              {"pydantic_floor", raised ? "1.10.0" : "1.9.2"},
+                                              {"typing_extensions_floor", raised ? "4.6.1" : "4.0.0"}}));
     files.push_back({"pyproject.toml", std::move(pyproject)});
     files.push_back({"requirements.txt", std::string(project_text("requirements.txt"))});
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/departure.h"
 #include "base/generated_file.h"
 #include "base/result.h"
 #include "emit/templating/template_renderer.h"
@@ -17,7 +18,7 @@ namespace tolvane::emit::package {
 // Error: Render, labelled with the file.
 [[nodiscard]] base::Result<std::vector<base::GeneratedFile>> write_packaging_files(
     const templating::Environment& environment, std::string_view package, std::string_view project,
-    settings::Layout layout);
+    settings::Layout layout, const base::DepartureOptions& departures);
 
 // The text of .vorn/metadata.json: the same for every SDK, whatever it was configured with.
 std::string_view metadata_text();

@@ -84,6 +84,12 @@ InlineBody inline_body_with_bases(const Schema& schema, const std::vector<TypeDe
         }
         if (same != nullptr) {
           if (base.description) same->description = base.description;
+          // The body's own declaration serves; one that only adds constraints (`required`) gives no type, and
+          // the base's stands.
+          if (same->type_ref.is_primitive(PrimitiveKind::Any) && !base.type_ref.is_primitive(PrimitiveKind::Any)) {
+            same->type_ref = std::move(base.type_ref);
+            same->is_complex = base.is_complex;
+          }
           continue;
         }
         base.order_a = base.order_b = base.order_c = appended++;

@@ -305,7 +305,8 @@ void flatten_request_bodies(const openapi::OpenApi& document, LoweringWork& work
   if (!flattened.empty()) {
     const std::set<std::string> error_uses = error_body_reference_names(document);
     for (const std::string& name : flattened.in_order()) {
-      if (error_uses.contains(name)) {
+      if (departs(work.types.departures, base::Departure::kErrorBodyFlattenedComponentModule) &&
+          error_uses.contains(name)) {
         work.unexported_type_names.insert(name);
       } else {
         removed_bodies.add(name);

@@ -140,7 +140,8 @@ std::vector<ClientHeader> secondary_auth_headers(const openapi::OpenApi& documen
 }
 
 std::vector<ClientHeader> promote_common_headers(const HeaderStatistics& statistics, const openapi::OpenApi& document,
-                                                 const std::set<std::string>& taken_names) {
+                                                 const std::set<std::string>& taken_names,
+                                                 const base::DepartureOptions& departures) {
   std::vector<ClientHeader> headers;
   const std::uint64_t n = statistics.operation_count;
   for (const auto& [name, usage] : statistics.usages) {
@@ -164,7 +165,8 @@ std::vector<ClientHeader> promote_common_headers(const HeaderStatistics& statist
     } else if (usage.default_value && usage.scalar == HeaderScalar::PlainStr) {
       header.presence = HeaderPresence::OptionalDefaulted;
       header.default_value = usage.default_value;
-    } else if (takes_required_argument(usage, n)) {
+    } else if (departs(departures, base::Departure::kRequiredClientHeaderArgument) &&
+               takes_required_argument(usage, n)) {
       header.presence = HeaderPresence::Required;
     }
     headers.push_back(std::move(header));
@@ -172,13 +174,14 @@ std::vector<ClientHeader> promote_common_headers(const HeaderStatistics& statist
   return headers;
 }
 
-ClientHeaderCollection collect_client_headers(const openapi::OpenApi& document) {
+ClientHeaderCollection collect_client_headers(const openapi::OpenApi& document,
+                                              const base::DepartureOptions& departures) {
   ClientHeaderCollection collection;
   const bool skip_first = std::holds_alternative<HeaderKeyAuth>(lower_client_auth(document));
   collection.headers = secondary_auth_headers(document, skip_first);
   std::set<std::string> taken;
   for (const ClientHeader& header : collection.headers) taken.insert(header.header);
-  for (ClientHeader& header : promote_common_headers(header_statistics(document), document, taken)) {
+  for (ClientHeader& header : promote_common_headers(header_statistics(document), document, taken, departures)) {
     collection.headers.push_back(std::move(header));
   }
   const auto& global_headers = document.global_headers.pick();

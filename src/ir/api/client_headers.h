@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/departure.h"
 #include "ir/api/client_auth.h"
 #include "ir/api/client_header.h"
 #include "json/ordered_map.h"
@@ -38,7 +39,8 @@ std::vector<ClientHeader> secondary_auth_headers(const openapi::OpenApi& documen
 // The headers declared by at least three quarters of the operations, except the excluded and the
 // authentication headers and the taken names.
 std::vector<ClientHeader> promote_common_headers(const HeaderStatistics& statistics, const openapi::OpenApi& document,
-                                                 const std::set<std::string>& taken_names);
+                                                 const std::set<std::string>& taken_names,
+                                                 const base::DepartureOptions& departures);
 
 bool is_user_agent(std::string_view name);
 // User-Agent, Origin, Cookie and Content-Type, ignoring ASCII case.
@@ -52,6 +54,7 @@ struct ClientHeaderCollection {
   std::set<std::string> names;
 };
 
-ClientHeaderCollection collect_client_headers(const openapi::OpenApi& document);
+ClientHeaderCollection collect_client_headers(const openapi::OpenApi& document,
+                                              const base::DepartureOptions& departures);
 
 }  // namespace tolvane::ir

@@ -187,9 +187,10 @@ DiscriminantProperties discriminant_properties(const openapi::OpenApi& document)
   return properties;
 }
 
-LoweringState lower_component_types(const openapi::OpenApi& document) {
+LoweringState lower_component_types(const openapi::OpenApi& document, const base::DepartureOptions& departures) {
   const DiscriminantProperties properties = discriminant_properties(document);
   LoweringState state(document.components.schemas);
+  state.departures = departures;
   for (const auto& [name, property] : properties) state.omitted_properties[name] = property;
   // Each component's own definition, the last one its lowering makes (none when its model is still being built).
   std::vector<std::optional<std::size_t>> own;

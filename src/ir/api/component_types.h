@@ -25,6 +25,6 @@ void collect_discriminant_properties(const openapi::Schema& schema, const openap
 DiscriminantProperties discriminant_properties(const openapi::OpenApi& document);
 // The state over the document's component schemas with every component schema lowered into it, in
 // document order, under pascal_case of its key.
-LoweringState lower_component_types(const openapi::OpenApi& document);
+LoweringState lower_component_types(const openapi::OpenApi& document, const base::DepartureOptions& departures);
 
 }  // namespace tolvane::ir

@@ -10,6 +10,7 @@
 
 #include "ir/types/earlier_components.h"
 #include "ir/types/named_schema.h"
+#include "ir/types/reference_reach.h"
 #include "naming/words.h"
 #include "openapi/query/ref_chain_nullness.h"
 #include "platform/parallel_for.h"
@@ -41,6 +42,7 @@ struct LoweredApart {
 LoweredApart lower_apart(const LoweringState& whole, std::shared_ptr<MergeMemo> memo, const Component& component,
                          const EarlierDefinitions* earlier) {
   LoweringState state(*whole.component_schemas, std::move(memo));
+  state.departures = whole.departures;
   // Never empty, so that no other list of definitions can start where these do.
   state.definitions.reserve(4);
   LoweredApart lowered;
@@ -88,6 +90,13 @@ bool lower_component_types_apart(LoweringState& state, std::vector<std::optional
   components.reserve(schemas.size());
   for (const auto& [key, schema] : schemas) components.push_back({&key, &schema});
 
+  // One reach of the components for every task: built per task, it would cost the components' size once for each
+  // sixteen of them, the square of a long allOf chain's length.
+  if (!state.merge_memo->reference_reach || !state.merge_memo->reference_reach->built_for(schemas)) {
+    state.merge_memo->reference_reach = std::make_shared<const ReferenceReach>(schemas);
+  }
+  const std::shared_ptr<const ReferenceReach> reach = state.merge_memo->reference_reach;
+
   std::vector<LoweredApart> lowered(components.size());
   const std::size_t tasks = (components.size() + kComponentsPerTask - 1) / kComponentsPerTask;
   platform::parallel_for(
@@ -98,6 +107,7 @@ bool lower_component_types_apart(LoweringState& state, std::vector<std::optional
         try {
           const openapi::RefChainMemoScope nullable_chains(schemas);
           auto memo = std::make_shared<MergeMemo>();
+          memo->reference_reach = reach;
           const std::size_t end = std::min(components.size(), (task + 1) * kComponentsPerTask);
           for (std::size_t i = task * kComponentsPerTask; i < end; ++i) {
             try {

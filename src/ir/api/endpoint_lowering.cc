@@ -12,6 +12,7 @@
 #include "ir/api/other_success_bodies.h"
 #include "ir/api/parameter_lists.h"
 #include "ir/api/parameter_types.h"
+#include "ir/api/polymorphic_body_reason.h"
 #include "ir/api/request_body.h"
 #include "ir/api/request_body_helpers.h"
 #include "ir/api/request_type_name.h"
@@ -73,7 +74,9 @@ bool declares_no_json(const openapi::Response& response) {
   return true;
 }
 
-std::vector<ErrorClass> lower_errors(const openapi::Operation& operation, const openapi::SchemaEntries& components) {
+std::vector<ErrorClass> lower_errors(const openapi::Operation& operation, const openapi::SchemaEntries& components,
+                                     const base::DepartureOptions& departures) {
+  const bool by_status = departs(departures, base::Departure::kResponsesReadByStatus);
   std::vector<ErrorClass> errors;
   for (const auto& [status, response] : error_responses(operation.responses)) {
     const auto class_name = naming::status_error_class_name(status);
@@ -82,11 +85,11 @@ std::vector<ErrorClass> lower_errors(const openapi::Operation& operation, const 
     TypeRef body = chosen != nullptr ? error_body_type(*response, *chosen, *class_name)
                                      : TypeRef::primitive(PrimitiveKind::Any);
     // A body that may be null parses a `null` answer as None, not as a failure to read the declared type.
-    if (chosen != nullptr && !body.is<OptionalType>() && !body.is_primitive(PrimitiveKind::Any) &&
+    if (by_status && chosen != nullptr && !body.is<OptionalType>() && !body.is_primitive(PrimitiveKind::Any) &&
         (inline_schema_admits_null(*chosen) || openapi::schema_or_ref_chain_nullable(*chosen, components))) {
       body = make_optional(std::move(body));
     }
-    const bool text = declares_no_json(*response) &&
+    const bool text = by_status && declares_no_json(*response) &&
                       (body.is_primitive(PrimitiveKind::Str) || body.is_primitive(PrimitiveKind::Any));
     errors.push_back(ErrorClass{std::string(*class_name), std::move(body), status, text});
   }
@@ -356,16 +359,17 @@ std::string full_path(const openapi::OpenApi& document, std::string_view path_ke
 
 EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document,
                                                 const std::vector<TypeDefinition>& finished_definitions,
-                                                PythonLiteralWriter literal) {
+                                                const base::DepartureOptions& departures, PythonLiteralWriter literal) {
   return EndpointLoweringInputs{document,
                                 finished_definitions,
-                                collect_client_headers(document).names,
+                                collect_client_headers(document, departures).names,
                                 collect_client_variables(document),
-                                operation_server_fields(document),
+                                operation_server_fields(document, departures),
                                 body_reference_uses(document),
                                 std::move(literal),
                                 nullptr,
-                                std::make_shared<const DefinitionsByName>(finished_definitions)};
+                                std::make_shared<const DefinitionsByName>(finished_definitions),
+                                departures};
 }
 
 Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view path_key, std::string_view method,
@@ -377,12 +381,12 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   context.earlier_by_name = inputs.finished_by_name.get();
   context.component_schemas = &document.components.schemas;
   context.merge_memo = inputs.merge_memo;
+  context.departures = inputs.departures;
   const std::string stem = operation_name_stem(operation, method, path_key);
   const bool synthetic = uses_synthetic_examples(document, operation);
   EndpointScope scope{document,      operation,      request_type_name(document, operation, method, path_key),
                       context,       inputs.finished_definitions, inputs.literal,
-                      synthetic,     &inputs.body_reference_uses, inputs.json_lines_by_media_type,
-                      inputs.unreadable_json_lines_raise, inputs.header_default_arguments};
+                      synthetic,     &inputs.body_reference_uses};
 
   endpoint.group_path = openapi::operation_group_path(operation, path_key);
   endpoint.method_name = operation_method_name(operation, method, path_key);
@@ -424,7 +428,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
     unsupported_reason = "its parameter `" + parameter.name + "` is not in the path, query, header or cookie";
   }
 
-  endpoint.errors = lower_errors(operation, scope.document.components.schemas);
+  endpoint.errors = lower_errors(operation, scope.document.components.schemas, inputs.departures);
   lower_response(scope, stem, endpoint);
 
   bool declares_parameters = !endpoint.path_parameters.empty() || !endpoint.query_parameters.empty() ||
@@ -448,7 +452,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
       declared_header_parameter_names(operation, endpoint.constant_headers, endpoint.header_parameters);
   endpoint.idempotency_headers = idempotency_headers(document, operation);
   // Before the pagination, which names the argument that carries the page.
-  name_arguments_apart(endpoint);
+  if (departs(inputs.departures, base::Departure::kArgumentsNamedApart)) name_arguments_apart(endpoint);
   endpoint.pagination = lower_pagination(document, operation, endpoint.query_parameters);
   endpoint.retries_disabled = retries_disabled(operation);
   endpoint.server_url_field = server_url_field(inputs, operation);
@@ -473,14 +477,15 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   endpoint.request_method = method;
   endpoint.marked_idempotent =
       !endpoint.retries_disabled && marked_idempotent(operation) && !idempotent_method(method);
-  lower_other_success_bodies(scope, endpoint);
+  if (departs(inputs.departures, base::Departure::kResponsesReadByStatus)) lower_other_success_bodies(scope, endpoint);
 
   endpoint.supported = !other_location;
   if (endpoint.supported && method != "GET" && method != "HEAD" && operation.request_body && !endpoint.body) {
     const Content& content = operation.request_body->content;
     if (has_json_like_key(content) && !only_empty_json_entries(content)) {
       endpoint.supported = false;
-      unsupported_reason = "its JSON request body schema is not supported";
+      unsupported_reason = polymorphic_body_reason(document, *operation.request_body)
+                               .value_or("its JSON request body schema is not supported");
     }
   }
   if (!endpoint.supported) endpoint.unsupported_reason = std::move(unsupported_reason);

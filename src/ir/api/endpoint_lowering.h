@@ -34,15 +34,13 @@ struct EndpointLoweringInputs {
   std::shared_ptr<MergeMemo> merge_memo;
   // The component types by name: every operation looks names up in them.
   std::shared_ptr<const DefinitionsByName> finished_by_name;
-  // The choices of LoweringOptions of the same names.
-  bool json_lines_by_media_type = false;
-  bool unreadable_json_lines_raise = false;
-  bool header_default_arguments = false;
+  // Which departures from the reference's output the lowering takes.
+  base::DepartureOptions departures;
 };
 
 EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document,
                                                 const std::vector<TypeDefinition>& finished_definitions,
-                                                PythonLiteralWriter literal);
+                                                const base::DepartureOptions& departures, PythonLiteralWriter literal);
 
 // Never fails. The definitions created for the endpoint are appended to `namespaced`.
 Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view path_key, std::string_view method,

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "ir/api/endpoint.h"
 #include "ir/api/event_variants.h"
@@ -121,6 +122,16 @@ std::optional<TypeRef> lower_plain_response(EndpointScope& scope, std::string_vi
   return openapi::schema_is_nullable(schema) ? make_optional(std::move(*items)) : std::move(*items);
 }
 
+// The success response lists text/event-stream and a file media type (audio, an octet stream) beside it.
+bool offers_file_beside_events(const openapi::Operation& operation) {
+  const openapi::Response* success = success_response(operation);
+  if (success == nullptr || !success->content.contains("text/event-stream")) return false;
+  for (const auto& [key, entry] : success->content) {
+    if (is_file_media_type(key)) return true;
+  }
+  return false;
+}
+
 bool has_text_media(const Content& content) {
   for (const auto& [key, entry] : content) {
     if (is_text_media_type(key)) return true;
@@ -194,7 +205,8 @@ std::optional<TypeRef> object_response_items(std::optional<TypeRef> previous, Op
 void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpoint) {
   const openapi::Operation& operation = scope.operation;
   endpoint.response_kind.json_lines_media =
-      scope.json_lines_by_media_type && streams_json_lines_by_media_type(operation);
+      departs(scope.context.departures, base::Departure::kJsonLinesMediaTypeStream) &&
+      streams_json_lines_by_media_type(operation);
   endpoint.response_kind.streaming =
       endpoint.response_kind.json_lines_media || endpoint_streams(scope.document, operation);
   // Only an event stream reads a changed copy; a copy of the others would copy every inline schema. A JSON-lines
@@ -263,7 +275,8 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
                   ? std::get<bool>(*streaming)
                   : (!condition_set(std::get<openapi::StreamingConfig>(*streaming)) &&
                      std::get<openapi::StreamingConfig>(*streaming).format == openapi::StreamFormat::Json)))) {
-    endpoint.stream = JsonStream{.unreadable_line_raises = scope.unreadable_json_lines_raise};
+    endpoint.stream = JsonStream{
+        .unreadable_line_raises = departs(scope.context.departures, base::Departure::kUnreadableJsonLineRaises)};
   } else {
     SseStream sse;
     if (streaming != nullptr) {
@@ -293,9 +306,12 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
   if (success != nullptr) {
     const Content& content = success->second.content;
     kind.text = !content.contains("application/json") && !content.contains("*/*") && has_text_media(content);
-    kind.json_beside_text = kind.text && s0 != nullptr;
+    kind.json_beside_text = departs(scope.context.departures, base::Departure::kJsonBesideTextResponse) &&
+                            kind.text && s0 != nullptr;
   }
   kind.file = returns_file(scope.document, operation.responses);
+  kind.bytes_beside_events = departs(scope.context.departures, base::Departure::kFileOrEventStreamByContentType) && std::holds_alternative<SseStream>(endpoint.stream) &&
+                             offers_file_beside_events(operation);
   for (const auto& [key, response] : operation.responses) {
     if (key.empty() || key.front() != '2') continue;
     for (const auto& [media, entry] : response.content) {

@@ -24,10 +24,6 @@ struct EndpointScope {
   bool synthetic_examples = false;
   // How many operations of the document send each body reference (their first schema-bearing entry).
   const std::map<std::string, std::size_t>* body_reference_uses = nullptr;
-  // The choices of LoweringOptions of the same names.
-  bool json_lines_by_media_type = false;
-  bool unreadable_json_lines_raise = false;
-  bool header_default_arguments = false;
 };
 
 }  // namespace tolvane::ir

@@ -26,8 +26,8 @@ bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= '
 
 // A default is written into the URL as the text a caller would pass for it, which the constructor substitutes
 // unchanged: the delimiters of a URL (a host's port, a base path's slashes) stay, and an escape already written
-// stays one. Only what no URL may hold is escaped.
-std::string percent_encoded(std::string_view text) {
+// stays one. Only what no URL may hold is escaped; without `keeps_delimiters`, every byte but the unreserved ones.
+std::string percent_encoded_default(std::string_view text, bool keeps_delimiters) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   static constexpr std::string_view kReserved = ":/?#[]@!$&'()*+,;=";
   std::string out;
@@ -35,7 +35,7 @@ std::string percent_encoded(std::string_view text) {
     const char c = text[i];
     const bool escape_kept = c == '%' && i + 2 < text.size() && is_hex_digit(text[i + 1]) && is_hex_digit(text[i + 2]);
     if (naming::is_letter_or_digit(c) || c == '-' || c == '.' || c == '_' || c == '~' ||
-        kReserved.find(c) != std::string_view::npos || escape_kept) {
+        (keeps_delimiters && (kReserved.find(c) != std::string_view::npos || escape_kept))) {
       out += c;
     } else {
       const auto byte = static_cast<unsigned char>(c);
@@ -66,10 +66,11 @@ std::optional<std::string> environment_name(const openapi::Server& server) {
 
 }  // namespace
 
-std::string server_url(const openapi::Server& server) {
+std::string server_url(const openapi::Server& server, const base::DepartureOptions& departures) {
+  const bool keeps_delimiters = departs(departures, base::Departure::kServerVariableDefaultDelimiters);
   std::string url = nonblank_text(server.default_url.pick()).value_or(server.url);
   for (const auto& [name, variable] : server.variables) {
-    url = base::replace_all(url, "{" + name + "}", percent_encoded(variable.default_value));
+    url = base::replace_all(url, "{" + name + "}", percent_encoded_default(variable.default_value, keeps_delimiters));
   }
   if (url == "/") return "";
   if (url.ends_with('/') && !url.ends_with("://")) url.pop_back();
@@ -91,7 +92,8 @@ std::vector<UrlVariable> url_variables(const openapi::Server& server) {
   return variables;
 }
 
-std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& document) {
+std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& document,
+                                                    const base::DepartureOptions& departures) {
   std::vector<EnvironmentUrl> fields;
   for (const auto& [path, item] : document.paths) {
     for (const auto& [method, operation] : path_item_operations(item)) {
@@ -102,14 +104,15 @@ std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& docu
         if (naming::is_python_keyword(field)) field += '_';
         bool seen = false;
         for (const EnvironmentUrl& existing : fields) seen = seen || existing.name == field;
-        if (!seen) fields.push_back(EnvironmentUrl{std::move(field), server_url(server)});
+        if (!seen) fields.push_back(EnvironmentUrl{std::move(field), server_url(server, departures)});
       }
     }
   }
   return fields;
 }
 
-std::vector<ReplacedServer> replaced_environment_servers(const openapi::OpenApi& document) {
+std::vector<ReplacedServer> replaced_environment_servers(const openapi::OpenApi& document,
+                                                        const base::DepartureOptions& departures) {
   std::vector<ReplacedServer> replaced;
   std::vector<std::pair<std::string, std::size_t>> named;
   for (std::size_t i = 0; i < document.servers.size(); ++i) {
@@ -120,7 +123,7 @@ std::vector<ReplacedServer> replaced_environment_servers(const openapi::OpenApi&
       named.emplace_back(*name, i);
       continue;
     }
-    if (server_url(document.servers[entry->second]) != server_url(document.servers[i])) {
+    if (server_url(document.servers[entry->second], departures) != server_url(document.servers[i], departures)) {
       replaced.push_back(ReplacedServer{*name, entry->second, i});
     }
     entry->second = i;
@@ -128,8 +131,8 @@ std::vector<ReplacedServer> replaced_environment_servers(const openapi::OpenApi&
   return replaced;
 }
 
-std::optional<Environments> build_environments(const openapi::OpenApi& document,
-                                               std::string_view client_class_name) {
+std::optional<Environments> build_environments(const openapi::OpenApi& document, std::string_view client_class_name,
+                                               const base::DepartureOptions& departures) {
   if (document.servers.empty()) return std::nullopt;
   // Named servers in the order of each name's first occurrence; a repeated name takes the later server.
   std::vector<std::pair<std::string, const openapi::Server*>> named;
@@ -148,17 +151,17 @@ std::optional<Environments> build_environments(const openapi::OpenApi& document,
   Environments environments;
   const openapi::Server* default_server = &document.servers.front();
   if (named.empty()) {
-    environments.default_environment = EnvironmentUrl{"DEFAULT", server_url(*default_server)};
+    environments.default_environment = EnvironmentUrl{"DEFAULT", server_url(*default_server, departures)};
   } else {
     default_server = named.front().second;
-    environments.default_environment = EnvironmentUrl{named.front().first, server_url(*default_server)};
+    environments.default_environment = EnvironmentUrl{named.front().first, server_url(*default_server, departures)};
     for (std::size_t i = 1; i < named.size(); ++i) {
-      environments.other_environments.push_back(EnvironmentUrl{named[i].first, server_url(*named[i].second)});
+      environments.other_environments.push_back(EnvironmentUrl{named[i].first, server_url(*named[i].second, departures)});
     }
   }
   environments.url_template = default_server->url;
   environments.url_variables = url_variables(*default_server);
-  environments.url_fields = operation_server_fields(document);
+  environments.url_fields = operation_server_fields(document, departures);
   environments.class_name = std::string(client_class_name) + "Environment";
   return environments;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/departure.h"
 #include "ir/api/environments.h"
 #include "openapi/model/open_api.h"
 
@@ -15,12 +16,13 @@ namespace tolvane::ir {
 
 // The default-URL extension (when a non-blank string) or the url, variables substituted with their
 // percent-encoded defaults, one final "/" removed ("/" alone gives the empty text).
-std::string server_url(const openapi::Server& server);
+std::string server_url(const openapi::Server& server, const base::DepartureOptions& departures);
 
 std::vector<UrlVariable> url_variables(const openapi::Server& server);
 
 // One field per named server of the operations, first name wins.
-std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& document);
+std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& document,
+                                                    const base::DepartureOptions& departures);
 
 // A document server whose environment member a later server of the same name takes (`earlier` and `later` are
 // indices into the document's `servers`).
@@ -31,10 +33,11 @@ struct ReplacedServer {
 };
 
 // Each replacement in document order; two servers that give one name and one URL lose nothing and are left out.
-std::vector<ReplacedServer> replaced_environment_servers(const openapi::OpenApi& document);
+std::vector<ReplacedServer> replaced_environment_servers(const openapi::OpenApi& document,
+                                                        const base::DepartureOptions& departures);
 
 // None without document servers.
-std::optional<Environments> build_environments(const openapi::OpenApi& document,
-                                               std::string_view client_class_name);
+std::optional<Environments> build_environments(const openapi::OpenApi& document, std::string_view client_class_name,
+                                               const base::DepartureOptions& departures);
 
 }  // namespace tolvane::ir

@@ -19,11 +19,15 @@ namespace {
 
 // One wire name declared twice of one type (two parts of an allOf): a value must satisfy both, which is the one
 // field with the stricter flags. Declarations of different types stay for the refusal.
-bool merged_into(ModelField& earlier, const ModelField& later) {
+// With `narrowed`, declarations of different types are one field too: the earlier declaration serves (a union
+// variant's own, which narrows the one of the component it extends).
+bool merged_into(ModelField& earlier, const ModelField& later, bool narrowed = false) {
   if (earlier.wire_name != later.wire_name || earlier.python_name != later.python_name ||
-      !(earlier.type_ref == later.type_ref)) {
+      (!narrowed && !(earlier.type_ref == later.type_ref))) {
     return false;
   }
+  // A declaration that only adds constraints gives no type: the other's stands.
+  if (narrowed && earlier.type_ref.is_primitive(PrimitiveKind::Any)) earlier.type_ref = later.type_ref;
   earlier.required = earlier.required || later.required;
   earlier.optional = earlier.optional && later.optional;
   earlier.nullable = earlier.nullable && later.nullable;
@@ -55,7 +59,7 @@ bool python_names_distinct(const std::vector<ModelField>& fields, const ModelFie
 // contested Python name keeps it, and no field is named like another field's wire name: the model fills fields by
 // Python name as well as by wire name, so such a key would fill both fields. The others take trailing underscores
 // in class order, under an alias of their own wire name.
-void name_apart(std::vector<ModelField>& fields, const ModelField* extra) {
+void name_apart(std::vector<ModelField>& fields, const ModelField* extra, bool narrowed = false) {
   if (fields.size() < 2 && extra == nullptr) return;
   if (python_names_distinct(fields, extra)) return;
   // Copies: the fields move below.
@@ -75,7 +79,7 @@ void name_apart(std::vector<ModelField>& fields, const ModelField* extra) {
     const auto found = by_python.find(field.python_name);
     const ModelField* earlier = found == by_python.end() ? nullptr : found->second ? &kept[*found->second] : extra;
     if (earlier != nullptr && earlier->wire_name == field.wire_name) {
-      if (found->second && merged_into(kept[*found->second], field)) continue;
+      if (found->second && merged_into(kept[*found->second], field, narrowed)) continue;
     } else if (earlier != nullptr || others(field, field.python_name)) {
       while (by_python.contains(field.python_name) || others(field, field.python_name)) field.python_name += '_';
       field.named_apart = true;
@@ -139,7 +143,8 @@ void name_variants_apart_from_base(DiscriminatedUnion& union_type, const ModelFi
   }
 }
 
-void name_apart(TypeDefinition& definition) {
+// `narrowed`: a variant's property declared again by the component it extends is one field, the variant's.
+void name_apart(TypeDefinition& definition, bool narrowed) {
   if (auto* model = std::get_if<Model>(&definition)) {
     name_apart(model->fields, nullptr);
     return;
@@ -150,7 +155,7 @@ void name_apart(TypeDefinition& definition) {
   ModelField discriminant;
   discriminant.wire_name = union_type->discriminant;
   discriminant.python_name = discriminant_python_name(*union_type);
-  for (DiscriminatedVariant& variant : union_type->variants) name_apart(variant.fields, &discriminant);
+  for (DiscriminatedVariant& variant : union_type->variants) name_apart(variant.fields, &discriminant, narrowed);
   name_variants_apart_from_base(*union_type, discriminant);
 }
 
@@ -301,13 +306,37 @@ void name_bases_apart(const Models& models, const std::vector<Model*>& all) {
   }
 }
 
+// Whether any field of the models could be named apart from another class's: one whose Python name another field
+// has under another wire name, or one whose Python name is another field's wire name. Renaming starts only at such a
+// field, so without one the class-by-class passes below, whose cost grows with the depth of every hierarchy, change
+// nothing and are skipped: a long allOf chain of distinct names costs time in proportion to its length.
+bool any_field_name_meets_another(const std::vector<Model*>& all) {
+  std::unordered_map<std::string_view, std::string_view> wire_of_python;
+  WireNames wires;
+  bool meets = false;
+  for (const Model* model : all) {
+    for (const ModelField& field : model->fields) {
+      wires.insert(field.wire_name);
+      const auto [found, first] = wire_of_python.try_emplace(field.python_name, field.wire_name);
+      if (!first && found->second != field.wire_name) meets = true;
+    }
+  }
+  if (meets) return true;
+  for (const Model* model : all) {
+    for (const ModelField& field : model->fields) {
+      if (field.python_name != field.wire_name && wires.contains(field.python_name)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void name_fields_apart(LoweredApi& api) {
-  for (TypeDefinition& definition : api.type_definitions) name_apart(definition);
-  for (NamespacedType& namespaced : api.namespaced_types) name_apart(namespaced.definition);
-  const Models models(api);
-  const std::unordered_map<const Model*, WireNames> below = wire_names_below(models, api);
+  // Vorn refuses a variant that narrows a property of its component's base.
+  const bool narrowed = !api.options.departures.vorn_strict;
+  for (TypeDefinition& definition : api.type_definitions) name_apart(definition, narrowed);
+  for (NamespacedType& namespaced : api.namespaced_types) name_apart(namespaced.definition, narrowed);
   std::vector<Model*> all;
   for (TypeDefinition& definition : api.type_definitions) {
     if (auto* model = std::get_if<Model>(&definition)) all.push_back(model);
@@ -315,6 +344,9 @@ void name_fields_apart(LoweredApi& api) {
   for (NamespacedType& namespaced : api.namespaced_types) {
     if (auto* model = std::get_if<Model>(&namespaced.definition)) all.push_back(model);
   }
+  if (!any_field_name_meets_another(all)) return;
+  const Models models(api);
+  const std::unordered_map<const Model*, WireNames> below = wire_names_below(models, api);
   std::unordered_set<const Model*> done;
   for (Model* model : all) name_apart_from_bases(models, below, *model, done);
   name_bases_apart(models, all);

@@ -1,9 +1,12 @@
 // Root definitions that move to the types package of a sub-client.
 #include "ir/api/grouped_types.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "ir/types/type_definition.h"
 #include "openapi/query/operation_groups.h"
@@ -28,7 +31,38 @@ void move_definition(std::string_view name, const std::string& group_path, std::
 
 }  // namespace
 
+namespace {
+
+// A component that is only a `$ref` to another whose key gives the same type name (`date_range` to `dateRange`)
+// lowers to an alias of its own name: the two keys name one schema, and the other definition is its type.
+bool is_alias_of_itself(const TypeDefinition& definition) {
+  const auto* alias = std::get_if<Alias>(&definition);
+  if (alias == nullptr) return false;
+  const auto* named = alias->target.get_if<NamedType>();
+  return named != nullptr && named->name == alias->type_name;
+}
+
+void drop_aliases_of_themselves(std::vector<TypeDefinition>& definitions) {
+  if (std::none_of(definitions.begin(), definitions.end(), is_alias_of_itself)) return;
+  std::set<std::string_view> defined;
+  for (const TypeDefinition& definition : definitions) {
+    if (!is_alias_of_itself(definition)) defined.insert(type_name_of(definition));
+  }
+  std::set<std::string> dropped;
+  for (const TypeDefinition& definition : definitions) {
+    if (is_alias_of_itself(definition) && defined.contains(type_name_of(definition))) {
+      dropped.insert(type_name_of(definition));
+    }
+  }
+  std::erase_if(definitions, [&](const TypeDefinition& definition) {
+    return is_alias_of_itself(definition) && dropped.contains(type_name_of(definition));
+  });
+}
+
+}  // namespace
+
 std::vector<std::string> dedupe_definitions_last_wins(std::vector<TypeDefinition>& definitions) {
+  drop_aliases_of_themselves(definitions);
   std::map<std::string, const TypeDefinition*> last;
   std::set<std::string> differing;
   std::vector<TypeDefinition> kept;

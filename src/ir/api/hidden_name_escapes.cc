@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ir/api/endpoint.h"
+#include "ir/types/multipart_item_parts.h"
 
 namespace tolvane::ir {
 
@@ -232,9 +233,11 @@ std::set<std::string, std::less<>> names_method_reads(const Endpoint& endpoint) 
     converted(single->type_ref);
   }
   if (const auto* properties = body_properties(endpoint)) {
+    const auto* form = std::get_if<FormBody>(&*endpoint.body);
+    const bool multipart = form != nullptr && form->multipart;
     for (const BodyProperty& property : *properties) {
       if (property.is_complex) converted(property.type_ref);
-      if (property.is_json_part) names.insert("jsonable_encoder");
+      if (property.is_json_part || sends_item_parts(property, multipart)) names.insert("jsonable_encoder");
       if (property.content_type && !property.is_json_part) names.insert("core");
     }
   }

@@ -76,7 +76,7 @@ struct LoweredApi {
   std::vector<std::string> subclient_paths;  // first-seen order
   std::vector<Endpoint> endpoints;
   std::vector<ReplacedEndpoint> replaced_endpoints;  // in lowering order
-  std::vector<RenamedMethod> renamed_methods;        // in endpoint order; only with name_methods_apart
+  std::vector<RenamedMethod> renamed_methods;        // in endpoint order; only outside --vorn-strict
   // Root type names of which a later, different definition took the place of an earlier one, in the order of
   // type_definitions as lowered.
   std::vector<std::string> replaced_type_names;

@@ -209,8 +209,10 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
   std::optional<std::string> project_name = settings.project_name;
   std::optional<std::string> client_class_name = settings.client_class_name;
   // Names given are judged as given; the names tolvane makes from the title are made to work.
+  const base::DepartureOptions departures = tolvane::settings::departure_options(settings);
   if (!package_name) {
-    std::vector<TitleNameChange> changes = title_name_changes(title);
+    std::vector<TitleNameChange> changes;
+    if (departs(departures, base::Departure::kTitleNamesReplaced)) changes = title_name_changes(title);
     std::erase_if(changes, [&](const TitleNameChange& change) {
       return (change.setting == "project-name" && project_name) ||
              (change.setting == "client-class-name" && client_class_name);
@@ -256,11 +258,7 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
       .enum_type = settings.enum_type,
       .layout = settings.layout,
       .extra_fields = settings.extra_fields,
-      .name_methods_apart = !settings.vorn_strict,
-      .json_lines_by_media_type = !settings.vorn_strict,
-      .unreadable_json_lines_raise = !settings.vorn_strict,
-      .required_nullable_arguments = !settings.vorn_strict,
-      .header_default_arguments = !settings.vorn_strict,
+      .departures = departures,
   };
   const std::string& class_name = options.client_class_name;
   if (!is_python_identifier(class_name)) {
@@ -292,18 +290,15 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   api.replaced_type_names = std::move(replaced_type_names);
   api.component_schema_keys.reserve(document.components.schemas.size());
   for (const auto& [key, schema] : document.components.schemas) api.component_schema_keys.push_back(key);
-  api.client_headers = collect_client_headers(document).headers;
+  api.client_headers = collect_client_headers(document, options.departures).headers;
 
   {
     EndpointLoweringInputs inputs =
-        endpoint_lowering_inputs(document, root, [](const json::Value& value, bool int64) {
+        endpoint_lowering_inputs(document, root, options.departures, [](const json::Value& value, bool int64) {
           return ExampleLiteral::of_python(value, int64);
         });
     inputs.merge_memo = work.types.merge_memo;
-    inputs.json_lines_by_media_type = options.json_lines_by_media_type;
-    inputs.header_default_arguments = options.header_default_arguments;
-    inputs.unreadable_json_lines_raise = options.unreadable_json_lines_raise;
-    LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared, options.name_methods_apart);
+    LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared, !options.departures.vorn_strict);
     work.endpoints = std::move(lowered.endpoints);
     api.replaced_endpoints = std::move(lowered.replaced);
   }
@@ -315,7 +310,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   lower_error_bodies(document, api.errors, work.types);
 
   api.options = options;
-  api.environments = build_environments(document, options.client_class_name);
+  api.environments = build_environments(document, options.client_class_name, options.departures);
   move_grouped_types(document, payloads, root, work.namespaced);
   retarget_unwritten_variant_field_types(root, work.namespaced);
   merge_variants_of_one_value(root, work.namespaced);
@@ -328,7 +323,9 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
     if (options.enum_type == settings::EnumType::Literals) {
       for (HeaderParameter& parameter : endpoint.header_parameters) parameter.is_enum = false;
     }
-    if (options.required_nullable_arguments) mark_required_nullable_arguments(endpoint);
+    if (departs(options.departures, base::Departure::kRequiredNullableArgument)) {
+      mark_required_nullable_arguments(endpoint);
+    }
   }
 
   api.subclient_paths = subclient_paths(document);
@@ -345,16 +342,18 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   api.type_definitions.shrink_to_fit();
   api.namespaced_types.shrink_to_fit();
   api.endpoints.shrink_to_fit();
-  name_subclients_apart(api);
+  if (departs(options.departures, base::Departure::kSubclientNamedApart)) name_subclients_apart(api);
   // After the sub-clients took their final names, which the methods are named apart from.
-  if (options.name_methods_apart) api.renamed_methods = name_methods_apart(api.endpoints, api.subclient_paths);
-  escape_methods_hiding_class_reads(api);
+  if (!options.departures.vorn_strict) api.renamed_methods = name_methods_apart(api.endpoints, api.subclient_paths);
+  if (departs(options.departures, base::Departure::kMethodsNamedApartFromClassReads)) {
+    escape_methods_hiding_class_reads(api);
+  }
   settle_model_bases(api);
   // Before the escapes: a discriminant without a default binds no name that a field could read.
   require_lone_variant_discriminants(api);
   keep_event_union_discriminators(api);
   escape_hiding_names(api);
-  name_fields_apart(api);
+  if (departs(options.departures, base::Departure::kFieldsNamedApart)) name_fields_apart(api);
   order_enums_before_lenient_members(api);
   return api;
 }
@@ -362,20 +361,21 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
 }  // namespace
 
 LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options) {
-  if (!discriminators_leading_nowhere(document).empty()) {
+  if (departs(options.departures, base::Departure::kDiscriminatorMappingNowhere) &&
+      !discriminators_leading_nowhere(document).empty()) {
     openapi::OpenApi read = document;
     const DiscriminatorsSetAside unread_discriminators(read);
     const openapi::RefChainMemoScope nullable_chains(read.components.schemas);
-    return lower_after_component_types(read, options, lower_component_types(read));
+    return lower_after_component_types(read, options, lower_component_types(read, options.departures));
   }
   const openapi::RefChainMemoScope nullable_chains(document.components.schemas);
-  return lower_after_component_types(document, options, lower_component_types(document));
+  return lower_after_component_types(document, options, lower_component_types(document, options.departures));
 }
 
 LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringOptions& options) {
   const DiscriminatorsSetAside unread_discriminators(document);
   const openapi::RefChainMemoScope nullable_chains(document.components.schemas);
-  LoweringState component_types = lower_component_types(document);
+  LoweringState component_types = lower_component_types(document, options.departures);
   LoweredApis lowered;
   std::unordered_set<const openapi::Operation*> named = operations_with_own_naming_extensions(document);
   if (named.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/departure.h"
 #include "settings/default_max_retries.h"
 #include "settings/setting_words.h"
 
@@ -17,21 +18,10 @@ struct LoweringOptions {
   settings::EnumType enum_type = settings::EnumType::PythonEnums;
   settings::Layout layout = settings::Layout::Packaged;
   settings::ExtraFields extra_fields = settings::ExtraFields::Allow;
-  // A method whose name an earlier method of its client, or a sub-client of it, has already is named apart
-  // (`name_2`, ...) rather than hidden or hiding; off under --vorn-strict, which refuses such documents.
-  bool name_methods_apart = false;
-  // A success response offered only as a JSON-lines media type (application/x-ndjson, ...) is read as a stream of
-  // JSON values without a streaming extension; off under --vorn-strict, which reads it as one JSON value.
-  bool json_lines_by_media_type = false;
-  // A line of a JSON-lines stream that does not parse raises, rather than being skipped without a word; off under
-  // --vorn-strict.
-  bool unreadable_json_lines_raise = false;
-  // A JSON body property the schema requires and admits null is an argument the caller must give (None too), not
-  // one left out by default, which would send a body without it; off under --vorn-strict.
-  bool required_nullable_arguments = false;
-  // An optional header parameter with a default is an argument defaulting to it, rather than a header always sent
-  // with that value; off under --vorn-strict.
-  bool header_default_arguments = false;
+  // Which departures from the reference's output this generation takes, and whether it refuses what the
+  // reference refuses (a method whose name an earlier method of its client, or a sub-client of it, has already
+  // is named apart, `name_2`, only outside --vorn-strict, which refuses such documents).
+  base::DepartureOptions departures;
   friend bool operator==(const LoweringOptions&, const LoweringOptions&) = default;
 };
 

@@ -208,7 +208,9 @@ std::vector<PathParameter> lower_path_parameters(EndpointScope& scope, const std
       path.ref_has_pattern = component != nullptr && component->pattern.has_value();
     }
     path.complex_value = complex_and_not_scalar(scope.context, path.type_ref);
-    path.wire_style = path_wire_style(&scope.document.components.schemas, parameter);
+    if (departs(scope.context.departures, base::Departure::kDeclaredStylesSent)) {
+      path.wire_style = path_wire_style(&scope.document.components.schemas, parameter);
+    }
     parameters.push_back(std::move(path));
   }
   return parameters;
@@ -270,7 +272,8 @@ std::vector<QueryParameter> lower_query_parameters(EndpointScope& scope) {
     query.description = trim_trailing_newlines(parameter.description);
     query.required = is_required(parameter);
     query.nullable = parameter.schema && openapi::schema_declares_null(*parameter.schema);
-    if (effective != nullptr && !constrains_nothing(*effective)) {
+    if (effective != nullptr && !constrains_nothing(*effective) &&
+        departs(scope.context.departures, base::Departure::kDeclaredStylesSent)) {
       query.wire_style = query_wire_style(&scope.document.components.schemas, parameter, query.comma_separated);
     }
     if (const auto& value = parameter.default_value.pick()) {
@@ -290,7 +293,9 @@ std::vector<ConstantHeader> lower_constant_headers(const EndpointScope& scope,
     }
     if (!parameter.schema || !parameter.schema->default_value) continue;
     // An optional one is an argument defaulting to that value: the caller may send another or none.
-    if (scope.header_default_arguments && !is_required(parameter)) continue;
+    if (departs(scope.context.departures, base::Departure::kHeaderDefaultArgument) && !is_required(parameter)) {
+      continue;
+    }
     const json::Value& value = *parameter.schema->default_value;
     if (value.is_text() && !value.as_text().empty()) headers.push_back(ConstantHeader{parameter.name, value.as_text()});
   }
@@ -320,8 +325,11 @@ std::vector<HeaderParameter> lower_header_parameters(EndpointScope& scope,
     header.example = parameter_example_literal(scope.document, parameter, scope.literal);
     header.required = is_required(parameter);
     header.is_enum = parameter.schema && openapi::string_enum_values(*parameter.schema).has_value();
-    header.wire_style = header_wire_style(&scope.document.components.schemas, parameter);
-    if (scope.header_default_arguments && !header.required && parameter.schema && parameter.schema->default_value) {
+    if (departs(scope.context.departures, base::Departure::kDeclaredStylesSent)) {
+      header.wire_style = header_wire_style(&scope.document.components.schemas, parameter);
+    }
+    if (departs(scope.context.departures, base::Departure::kHeaderDefaultArgument) && !header.required &&
+        parameter.schema && parameter.schema->default_value) {
       const json::Value& value = *parameter.schema->default_value;
       if (value.is_text() && !value.as_text().empty()) {
         if (std::optional<ExampleLiteral> literal = scope.literal(value, false)) header.default_value = literal->python;

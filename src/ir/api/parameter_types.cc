@@ -49,7 +49,7 @@ TypeRef optional_unless_any(TypeRef type, bool admits_null) {
 TypeRef lower_single_member(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
                             std::string_view type_name, const Schema& member) {
   if (auto values = openapi::string_enum_values(member)) {
-    context.definitions.emplace_back(enum_members(member, type_name, *values, std::nullopt));
+    context.definitions.emplace_back(enum_members(member, type_name, *values, std::nullopt, context.departures));
     return TypeRef::named(std::string(type_name));
   }
   if (member.reference) return TypeRef::named(openapi::schema_ref_type_name(*member.reference));
@@ -68,7 +68,7 @@ TypeRef lower_member_of_several(OperationLoweringContext& context, std::string_v
     if (auto values = openapi::string_enum_values(member)) {
       const std::string variant = union_variant_name(type_name, position, member.properties.values, non_null);
       context.definitions.emplace_back(
-          enum_members(member, variant, *values, docstring_text(member.description)));
+          enum_members(member, variant, *values, docstring_text(member.description), context.departures));
       return TypeRef::named(variant);
     }
   }
@@ -78,7 +78,8 @@ TypeRef lower_member_of_several(OperationLoweringContext& context, std::string_v
       if (auto values = openapi::string_enum_values(items)) {
         const std::string variant = union_variant_name(type_name, position, member.properties.values, non_null);
         const std::string item_name = variant + "Item";
-        context.definitions.emplace_back(enum_members(items, item_name, *values, docstring_text(items.description)));
+        context.definitions.emplace_back(
+            enum_members(items, item_name, *values, docstring_text(items.description), context.departures));
         return TypeRef::list(TypeRef::named(item_name));
       }
     }
@@ -144,7 +145,8 @@ TypeRef lower_parameter_type(OperationLoweringContext& context, std::string_view
   if (auto values = openapi::string_enum_values(schema)) {
     Schema copy = schema;
     copy.enum_varnames = std::nullopt;
-    context.definitions.emplace_back(enum_members(copy, type_name, *values, docstring_text(schema.description)));
+    context.definitions.emplace_back(
+        enum_members(copy, type_name, *values, docstring_text(schema.description), context.departures));
     return TypeRef::named(type_name);
   }
   if (const std::vector<Schema>* members = one_of_else_any_of(schema)) {

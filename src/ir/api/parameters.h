@@ -51,7 +51,7 @@ struct HeaderParameter {
   bool required = false;
   bool is_enum = false;  // the values form a closed set of strings
   std::optional<WireStyle> wire_style = std::nullopt;  // an object in the simple style
-  std::optional<std::string> default_value;  // the Python literal of an optional header's declared default
+  std::optional<std::string> default_value = std::nullopt;  // the Python literal of an optional header's default
   friend bool operator==(const HeaderParameter&, const HeaderParameter&) = default;
 };
 

@@ -41,9 +41,12 @@ using openapi::Schema;
 
 // In OpenAPI 3.0 the `required` of a read-only property applies to responses only: the request need not send it,
 // so its argument is optional.
-std::vector<BodyProperty> request_requirements(const openapi::OpenApi& document, const Schema& schema,
+std::vector<BodyProperty> request_requirements(const EndpointScope& scope, const Schema& schema,
                                                std::vector<BodyProperty> properties) {
-  if (!document.openapi.starts_with("3.0")) return properties;
+  if (!departs(scope.context.departures, base::Departure::kReadOnlyRequiredOptional) ||
+      !scope.document.openapi.starts_with("3.0")) {
+    return properties;
+  }
   for (BodyProperty& property : properties) {
     if (!property.is_required) continue;
     const Schema* declared = schema.properties.values.get(property.wire_name);
@@ -157,7 +160,7 @@ std::optional<EndpointBody> form_rule(EndpointScope& scope, const openapi::Reque
 std::optional<EndpointBody> binary_rule(const EndpointScope& scope, const openapi::RequestBody& request_body) {
   const std::string* chosen = nullptr;
   for (const auto& [key, entry] : request_body.content) {
-    if (!is_binary_body_media(scope.document, key, entry)) continue;
+    if (!is_binary_body_media(scope.document, key, entry, scope.context.departures)) continue;
     const std::string_view type = std::string_view(key).substr(0, key.find('/'));
     if (type == "image" || type == "audio" || type == "video") return RawBytesBody{key};
     if (chosen == nullptr) chosen = &key;
@@ -245,7 +248,7 @@ std::optional<EndpointBody> merged_all_of_body(EndpointScope& scope, const Media
   const Schema merged = merged_all_of_schema(schema, collisions);
   return merge_all_of_body(
       collisions, scope.request_name, scope.document, entry,
-      request_requirements(scope.document, merged, json_body_properties(merged, scope.context, scope.request_name)));
+      request_requirements(scope, merged, json_body_properties(merged, scope.context, scope.request_name)));
 }
 
 SingleBody map_json_body(EndpointScope& scope, const MediaTypeDecl& entry, const Schema& schema, bool required,
@@ -275,7 +278,10 @@ std::optional<EndpointBody> array_json_body(EndpointScope& scope, const MediaTyp
     item_type = TypeRef::named(name);
     // Items that admit null take None, as the response of the same schema does: a list holding None is a body
     // the schema allows, and the annotation is what type checkers hold a call to.
-    if (openapi::schema_is_nullable(items)) item_type = make_optional(std::move(item_type));
+    if (departs(scope.context.departures, base::Departure::kNullableRequestItemsAnnotation) &&
+        openapi::schema_is_nullable(items)) {
+      item_type = make_optional(std::move(item_type));
+    }
   } else {
     item_type = lower_schema_type(items);
   }
@@ -347,7 +353,7 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
   if (!schema.properties.values.empty()) {
     return inline_body_with_bases(
         schema, scope.finished_definitions, scope.document, entry,
-        request_requirements(scope.document, schema, json_body_properties(schema, scope.context, scope.request_name)));
+        request_requirements(scope, schema, json_body_properties(schema, scope.context, scope.request_name)));
   }
   if (schema.all_of && all_plain_objects(*schema.all_of)) return merged_all_of_body(scope, entry, schema);
   if (is_map_schema(schema)) return map_json_body(scope, entry, schema, required, content_type);
@@ -421,7 +427,8 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
   };
   const bool no_properties = c.properties.values.empty();
   // An array beside an empty `properties` is sent as the array it is, not as an object without members.
-  const bool array_shaped = openapi::array_beside_empty_properties(c);
+  const bool array_shaped = departs(scope.context.departures, base::Departure::kArrayBodyBesideEmptyProperties) &&
+                            openapi::array_beside_empty_properties(c);
   const bool declares_properties = c.properties.declared && !array_shaped;
   if (declares_properties && no_properties && !c.all_of && !c.additional_properties) return InlineBody{};
   // No body rule of the reference generator takes it; a method without body arguments sends its only payload.
@@ -461,8 +468,10 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
   }
   auto properties = flatten_body_model(openapi::schema_ref_type_name(*schema.reference), scope.finished_definitions);
   if (!properties) return std::nullopt;
-  append_union_base_properties(c, openapi::schema_ref_type_name(*schema.reference), scope.finished_definitions,
-                               *properties);
+  if (departs(scope.context.departures, base::Departure::kInheritedBodyArguments)) {
+    append_union_base_properties(c, openapi::schema_ref_type_name(*schema.reference), scope.finished_definitions,
+                                 *properties);
+  }
   return inline_body_from_component(c, scope.document, entry, std::move(*properties));
 }
 
@@ -503,7 +512,8 @@ std::optional<EndpointBody> json_body(EndpointScope& scope, const openapi::Reque
           ? referenced_json_body(scope, request_body, media, entry, schema, required, content_type)
           : inline_json_body(scope, request_body, media, entry, schema, required, content_type, declares_parameters);
   auto* single = body ? std::get_if<SingleBody>(&*body) : nullptr;
-  if (single != nullptr && declared_true(request_body) && json_body_admits_null(scope, schema)) {
+  if (single != nullptr && departs(scope.context.departures, base::Departure::kRequiredNullJsonBody) &&
+      declared_true(request_body) && json_body_admits_null(scope, schema)) {
     single->sends_null = true;
   }
   return body;
@@ -529,7 +539,7 @@ const std::string* chosen_reference(const openapi::Operation& operation) {
   return &*entry->schema->reference;
 }
 
-bool has_example(const Schema& schema) { return schema.example || !schema.examples.empty(); }
+bool body_schema_has_example(const Schema& schema) { return schema.example || !schema.examples.empty(); }
 
 void set_component_flags(const Schema& c, Endpoint& endpoint) {
   bool properties_documented = false;
@@ -539,7 +549,7 @@ void set_component_flags(const Schema& c, Endpoint& endpoint) {
     if (property.read_only.value_or(false)) ++read_only;
   }
   endpoint.body_ref.undocumented = !c.title && !c.description && !properties_documented;
-  endpoint.body_ref.has_example = has_example(c);
+  endpoint.body_ref.has_example = body_schema_has_example(c);
   const json::Value* example = c.example ? c.example.get() : c.examples.empty() ? nullptr : &c.examples.front();
   const json::Value* request_body = nullptr;
   if (example != nullptr && example->is_object()) request_body = example->as_object().get("request_body");

@@ -65,13 +65,27 @@ bool is_file_property(const Schema& property, bool multipart) {
          is_binary_or_octet_stream_string(*property.items);
 }
 
-bool is_json_part(OperationLoweringContext& context, const Schema& property) {
+const Schema& multipart_part_schema(OperationLoweringContext& context, const Schema& property) {
   const Schema* q = &resolved(context.component_schemas, property);
   static const std::vector<TypeDefinition> kNoDefinitions;
   if (q->reference) {
     q = &resolve_ref_chain(*q, context.component_schemas,
                            context.earlier_definitions != nullptr ? *context.earlier_definitions : kNoDefinitions);
   }
+  return *q;
+}
+
+bool multipart_holds_scalar_items(OperationLoweringContext& context, const Schema& property) {
+  const Schema& array = multipart_part_schema(context, property);
+  if (openapi::first_non_null_type(array) != "array" || !array.items) return false;
+  const Schema& item = multipart_part_schema(context, *array.items);
+  if (item.one_of || item.any_of || item.all_of) return false;
+  const auto word = openapi::first_non_null_type(item);
+  return word == "string" || word == "integer" || word == "number" || word == "boolean";
+}
+
+bool is_json_part(OperationLoweringContext& context, const Schema& property) {
+  const Schema* q = &multipart_part_schema(context, property);
   if (sole_primitive_variant(*q) != nullptr) return false;
   if (constrains_nothing(*q)) return true;
   const auto word = openapi::first_non_null_type(*q);
@@ -133,7 +147,8 @@ bool is_request_body_media_read(std::string_view key) {
   return std::ranges::find(kRead, key) != std::end(kRead) || openapi::is_json_media_type(key);
 }
 
-bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& entry) {
+bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& entry,
+                          const base::DepartureOptions& departures) {
   const std::string_view essence = trim(key.substr(0, key.find(';')));
   const std::size_t slash = essence.find('/');
   if (slash == std::string_view::npos) return false;
@@ -144,7 +159,9 @@ bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key
   bool family = type == "font" || type == "image" || type == "audio" || type == "video";
   // A wildcard over any type or over application admits bytes of every kind: a binary string there is a file,
   // which a JSON string would carry base64-encoded, and which the server then stores as such.
-  family = family || (type == "*" && subtype == "*") || (type == "application" && subtype == "*");
+  if (departs(departures, base::Departure::kWildcardBinaryBody)) {
+    family = family || (type == "*" && subtype == "*") || (type == "application" && subtype == "*");
+  }
   if (type == "application") {
     for (const std::string_view binary : kBinaryApplications) family = family || subtype == binary;
   }
@@ -238,10 +255,14 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
     if (multipart) {
       if (const openapi::Encoding* part = encoding.get(key); part != nullptr && part->content_type) {
         record.content_type = *part->content_type;
+      } else if (record.is_json_part && multipart_holds_scalar_items(context, property)) {
+        // Each item is a text part of the property's name (see sends_item_parts).
+        record.is_json_part = false;
       }
-    } else if (!record.is_file && asks_deep_object(encoding.get(key))) {
+    } else if (!record.is_file && departs(context.departures, base::Departure::kDeepObjectFormFields) &&
+               asks_deep_object(encoding.get(key))) {
       record.is_deep_object = record.is_complex || may_hold_container(context, record.type_ref);
-    } else if (!record.is_file) {
+    } else if (!record.is_file && departs(context.departures, base::Departure::kDeclaredStylesSent)) {
       record.wire_style = form_wire_style(context.component_schemas, property, encoding.get(key));
     }
     record.example = example_literal(property);

@@ -26,7 +26,8 @@ std::optional<MediaEntry> request_body_media(const Content& content);
 bool is_request_body_media_read(std::string_view key);
 
 // A font, image, audio or video type, or a binary application subtype, whose schema is a binary string.
-bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& entry);
+bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& entry,
+                          const base::DepartureOptions& departures);
 // The schema, resolved by its reference's last segment, is a binary string.
 bool is_binary_string_ref(const openapi::OpenApi& document, const openapi::Schema& schema);
 // A string of format "binary" or of content media type "application/octet-stream"; references not followed.

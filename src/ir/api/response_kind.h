@@ -9,6 +9,9 @@ struct ResponseKind {
   // extension.
   bool json_lines_media = false;
   bool file = false;       // some 2xx response returns a file: the method yields the body's bytes
+  // An event stream whose success response offers a file media type beside text/event-stream: an answer whose
+  // Content-Type is not the event stream yields its body's bytes, so the method yields events or bytes.
+  bool bytes_beside_events = false;
   // The success content has neither "application/json" nor "*/*", but a text media type: the method returns the
   // body's text.
   bool text = false;

@@ -59,7 +59,7 @@ std::string fix_also(const openapi::OpenApi& document) {
 base::Warnings replaced_server_warnings(const openapi::OpenApi& document, const LoweredApi& api) {
   base::Warnings warnings;
   if (!api.environments) return warnings;
-  for (const ReplacedServer& replaced : replaced_environment_servers(document)) {
+  for (const ReplacedServer& replaced : replaced_environment_servers(document, api.options.departures)) {
     const std::string& earlier = document.servers[replaced.earlier].url;
     const std::string& later = document.servers[replaced.later].url;
     warnings.push_back(

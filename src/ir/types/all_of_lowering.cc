@@ -102,7 +102,7 @@ TypeRef lower_all_of(LoweringState& state, std::string_view name, const Schema& 
 
   // 3. String enum.
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(*s)) {
-    state.definitions.emplace_back(enum_members(*s, type_name, *values, std::move(docstring)));
+    state.definitions.emplace_back(enum_members(*s, type_name, *values, std::move(docstring), state.departures));
     return TypeRef::named(type_name);
   }
   const bool is_map = object_like(*s) && !has_properties(*s) && additional_open(*s);

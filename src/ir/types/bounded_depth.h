@@ -11,8 +11,8 @@ namespace tolvane::ir {
 // that unfold forever reach, the schema's plain type instead.
 template <typename Lower>
 TypeRef lower_within_depth(unsigned& depth, const openapi::Schema& schema, Lower&& lower) {
-  constexpr unsigned kMaxDepth = 48;
-  if (depth >= kMaxDepth) return lower_schema_type(schema);
+  constexpr unsigned kLoweringDepthLimit = 48;
+  if (depth >= kLoweringDepthLimit) return lower_schema_type(schema);
   ++depth;
   TypeRef type = lower();
   --depth;

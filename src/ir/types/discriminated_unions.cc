@@ -183,7 +183,10 @@ std::optional<DiscriminatedUnion> mapping_form(LoweringState& state, std::string
       variant.fields = variant_fields(state, *target, discriminant, target_name);
       variant.discriminant_index = discriminant_position(*target, discriminant, components);
       variant.referenced_type = target_name;
-      if (!requires_property(*target, discriminant, components)) result.discriminant_may_be_absent = true;
+      if (departs(state.departures, base::Departure::kOptionalDiscriminantUnion) &&
+          !requires_property(*target, discriminant, components)) {
+        result.discriminant_may_be_absent = true;
+      }
     }
     result.variants.push_back(std::move(variant));
     result.variant_models.push_back(target_name);
@@ -215,7 +218,10 @@ std::optional<DiscriminatedUnion> member_form(LoweringState& state, std::string_
     if (property == nullptr) return std::nullopt;
     std::optional<std::string> value = single_string_value(*property);
     if (!value) return std::nullopt;
-    if (!requires_property(*resolved, discriminant, components)) result.discriminant_may_be_absent = true;
+    if (departs(state.departures, base::Departure::kOptionalDiscriminantUnion) &&
+        !requires_property(*resolved, discriminant, components)) {
+      result.discriminant_may_be_absent = true;
+    }
 
     DiscriminatedVariant variant;
     if (member.reference) {
@@ -411,9 +417,11 @@ std::vector<ModelField> variant_fields(LoweringState& state, const Schema& targe
   }
   std::vector<ModelField> fields;
   for (const Schema& member : members_of(target.all_of)) {
-    if (!member.reference) push_property_fields(member.properties.values, discriminant, required, type_name, fields);
+    if (!member.reference) {
+      push_property_fields(member.properties.values, discriminant, required, type_name, state.departures, fields);
+    }
   }
-  push_property_fields(target.properties.values, discriminant, required, type_name, fields);
+  push_property_fields(target.properties.values, discriminant, required, type_name, state.departures, fields);
   define_left_out_property_type(state, target, type_name, discriminant);
   for (const Schema& member : members_of(target.all_of)) {
     if (!member.reference) continue;
@@ -421,7 +429,7 @@ std::vector<ModelField> variant_fields(LoweringState& state, const Schema& targe
     if (component == nullptr) continue;
     const std::string component_type = openapi::schema_ref_type_name(*member.reference);
     push_property_fields(component->properties.values, discriminant, required_of(*component), component_type,
-                         fields);
+                         state.departures, fields);
     define_left_out_property_type(state, *component, component_type, discriminant);
   }
   return fields;
@@ -446,7 +454,7 @@ std::optional<DiscriminatedUnion> build_mapped_discriminated_union(LoweringState
     DiscriminatedVariant variant;
     variant.class_name = variant_class_name(name, value);
     variant.value = value;
-    if (target_name == name) {
+    if (target_name == name && departs(state.departures, base::Departure::kDiscriminatorMappingItself)) {
       // The base itself: its own properties (the base fields) with the tag fixed. A wrapper holding the union
       // could never be given a finite value, and no payload has that shape.
       variant.discriminant_index = discriminant_position(schema, discriminant, state.component_schemas);

@@ -185,13 +185,14 @@ void name_members_apart(std::vector<EnumMember>& members) {
   }
 }
 
-std::vector<EnumMember> derived_members(const openapi::Schema& schema, const std::vector<std::string>& values) {
+std::vector<EnumMember> derived_members(const openapi::Schema& schema, const std::vector<std::string>& values,
+                                        bool named_apart) {
   EnumNamingState state(schema);
   std::vector<EnumMember> members;
   for (const std::string& value : values) {
     if (std::optional<EnumMember> member = derive_enum_member(state, value)) members.push_back(std::move(*member));
   }
-  name_members_apart(members);
+  if (named_apart) name_members_apart(members);
   return members;
 }
 
@@ -218,22 +219,23 @@ void release_members_by_values() { MembersByValues().swap(members_by_values); }
 
 // A large document repeats the same value lists across its operations (a form property's enum in every endpoint
 // that takes it), and deriving the members builds several sets per enum: the members of a value list are derived
-// once per thread, and let go of with the remembered names.
+// once per thread, and let go of with the remembered names. They are named apart.
 const std::vector<EnumMember>& remembered_members(const openapi::Schema& schema,
                                                   const std::vector<std::string>& values) {
   thread_local const bool noted = (naming::note_remembered_release(&release_members_by_values), true);
   static_cast<void>(noted);
   if (const auto found = members_by_values.find(values); found != members_by_values.end()) return found->second;
-  return members_by_values.emplace(values, derived_members(schema, values)).first->second;
+  return members_by_values.emplace(values, derived_members(schema, values, true)).first->second;
 }
 
 }  // namespace
 
 Enum enum_members(const openapi::Schema& schema, std::string_view type_name, const std::vector<std::string>& values,
-                  std::optional<std::string> docstring) {
+                  std::optional<std::string> docstring, const base::DepartureOptions& departures) {
   Enum definition;
-  definition.members =
-      named_by_values_alone(schema) ? remembered_members(schema, values) : derived_members(schema, values);
+  const bool named_apart = departs(departures, base::Departure::kEnumMemberNamedApart);
+  definition.members = named_by_values_alone(schema) && named_apart ? remembered_members(schema, values)
+                                                                    : derived_members(schema, values, named_apart);
   definition.type_name = std::string(type_name);
   definition.module_name = naming::snake_name(type_name);
   definition.docstring = std::move(docstring);
@@ -265,7 +267,8 @@ std::optional<TypeRef> lower_array_of_inline_enum(OperationLoweringContext& cont
   std::optional<std::vector<std::string>> values = string_enum_values(items);
   if (!values) return std::nullopt;
   const std::string type_name = inline_type_name(context.component_schemas, std::string(name) + "Item", items);
-  context.definitions.emplace_back(enum_members(items, type_name, *values, docstring_text(items.description)));
+  context.definitions.emplace_back(
+      enum_members(items, type_name, *values, docstring_text(items.description), context.departures));
   return TypeRef::list(TypeRef::named(type_name));
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/departure.h"
 #include "ir/types/type_definition.h"
 #include "ir/types/lowering_state.h"
 #include "json/ordered_map.h"
@@ -48,7 +49,7 @@ std::vector<std::string> enum_strings(const openapi::Box<std::vector<json::Value
 
 // The Enum of the values; the schema supplies the naming extensions. The caller appends it.
 Enum enum_members(const openapi::Schema& schema, std::string_view type_name, const std::vector<std::string>& values,
-                  std::optional<std::string> docstring);
+                  std::optional<std::string> docstring, const base::DepartureOptions& departures);
 
 // The name of an inline type: the type-name override unless it names a known component schema, else the
 // derived name.

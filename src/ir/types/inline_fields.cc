@@ -46,7 +46,8 @@ TypeRef inline_field_type(OperationLoweringContext& context, std::string_view mo
     const std::string name = inline_type_name(context.component_schemas, derived, *value);
     if (has_type_name_override(*value)) {
       if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(*value)) {
-        context.definitions.emplace_back(enum_members(*value, name, *values, docstring_text(value->description)));
+        context.definitions.emplace_back(
+            enum_members(*value, name, *values, docstring_text(value->description), context.departures));
         return string_dict(TypeRef::named(name));
       }
     }

@@ -40,7 +40,7 @@ namespace {
 
 TypeRef push_enum(OperationLoweringContext& context, const std::string& name, const Schema& schema,
                   const std::vector<std::string>& values, std::optional<std::string> docstring) {
-  context.definitions.emplace_back(enum_members(schema, name, values, std::move(docstring)));
+  context.definitions.emplace_back(enum_members(schema, name, values, std::move(docstring), context.departures));
   return TypeRef::named(name);
 }
 
@@ -186,7 +186,7 @@ TypeRef lower_inline_schema_at(OperationLoweringContext& context, std::string_vi
     if (context.component_schemas != nullptr) {
       // The narrowed enum is made only for an allOf reference to a string enum, and then always.
       if (all_of_string_enum_ref(*s, *context.component_schemas)) {
-        context.definitions.emplace_back(*lower_narrowed_enum(*derived, *s, *context.component_schemas));
+        context.definitions.emplace_back(*lower_narrowed_enum(*derived, *s, *context.component_schemas, context.departures));
         return TypeRef::named(*derived);
       }
       if (const std::optional<RefWithDescription> found = all_of_ref_with_description(*s)) {

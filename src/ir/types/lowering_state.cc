@@ -12,7 +12,9 @@ const Alias& push_alias(LoweringState& state, std::string type_name, std::string
 
 LoweringState scoped_state(OperationLoweringContext& context) {
   if (!context.merge_memo) context.merge_memo = std::make_shared<MergeMemo>();
-  return LoweringState(*context.component_schemas, context.merge_memo);
+  LoweringState scope(*context.component_schemas, context.merge_memo);
+  scope.departures = context.departures;
+  return scope;
 }
 
 }  // namespace tolvane::ir

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/departure.h"
 #include "ir/types/type_definition.h"
 #include "json/ordered_map.h"
 #include "openapi/model/schema.h"
@@ -51,6 +52,8 @@ struct LoweringState {
   // nesting no deeper definition is made.
   unsigned property_depth = 0;
   std::shared_ptr<MergeMemo> merge_memo;
+  // Which departures from the reference's output the lowering takes.
+  base::DepartureOptions departures;
 };
 
 // The lowering of one operation's inline types (also called the inline lowering context).
@@ -72,6 +75,8 @@ struct OperationLoweringContext {
   const ComponentSchemas* component_schemas = nullptr;
   // Shared by the scoped states the context's steps create; made on first use when the caller gives none.
   std::shared_ptr<MergeMemo> merge_memo;
+  // Handed to the scoped states.
+  base::DepartureOptions departures;
 };
 
 // A fresh state over the context's component schemas (which the caller has checked are present).

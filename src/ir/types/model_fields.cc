@@ -237,7 +237,7 @@ std::optional<std::pair<const Schema*, const Schema*>> all_of_string_enum_ref(co
 }
 
 std::optional<Enum> lower_narrowed_enum(std::string_view name, const Schema& schema,
-                                        const ComponentSchemas& components) {
+                                        const ComponentSchemas& components, const base::DepartureOptions& departures) {
   const auto found = all_of_string_enum_ref(schema, components);
   if (!found) return std::nullopt;
   const Schema& enumeration = *found->first;
@@ -246,7 +246,7 @@ std::optional<Enum> lower_narrowed_enum(std::string_view name, const Schema& sch
   std::optional<std::string> description = schema.description;
   if (!description) description = narrowing.description;
   if (!description) description = enumeration.description;
-  Enum result = enum_members(enumeration, name, values, docstring_text(description));
+  Enum result = enum_members(enumeration, name, values, docstring_text(description), departures);
   if (!schema.ty && !schema.reference && !schema.one_of && !schema.any_of && !values.empty() &&
       value_fits_schemas(schema, enumeration, narrowing, values.front()) == ValueVerdict::Fails) {
     for (const std::string& value : values) {

@@ -37,7 +37,8 @@ std::optional<std::pair<const openapi::Schema*, const openapi::Schema*>> all_of_
 // The Enum of an allOf that narrows a referenced string enum, under the name, with the member that examples
 // use when the first value does not fit the narrowing; none for another shape.
 std::optional<Enum> lower_narrowed_enum(std::string_view name, const openapi::Schema& schema,
-                                        const ComponentSchemas& component_schemas);
+                                        const ComponentSchemas& component_schemas,
+                                        const base::DepartureOptions& departures);
 // The description of the one referenced member's schema of an allOf whose other members say nothing.
 std::optional<std::string> all_of_ref_target_description(const openapi::Schema& schema,
                                                          const ComponentSchemas& component_schemas);

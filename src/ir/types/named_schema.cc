@@ -204,7 +204,8 @@ bool lower_array(LoweringState& state, const std::string& name, const Schema& sc
   }
   if (items.reference) return false;
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(items)) {
-    state.definitions.emplace_back(enum_members(items, item_name, *values, docstring_text(items.description)));
+    state.definitions.emplace_back(
+        enum_members(items, item_name, *values, docstring_text(items.description), state.departures));
     return alias_list(TypeRef::named(item_name), false);
   }
   if (const auto members = union_members_with_null(items); members && members->first.size() >= 2) {
@@ -255,7 +256,7 @@ void lower_named_schema(LoweringState& state, std::string_view type_name, const 
   if (lower_composition(state, name, module, docstring, schema)) return;
   if (lower_map(state, name, module, docstring, schema)) return;
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(schema)) {
-    state.definitions.emplace_back(enum_members(schema, name, *values, docstring));
+    state.definitions.emplace_back(enum_members(schema, name, *values, docstring, state.departures));
     return;
   }
   if (!schema.reference && !has_properties(schema) && !schema.all_of && !schema.additional_properties &&

@@ -38,7 +38,7 @@ TypeRef any() { return TypeRef::primitive(PrimitiveKind::Any); }
 
 TypeRef push_enum(LoweringState& state, const std::string& name, const Schema& schema,
                   const std::vector<std::string>& values, std::optional<std::string> docstring) {
-  state.definitions.emplace_back(enum_members(schema, name, values, std::move(docstring)));
+  state.definitions.emplace_back(enum_members(schema, name, values, std::move(docstring), state.departures));
   return TypeRef::named(name);
 }
 
@@ -94,7 +94,7 @@ const Schema* sole_substantive_all_of_member(const Schema& schema) {
 
 // 2. An allOf that narrows a referenced string enum.
 std::optional<TypeRef> narrowed_enum(LoweringState& state, const std::string& joined, const Schema& schema) {
-  std::optional<Enum> built = lower_narrowed_enum(joined, schema, *state.component_schemas);
+  std::optional<Enum> built = lower_narrowed_enum(joined, schema, *state.component_schemas, state.departures);
   if (!built) return std::nullopt;
   state.definitions.emplace_back(std::move(*built));
   return TypeRef::named(joined);
@@ -428,7 +428,8 @@ TypeRef lower_property_type_at(LoweringState& state, std::string_view parent_nam
     return push_enum(state, joined, schema, *values, docstring_text(schema.description));
   }
   // Read as an object it would be an empty model that refuses every payload of the composition.
-  if (const std::optional<Schema> composition = annotated_composition(schema)) {
+  if (const std::optional<Schema> composition = annotated_composition(schema);
+      composition && departs(state.departures, base::Departure::kAnnotatedCompositionProperty)) {
     return lower_property_type_at(state, parent_name, property_name, *composition);
   }
   if (schema_is_object_model(schema) && !has_composition(schema)) {

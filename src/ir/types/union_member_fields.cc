@@ -28,7 +28,7 @@ std::string joined(std::string_view parent, std::string_view key, std::string_vi
 }
 
 TypeRef member_property_type(const Schema& property, std::string_view key,
-                             const std::optional<std::string_view>& parent) {
+                             const std::optional<std::string_view>& parent, const base::DepartureOptions& departures) {
   if (const Schema* sole = sole_non_null_variant(property)) {
     if (is_open_map_schema(*sole)) return lower_map_value(*sole);
     if (sole->items && parent) {
@@ -48,8 +48,9 @@ TypeRef member_property_type(const Schema& property, std::string_view key,
     return lower_schema_type(property);
   }
   // An allOf of one reference beside annotations is that reference, as it is in the model that declares it.
-  if (property.all_of && property.all_of->size() == 1 && property.all_of->front().reference &&
-      !has_properties(property) && !property.one_of && !property.any_of && !openapi::string_enum_values(property)) {
+  if (departs(departures, base::Departure::kUnwrittenVariantPropertyType) && property.all_of &&
+      property.all_of->size() == 1 && property.all_of->front().reference && !has_properties(property) &&
+      !property.one_of && !property.any_of && !openapi::string_enum_values(property)) {
     return lower_schema_type(property);
   }
   if (has_composition(property) || openapi::string_enum_values(property) || openapi::schema_is_object_model(property)) {
@@ -63,7 +64,8 @@ TypeRef member_property_type(const Schema& property, std::string_view key,
 
 void push_property_fields(const openapi::SchemaMap& properties, std::string_view skip_name,
                           const std::vector<std::string>& required_names,
-                          const std::optional<std::string_view>& parent_name, std::vector<ModelField>& fields) {
+                          const std::optional<std::string_view>& parent_name, const base::DepartureOptions& departures,
+                          std::vector<ModelField>& fields) {
   const NameLookup required(required_names);
   for (const auto& [key, property] : properties) {
     if (key == skip_name) continue;
@@ -80,7 +82,7 @@ void push_property_fields(const openapi::SchemaMap& properties, std::string_view
       field.python_name = naming::field_identifier_of_snake(naming::spelled_field_name(key));
       field.named_from_marks = !field.python_name.empty();
     }
-    field.type_ref = admit_null_within(property, member_property_type(property, key, parent_name), {});
+    field.type_ref = admit_null_within(property, member_property_type(property, key, parent_name, departures), {});
     field.example = example_literal(property);
     const bool nullable = openapi::schema_is_nullable(property);
     field.optional = nullable || !field.required || null_needs_optional(property, field.type_ref, {});

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/departure.h"
 #include "ir/types/model.h"
 #include "openapi/model/schema_properties.h"
 
@@ -14,6 +15,7 @@ namespace tolvane::ir {
 
 void push_property_fields(const openapi::SchemaMap& properties, std::string_view skip_name,
                           const std::vector<std::string>& required_names,
-                          const std::optional<std::string_view>& parent_name, std::vector<ModelField>& fields);
+                          const std::optional<std::string_view>& parent_name, const base::DepartureOptions& departures,
+                          std::vector<ModelField>& fields);
 
 }  // namespace tolvane::ir

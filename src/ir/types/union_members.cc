@@ -82,7 +82,8 @@ TypeRef lower_member_itself(LoweringState& state, std::string_view parent, std::
   // 2. A string enum.
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(member)) {
     const std::string name = variant_name_of(parent, position, member, members);
-    state.definitions.emplace_back(enum_members(member, name, *values, docstring_text(member.description)));
+    state.definitions.emplace_back(
+        enum_members(member, name, *values, docstring_text(member.description), state.departures));
     return TypeRef::named(name);
   }
   // 3. An array.

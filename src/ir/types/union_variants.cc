@@ -185,7 +185,8 @@ TypeRef lower_variant_itself(OperationLoweringContext& context, std::string_view
   }
   const std::string name = union_variant_name(parent_name, position, member.properties.values, members);
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(member)) {
-    context.definitions.emplace_back(enum_members(member, name, *values, docstring_text(member.description)));
+    context.definitions.emplace_back(
+        enum_members(member, name, *values, docstring_text(member.description), context.departures));
     return TypeRef::named(name);
   }
   if (first_type_is(member, "array") && member.items) {

@@ -115,13 +115,14 @@ base::Result<OpenApi> read_document_file(const std::filesystem::path& spec) {
 
 base::Result<OpenApi> load_document(const std::filesystem::path& spec, base::Warnings* warnings) {
   TOLVANE_ASSIGN_OR_RETURN(OpenApi document, read_document_file(spec));
-  TOLVANE_TRY(run_normalisation(document, spec, warnings));
+  TOLVANE_TRY(run_normalisation(document, spec, base::DepartureOptions{}, warnings));
   return document;
 }
 
-base::Result<OpenApi> load_document(const std::filesystem::path& spec, DocumentText text, base::Warnings* warnings) {
+base::Result<OpenApi> load_document(const std::filesystem::path& spec, DocumentText text,
+                                    const base::DepartureOptions& departures, base::Warnings* warnings) {
   TOLVANE_ASSIGN_OR_RETURN(OpenApi document, read_document_text(spec, text));
-  TOLVANE_TRY(run_normalisation(document, spec, warnings));
+  TOLVANE_TRY(run_normalisation(document, spec, departures, warnings));
   return document;
 }
 

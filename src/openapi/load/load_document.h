@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "base/departure.h"
 #include "base/result.h"
 #include "base/warning.h"
 #include "openapi/json_text/json_text_error.h"
@@ -13,9 +14,9 @@
 
 namespace tolvane::openapi {
 
-// The whole load: read_document_file, then run_normalisation. Errors: ReadSpec, UnknownSpecFormat,
-// ParseSpec, InvalidSpec, and those of the steps. What the steps read as empty or drop is added to
-// `warnings` when given.
+// The whole load: read_document_file, then run_normalisation, taking every departure of the passes (what a
+// generation without --vorn-strict reads). Errors: ReadSpec, UnknownSpecFormat, ParseSpec, InvalidSpec, and those
+// of the steps. What the steps read as empty or drop is added to `warnings` when given.
 [[nodiscard]] base::Result<OpenApi> load_document(const std::filesystem::path& spec,
                                                   base::Warnings* warnings = nullptr);
 
@@ -31,8 +32,10 @@ struct DocumentText {
   const yaml::Result<yaml::Document>* composed = nullptr;
 };
 
-// load_document over a text read already: the same document and the same errors, but for ReadSpec.
+// load_document over a text read already, taking the departures of one generation: the same document and the
+// same errors, but for ReadSpec.
 [[nodiscard]] base::Result<OpenApi> load_document(const std::filesystem::path& spec, DocumentText text,
+                                                  const base::DepartureOptions& departures,
                                                   base::Warnings* warnings = nullptr);
 
 // After a failed JSON read: when the error's text begins with "number out of range", the same bytes are read

@@ -87,6 +87,11 @@ base::Status path_pointer_refs(NormalisationState& state) {
   return {};
 }
 
+base::Status inline_request_bodies_step(NormalisationState& state) {
+  inline_request_body_refs(state.document, state.departures);
+  return {};
+}
+
 base::Status schema_property_refs(NormalisationState& state) {
   return inline_schema_property_refs(state.document, state.spec);
 }
@@ -137,15 +142,16 @@ constexpr std::array<NormalisationStep, 32> kSteps = {{
     {"inline_response_refs", StepKind::Pass, document_pass<inline_response_refs>},
     {"rewrite_inlined_schema_refs", StepKind::Pass, inlined_schema_refs},
     {"inline_path_pointer_refs", StepKind::Pass, path_pointer_refs},
-    {"inline_request_body_refs", StepKind::Pass, document_pass<inline_request_body_refs>},
+    {"inline_request_body_refs", StepKind::Pass, inline_request_bodies_step},
 }};
 
 }  // namespace
 
 std::span<const NormalisationStep> normalisation_steps() { return kSteps; }
 
-base::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec, base::Warnings* warnings) {
-  NormalisationState state{document, spec, {}, {}};
+base::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec,
+                               const base::DepartureOptions& departures, base::Warnings* warnings) {
+  NormalisationState state{document, spec, departures, {}, {}};
   for (const NormalisationStep& step : kSteps) {
     TOLVANE_TRY(step.run(state));
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/departure.h"
 #include "base/result.h"
 #include "base/warning.h"
 #include "openapi/model/open_api.h"
@@ -20,6 +21,7 @@ namespace tolvane::openapi {
 struct NormalisationState {
   OpenApi& document;
   const std::filesystem::path& spec;
+  base::DepartureOptions departures;  // which departures from the reference's reading the passes take
   std::set<std::string> inlined_schema_names;
   base::Warnings warnings;
 };
@@ -44,6 +46,7 @@ std::span<const NormalisationStep> normalisation_steps();
 // Runs every step in order; the first error ends the run and is returned. The steps' warnings are
 // added to `warnings` when given.
 [[nodiscard]] base::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec,
+                                             const base::DepartureOptions& departures,
                                              base::Warnings* warnings = nullptr);
 
 }  // namespace tolvane::openapi

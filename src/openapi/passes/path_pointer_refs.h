@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unordered_set>
 
 #include "base/result.h"
+#include "openapi/model/open_api.h"
 #include "openapi/passes/webhook_operations.h"
 
 namespace tolvane::openapi {
@@ -18,6 +20,13 @@ namespace tolvane::openapi {
 // when the copies would exceed kMaxCopiedSchemas (schema_pointers.h).
 [[nodiscard]] base::Status inline_path_pointer_refs(PathItems& paths, const std::filesystem::path& spec,
                                                     std::set<std::string>* decoded = nullptr);
+
+// References into any schema of an operation (a parameter's, a request body's, a response's) from any schema of
+// the document, replaced by copies as above, except those whose last segment gives a component schema's type name,
+// which are read as that type. Fails only when the copies would exceed kMaxCopiedSchemas.
+[[nodiscard]] base::Status inline_operation_pointer_refs(OpenApi& document, const std::filesystem::path& spec);
+// The reference texts that inline_operation_pointer_refs would look up (each also percent-decoded).
+std::unordered_set<std::string> operation_pointer_refs_to_copy(const OpenApi& document);
 
 // The same for the request body schemas of the webhooks: each is recorded under
 // "#/webhooks/{name}/{method}/requestBody/content/{media type}/schema", and the references beginning with

@@ -77,7 +77,8 @@ void unwrap_lone_reference_bodies(std::string_view method, RequestBody& body) {
 
 }  // namespace
 
-void inline_request_body_refs(OpenApi& document) {
+void inline_request_body_refs(OpenApi& document, const base::DepartureOptions& departures) {
+  const bool unwraps_lone_references = departs(departures, base::Departure::kLoneReferenceAllOfBody);
   const auto snapshot = document.components.request_bodies;
   for (auto& [path, item] : document.paths) {
     for (auto& [method, operation] : path_item_operations(item)) {
@@ -95,7 +96,7 @@ void inline_request_body_refs(OpenApi& document) {
       for (auto& [media_type, declaration] : body->content) {
         if (declaration.schema) unwrap_sole_member(*declaration.schema);
       }
-      unwrap_lone_reference_bodies(method, *body);
+      if (unwraps_lone_references) unwrap_lone_reference_bodies(method, *body);
     }
   }
 }

@@ -2,6 +2,7 @@
 // one-member union or an allOf of one reference.
 #pragma once
 
+#include "base/departure.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::openapi {
@@ -11,7 +12,7 @@ namespace tolvane::openapi {
 // media-type schema of the body that holds nothing but a oneOf (else anyOf) of exactly one member, beside
 // texts and flags that do not shape the type, becomes that member. On a method that sends a body whose media
 // types are all JSON, a schema that holds nothing but an allOf of one reference, beside texts, becomes that
-// reference.
-void inline_request_body_refs(OpenApi& document);
+// reference (a departure of `departures`' choosing).
+void inline_request_body_refs(OpenApi& document, const base::DepartureOptions& departures);
 
 }  // namespace tolvane::openapi

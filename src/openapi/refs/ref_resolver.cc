@@ -393,6 +393,28 @@ base::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const Doc
   return resolve_schema_refs(resolver, schema, base);
 }
 
+namespace {
+
+// The schema at `pointer` of the document `key`, whose component name `name` another schema holds, inlined under
+// the first of `name` followed by 2, 3, ... that no other schema holds (the same one each time the file refers to
+// it); none when the bound is reached.
+base::Result<std::optional<std::string>> inline_apart(RefResolver& resolver, const DocumentKey& key,
+                                                      const std::string& name, const std::string& pointer,
+                                                      const std::optional<std::string>& document_name,
+                                                      std::string_view reference) {
+  constexpr int kMostNamesTried = 1000;
+  for (int n = 2; n <= kMostNamesTried; ++n) {
+    const std::string candidate = name + std::to_string(n);
+    if (resolver.root_component_names.contains(candidate)) continue;
+    base::Result<std::optional<std::string>> inlined =
+        inline_external_schema(resolver, key, candidate, pointer, document_name, reference);
+    if (!inlined || inlined->has_value()) return inlined;
+  }
+  return std::optional<std::string>();
+}
+
+}  // namespace
+
 base::Result<std::optional<std::string>> inline_external_schema(RefResolver& resolver, const DocumentKey& key,
                                                                 const std::string& name, const std::string& pointer,
                                                                 const std::optional<std::string>& document_name,
@@ -418,10 +440,21 @@ base::Result<std::optional<std::string>> inline_external_schema(RefResolver& res
     base::Result<std::optional<std::string>> inlined =
         inline_external_schema(resolver, key, needed, at, document_name, reference);
     if (!inlined) return std::move(inlined).error();
-    // The schema refers to this one by its component name, which another document's schema holds.
-    if (!inlined->has_value() && json::follow_json_pointer(**document, at, json::PointerForm::Lenient) != nullptr) {
+    if (inlined->has_value() || json::follow_json_pointer(**document, at, json::PointerForm::Lenient) == nullptr) {
+      continue;
+    }
+    // The schema refers to this one by its component name, which another document's schema holds: a pointer
+    // names a schema of its own file, so this one is inlined under a name of its own, and the references follow.
+    base::Result<std::optional<std::string>> apart = inline_apart(resolver, key, needed, at, document_name, reference);
+    if (!apart) return std::move(apart).error();
+    if (!apart->has_value()) {
       return remote_ref_error(resolver.documents.spec_path(), reference, two_schemas_one_name(resolver, key, needed));
     }
+    const std::string from = component_schema_ref(needed);
+    const std::string to = component_schema_ref(**apart);
+    openapi::walk_schema_tree(schema, [&](Schema& below, const SchemaEdge&) {
+      if (below.reference == from) below.reference = to;
+    });
   }
   {
     const PlaceGuard place(resolver, component_place(name));

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/regular_file.h"
+#include "openapi/query/load_failure_hints.h"
 #include "openapi/read/operation_value_readers.h"
 #include "openapi/read/schema_value_readers.h"
 #include "openapi/read/security_value_readers.h"
@@ -39,7 +40,9 @@ base::Result<R> record_from_node(const std::filesystem::path& spec_path, const j
   R record{};
   openapi::ReadStatus status = read(node, record);
   if (status.failed()) {
-    return remote_ref_error(spec_path, reference, "not " + std::string(kind) + ": " + status.error().text());
+    std::string message = "not " + std::string(kind) + ": " + status.error().text();
+    if (std::optional<std::string> hint = openapi::unquoted_null_type_hint(node, "")) message += *hint;
+    return remote_ref_error(spec_path, reference, std::move(message));
   }
   return record;
 }

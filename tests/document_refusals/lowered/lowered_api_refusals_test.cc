@@ -36,7 +36,7 @@ ir::HeaderParameter header(std::string name, std::string python_name) {
 std::string check(const ir::LoweredApi& api, std::string_view yaml = "openapi: 3.0.0\npaths: {}\n",
                   bool vorn_strict = false) {
   const openapi::OpenApi document = ir::testing::document(yaml);
-  const Refused found = check_lowered_api_refusals(document, api, nullptr, vorn_strict);
+  const Refused found = check_lowered_api_refusals(document, api, nullptr, {.vorn_strict = vorn_strict});
   return found ? std::string(found->id) + ": " + found->evidence : "";
 }
 

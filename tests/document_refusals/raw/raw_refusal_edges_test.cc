@@ -24,12 +24,12 @@ std::string first_refusal(std::string_view text) {
   auto parsed = parse_document_value(text);
   EXPECT_TRUE(parsed.ok()) << text;
   const json::Value document = std::move(parsed).value();
-  if (Refused found = check_schema_refusals(document, false)) return found->text();
-  if (auto evidence = find_untyped_schema(document)) return "type-not-defined: " + *evidence;
+  if (Refused found = check_schema_refusals(document, {.vorn_strict = false})) return found->text();
+  if (auto evidence = find_untyped_schema(document, {.vorn_strict = true})) return "type-not-defined: " + *evidence;
   if (Refused found = check_missing_discriminant_property(document)) return found->text();
-  if (Refused found = check_duplicate_example_names(document, true)) return found->text();
+  if (Refused found = check_duplicate_example_names(document, {.vorn_strict = true})) return found->text();
   if (Refused found = check_example_query_parameters(document)) return found->text();
-  if (auto finding = check_example_refusals(document)) {
+  if (auto finding = check_example_refusals(document, TypeNaming::FromKeys, {.vorn_strict = true})) {
     return std::string(refusal_id(finding->id)) + ": " + finding->evidence;
   }
   return "";
@@ -52,8 +52,8 @@ TEST(RawRefusalEdges, NumericDefaultsOfAnotherTypeAreRefusedUnderVornStrict) {
     auto parsed = parse_document_value(text);
     ASSERT_TRUE(parsed.ok()) << text;
     const json::Value document = std::move(parsed).value();
-    EXPECT_FALSE(check_schema_refusals(document, false)) << text;
-    Refused found = check_schema_refusals(document, true);
+    EXPECT_FALSE(check_schema_refusals(document, {.vorn_strict = false})) << text;
+    Refused found = check_schema_refusals(document, {.vorn_strict = true});
     ASSERT_TRUE(found) << text;
     EXPECT_EQ(found->text(), refusal);
   }

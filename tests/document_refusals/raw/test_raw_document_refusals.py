@@ -502,7 +502,7 @@ def test_growing_cycle_below_diamonds_is_still_found(tmp_path):
     assert done.stderr == refusal(spec, "heap-exhausted: components/schemas/Top")
 
 
-CORPUS = ROOT.parent / "shared" / "corpus"
+CORPUS = ROOT / "tests" / "corpus"
 RAW_IDS = ["heap-exhausted", "object-extends-non-object", "list-default-not-array", "default-not-valid-for-type",
            "default-not-enum-value", "generator-lint-failure", "named-type-default", "generator-missing-type",
            "unresolved-schema-reference", "type-not-defined", "missing-discriminant-property",
@@ -511,9 +511,7 @@ RAW_IDS = ["heap-exhausted", "object-extends-non-object", "list-default-not-arra
            "header-default-differs-across-operations", "version-header-redeclared-as-parameter"]
 
 
-@pytest.mark.skipif(not CORPUS.is_dir(), reason="the public corpus is not beside the tree")
-@pytest.mark.parametrize("spec", sorted(p.name for p in CORPUS.glob("*") if p.suffix in (".yaml", ".yml", ".json"))
-                         if CORPUS.is_dir() else [])
+@pytest.mark.parametrize("spec", sorted(p.name for p in CORPUS.glob("*") if p.suffix in (".yaml", ".yml", ".json")))
 def test_corpus_documents_pass_these_checks(tmp_path, spec):
     done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", str(CORPUS / spec), "--output",
                            str(tmp_path / "out")], capture_output=True, text=True, timeout=60)

@@ -21,7 +21,7 @@ TEST(RefusalIds, TextsInTheirFixedOrder) {
 // Each family of refusal finishes the same finding in its own words; only the runner of the checks adds them.
 TEST(RefusalError, EachFamilyFinishesTheFindingInItsOwnWords) {
   const auto message = [](bool strict, RefusalFamily family, const RefusalFinding& finding) {
-    return base::error_message(refusal_error("api.yaml", strict, family, finding));
+    return base::error_message(refusal_error("api.yaml", {.vorn_strict = strict}, family, finding));
   };
   const RefusalFinding document(DocumentRefusal::kPathWithoutLeadingSlash, "paths/pets\nx");
   EXPECT_EQ(message(false, RefusalFamily::Document, document),

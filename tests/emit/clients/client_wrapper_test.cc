@@ -149,6 +149,7 @@ base::GeneratedFile write_case(const Case& c, const std::string& package = "acme
       .variables = c.variables,
       .max_retries = c.max_retries,
       .environments = c.environments,
+      .departures = {},
   });
   EXPECT_TRUE(file.ok()) << c.name;
   return file.ok() ? std::move(file).value() : base::GeneratedFile{};
@@ -246,7 +247,7 @@ TEST(ClientWrapper, LintAndTypeCheck) {
   const testing::TempDir dir;
   const auto packaging =
       package::write_packaging_files(templating::build_template_environment(), "acme", "acme",
-                                     settings::Layout::Packaged);
+                                     settings::Layout::Packaged, base::DepartureOptions{});
   dir.write("pyproject.toml", packaging.value()[0].contents);
   std::vector<std::string> format{ruff.string(), "format", "-q", "--line-length", "120"};
   std::vector<std::string> check{ruff.string(), "check", "-q"};

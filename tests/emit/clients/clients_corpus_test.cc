@@ -10,6 +10,7 @@
 #include "ir/api/lowering.h"
 #include "openapi/load/load_document.h"
 #include "pyfmt/ruff_test_support.h"
+#include "support/corpus.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -22,7 +23,7 @@ TEST(ClientsCorpus, ModulesCompileAndImport) {
   const fs::path python = testing::venv_bin() / "python";
   if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   testing::RuffScratch scratch;
-  const fs::path corpus = fs::path(TOLVANE_SOURCE_DIR) / ".." / "shared" / "corpus";
+  const fs::path corpus = testing::corpus_dir();
   // Each document's SDK is its own package of one tree, so that one run of each checker sees them all.
   const testing::TempDir dir;
   std::string packages;

@@ -366,7 +366,7 @@ TEST(Clients, HostileRootClientConstructs) {
   for (const base::GeneratedFile& file : write_case(hostile, namespaces())) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
-  auto raw = write_raw_client(templating::build_template_environment(), "acme", "AcmeApi", "",
+  auto raw = write_raw_client(templating::build_template_environment(), "acme", "AcmeApi", {}, "",
                               endpoints_of(hostile.api, ""), namespaces());
   ASSERT_TRUE(raw.ok());
   dir.write(fs::path(raw.value().path).lexically_relative("src"), raw.value().contents);
@@ -469,7 +469,7 @@ TEST(Clients, RunAgainstALocalServer) {
   ASSERT_TRUE(wrapper.ok());
   files.push_back(std::move(wrapper).value());
   for (const std::string path : {"", "store"}) {
-    auto raw = write_raw_client(templating::build_template_environment(), "acme", "AcmeApi", path,
+    auto raw = write_raw_client(templating::build_template_environment(), "acme", "AcmeApi", {}, path,
                                 endpoints_of(served.api, path), {});
     ASSERT_TRUE(raw.ok());
     files.push_back(std::move(raw).value());
@@ -501,6 +501,7 @@ std::string root_class(const ir::ClientAuth& auth, std::span<const ir::ClientHea
                                                                          .headers = headers,
                                                                          .variables = {},
                                                                          .environments = none,
+                                                                         .departures = {},
                                                                      });
   EXPECT_TRUE(text.ok());
   return text.ok() ? std::move(text).value() : "";
@@ -561,6 +562,7 @@ TEST(RootClientClass, ExampleWithoutArguments) {
                                                                          .headers = {},
                                                                          .variables = {},
                                                                          .environments = present,
+                                                                         .departures = {},
                                                                      });
   ASSERT_TRUE(text.ok());
   EXPECT_NE(text.value().find("    from acme import AsyncAcme\n\n    client = AsyncAcme()\n    \"\"\"\n"),

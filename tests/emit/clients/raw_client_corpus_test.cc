@@ -11,6 +11,7 @@
 #include "emit/templating/template_environment.h"
 #include "ir/api/lowering.h"
 #include "openapi/load/load_document.h"
+#include "support/corpus.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "support/venv.h"
@@ -22,8 +23,7 @@ namespace fs = std::filesystem;
 
 TEST(RawClientCorpus, EveryModuleCompiles) {
   if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
-  const fs::path corpus = fs::path(TOLVANE_SOURCE_DIR) / ".." / "shared" / "corpus";
-  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const fs::path corpus = testing::corpus_dir();
   const templating::Environment environment = templating::build_template_environment();
   const testing::TempDir dir;
   std::vector<std::string> argv{testing::venv_python().string(), "-c",
@@ -44,8 +44,8 @@ TEST(RawClientCorpus, EveryModuleCompiles) {
     std::vector<std::pair<std::string, std::vector<const ir::Endpoint*>>> clients{{"", plan.root_endpoints}};
     for (const std::string& path : plan.written_subclient_paths) clients.emplace_back(path, endpoints_of(api, path));
     for (const auto& [path, endpoints] : clients) {
-      auto file = write_raw_client(environment, api.options.package_name, api.options.client_class_name, path,
-                                   endpoints, plan.type_namespaces);
+      auto file = write_raw_client(environment, api.options.package_name, api.options.client_class_name,
+                                   api.options.departures, path, endpoints, plan.type_namespaces);
       ASSERT_TRUE(file.ok()) << spec;
       argv.push_back(dir.write(spec.stem() / file.value().path, file.value().contents).string());
       ++modules;

@@ -128,7 +128,6 @@ std::vector<ir::Endpoint> root_endpoints() {
   ir::BodyProperty note = property("note", "note", kStr, false);
   note.content_type = "text/plain";
   ir::BodyProperty tags = property("tags", "tags", TypeRef::list(kStr), true);
-  tags.is_json_part = true;
   upload.body = ir::FormBody{{file, extra_file, property("caption", "caption", kStr, true), metadata, thumbnail,
                               note, tags},
                              true};
@@ -257,7 +256,8 @@ const python::TypeNamespaces kNamespaces{{"Order", "store/orders"}, {"OrderPage"
 
 base::GeneratedFile write(const std::string& path, const std::vector<ir::Endpoint>& endpoints) {
   const std::vector<const ir::Endpoint*> list = pointers(endpoints);
-  auto file = write_raw_client(templating::build_template_environment(), "acme", "AcmeApi", path, list, kNamespaces);
+  auto file = write_raw_client(templating::build_template_environment(), "acme", "AcmeApi", {}, path, list,
+                               kNamespaces);
   EXPECT_TRUE(file.ok()) << (file.ok() ? std::string() : base::error_message(file.error()));
   return file.ok() ? file.value() : base::GeneratedFile{};
 }

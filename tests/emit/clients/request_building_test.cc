@@ -84,7 +84,7 @@ TEST(RequestPath, PlaceholdersAndLiteralText) {
 // The argument lines as a call three steps deep holds them.
 std::vector<std::string> arguments(const ir::Endpoint& endpoint, python::ImportSet& imports) {
   python::CodePrinter printer(3);
-  print_request_arguments(endpoint, imports, printer);
+  print_request_arguments(endpoint, {}, imports, printer);
   std::vector<std::string> lines;
   const std::string text = std::move(printer).block();
   for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
@@ -154,7 +154,7 @@ TEST(RequestArguments, FormWithAParameterNamedJsonUsesTheAliasedModule) {
   endpoint.body = ir::FormBody{{part}, true};
   python::ImportSet imports = root_imports();
   const std::vector<std::string> lines = arguments(endpoint, imports);
-  EXPECT_EQ(lines[4], "                \"meta\": _json.dumps(jsonable_encoder(meta)),");
+  EXPECT_EQ(lines[5], "                \"meta\": (None, _json.dumps(jsonable_encoder(meta)), \"application/json\"),");
   EXPECT_EQ(imports.render().substr(0, 21), "import json as _json\n");
 }
 
@@ -207,31 +207,31 @@ TEST(RequestArguments, HeaderEntriesFollowTheDeclaredOrderAndEscapeValues) {
 
 TEST(RequestContentType, ByBodyKindAndSchemaFacts) {
   ir::Endpoint none;
-  EXPECT_EQ(request_content_type(none), std::nullopt);
+  EXPECT_EQ(request_content_type(none, {}), std::nullopt);
 
   ir::Endpoint verbatim;
   verbatim.body = ir::FormBody{{}, true};
   verbatim.verbatim_content_type = "application/json; charset=utf-8";
-  EXPECT_EQ(request_content_type(verbatim), "application/json; charset=utf-8");
+  EXPECT_EQ(request_content_type(verbatim, {}), "application/json; charset=utf-8");
 
   ir::Endpoint multipart;
   multipart.body = ir::FormBody{{}, true};
-  EXPECT_EQ(request_content_type(multipart), std::nullopt);
+  EXPECT_EQ(request_content_type(multipart, {}), std::nullopt);
   multipart.body = ir::FormBody{{}, false};
-  EXPECT_EQ(request_content_type(multipart), "application/x-www-form-urlencoded");
+  EXPECT_EQ(request_content_type(multipart, {}), "application/x-www-form-urlencoded");
 
   ir::Endpoint any;
   ir::SingleBody any_body;
   any_body.content_type = "*/*";
   any.body = any_body;
-  EXPECT_EQ(request_content_type(any), std::nullopt);
+  EXPECT_EQ(request_content_type(any, {}), std::nullopt);
 
   // A JSON object with a parameter beside it sends the JSON media type the document prefers.
   ir::Endpoint object;
   object.body = ir::InlineBody{};
   object.query_parameters = {query("q", "q", kStr)};
   object.content_type = "application/vnd.acme+json";
-  EXPECT_EQ(request_content_type(object), "application/vnd.acme+json");
+  EXPECT_EQ(request_content_type(object, {}), "application/vnd.acme+json");
 
   // An untitled union body without discriminator leaves the content type to httpx; a referenced component
   // that is neither titled nor alone in its media types too.
@@ -239,25 +239,25 @@ TEST(RequestContentType, ByBodyKindAndSchemaFacts) {
   ir::SingleBody described;
   described.described = true;
   value.body = described;
-  EXPECT_EQ(request_content_type(value), "application/json");
+  EXPECT_EQ(request_content_type(value, {}), "application/json");
   value.body_schema.shape = ir::BodySchemaShape::UntitledUnion;
-  EXPECT_EQ(request_content_type(value), std::nullopt);
+  EXPECT_EQ(request_content_type(value, {}), std::nullopt);
   value.body_ref.described = true;
   value.body_ref.has_example = true;
   value.body_schema.shape = ir::BodySchemaShape::Reference;
-  EXPECT_EQ(request_content_type(value), std::nullopt);
+  EXPECT_EQ(request_content_type(value, {}), std::nullopt);
   value.body_ref.example_has_request_body = true;
-  EXPECT_EQ(request_content_type(value), "application/json");
+  EXPECT_EQ(request_content_type(value, {}), "application/json");
 
   ir::Endpoint referenced;
   referenced.body = ir::InlineBody{{property("a", "a")}};
   referenced.body_schema.shape = ir::BodySchemaShape::Reference;
-  EXPECT_EQ(request_content_type(referenced), std::nullopt);
+  EXPECT_EQ(request_content_type(referenced, {}), std::nullopt);
   referenced.body_ref.titled = true;
-  EXPECT_EQ(request_content_type(referenced), "application/json");
+  EXPECT_EQ(request_content_type(referenced, {}), "application/json");
   referenced.body_ref.undocumented = true;
   referenced.body_ref.additional_properties_undeclared = true;
-  EXPECT_EQ(request_content_type(referenced), std::nullopt);
+  EXPECT_EQ(request_content_type(referenced, {}), std::nullopt);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "emit/templating/template_environment.h"
 #include "ir/api/lowering.h"
 #include "openapi/load/load_document.h"
+#include "support/corpus.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/venv.h"
@@ -67,8 +68,7 @@ TEST(DocumentationFiles, SmallDocument) {
 
 TEST(DocumentationFiles, CorpusCodeBlocksParse) {
   if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
-  const fs::path corpus = fs::path(TOLVANE_SOURCE_DIR) / ".." / "shared" / "corpus";
-  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const fs::path corpus = testing::corpus_dir();
   for (const char* name : {"petstore.yaml", "petstore-expanded.yaml", "api-with-examples.yaml",
                            "callback-example.yaml", "link-example.yaml", "twilio_messaging_v1.json"}) {
     const DocumentationFiles files = documentation_of(corpus / name);

@@ -88,7 +88,8 @@ TEST(CoreModules, PagersAreExportedOnlyWhenUsed) {
 
 std::vector<base::GeneratedFile> packaging_files(std::string_view package, std::string_view project,
                                                  settings::Layout layout) {
-  auto files = write_packaging_files(templating::build_template_environment(), package, project, layout);
+  auto files = write_packaging_files(templating::build_template_environment(), package, project, layout,
+                                     base::DepartureOptions{});
   EXPECT_TRUE(files.ok());
   return files.ok() ? std::move(files).value() : std::vector<base::GeneratedFile>{};
 }

@@ -309,7 +309,7 @@ TEST(TypeModules, LintAndTypeCheck) {
   const testing::TempDir dir;
   const auto packaging =
       package::write_packaging_files(templating::build_template_environment(), "acme", "acme",
-                                     settings::Layout::Packaged);
+                                     settings::Layout::Packaged, base::DepartureOptions{});
   dir.write("pyproject.toml", packaging.value()[0].contents);
   std::vector<std::string> packages;
   for (const Case& c : cases()) {

@@ -19,6 +19,7 @@
 #include "ir/support/lowering_work.h"
 #include "json/json_writer.h"
 #include "openapi/load/load_document.h"
+#include "support/corpus.h"
 
 namespace tolvane::ir {
 namespace {
@@ -131,8 +132,7 @@ TEST(BodyPasses, TheWholeLowering) {
 }
 
 TEST(BodyPasses, EveryCorpusDocument) {
-  const fs::path corpus = fs::path(TOLVANE_SOURCE_DIR) / "../shared/corpus";
-  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const fs::path corpus = ::tolvane::testing::corpus_dir();
   for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
     const std::string extension = entry.path().extension().string();
     if (extension != ".yaml" && extension != ".yml" && extension != ".json") continue;

@@ -79,7 +79,7 @@ TEST(ClientAuth, TheFirstUsableSchemeDecides) {
 
 std::vector<std::string> headers_of(std::string_view yaml) {
   std::vector<std::string> out;
-  for (const ClientHeader& header : collect_client_headers(testing::document(yaml)).headers) {
+  for (const ClientHeader& header : collect_client_headers(testing::document(yaml), {}).headers) {
     out.push_back(header.header + " " + header.parameter + " " + header_presence_name(header.presence) + " " +
                   header_scalar_name(header.scalar) + " " + header.default_value.value_or("-") +
                   (header.credential ? " credential" : ""));
@@ -146,7 +146,7 @@ TEST(Environments, ServerUrls) {
   const auto url_of = [](std::string_view url) {
     openapi::Server server;
     server.url = std::string(url);
-    return server_url(server);
+    return server_url(server, base::DepartureOptions{});
   };
   EXPECT_EQ(url_of("https://x/"), "https://x");
   EXPECT_EQ(url_of("https://"), "https://");
@@ -156,8 +156,8 @@ TEST(Environments, ServerUrls) {
   with_default.url = "https://ignored/";
   with_default.default_url.tolvane = json::Value::text("  https://chosen/{v}/  ");
   with_default.variables.insert_or_assign(std::string("v"), openapi::ServerVariable{"é~"});
-  EXPECT_EQ(server_url(with_default), "https://chosen/%C3%A9~");
-  EXPECT_FALSE(build_environments(testing::document("openapi: 3.0.0"), "Api"));
+  EXPECT_EQ(server_url(with_default, base::DepartureOptions{}), "https://chosen/%C3%A9~");
+  EXPECT_FALSE(build_environments(testing::document("openapi: 3.0.0"), "Api", base::DepartureOptions{}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "support/corpus.h"
 
 namespace tolvane {
 namespace {
@@ -110,8 +111,7 @@ TEST(DumpLowered, ErrorsAndUsage) {
 }
 
 TEST(DumpLowered, EveryCorpusDocumentLowersTwiceToTheSameBytes) {
-  const fs::path corpus = fs::path(TOLVANE_SOURCE_DIR) / "../shared/corpus";
-  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const fs::path corpus = testing::corpus_dir();
   std::vector<fs::path> documents;
   for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
     const std::string extension = entry.path().extension().string();

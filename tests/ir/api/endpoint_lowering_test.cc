@@ -21,7 +21,7 @@ namespace {
 Endpoint first_endpoint(const openapi::OpenApi& document) {
   const std::vector<TypeDefinition> finished;
   const EndpointLoweringInputs inputs = endpoint_lowering_inputs(
-      document, finished,
+      document, finished, {},
       [](const json::Value& value, bool int64) { return ExampleLiteral::of_python(value, int64); });
   std::vector<NamespacedType> namespaced;
   const auto& [path, item] = document.paths.entry(0);
@@ -99,7 +99,8 @@ TEST(EndpointLowering, DeclaredStreamingNeedsASuccessResponse) {
       "paths:\n  /x:\n    post:\n      x-tolvane-streaming: true\n"
       "      responses: {'201': {description: ok, content: {application/json: {schema: {type: string}}}}}\n");
   EXPECT_TRUE(json.response_kind.streaming);
-  EXPECT_EQ(json.stream, StreamMode(JsonStream{}));
+  // A generation that takes every departure raises on a line that does not parse.
+  EXPECT_EQ(json.stream, StreamMode(JsonStream{.unreadable_line_raises = true}));
   EXPECT_EQ(json.stream_item_type, TypeRef::primitive(PrimitiveKind::Str));
   EXPECT_FALSE(json.response_type.has_value());
 
@@ -160,9 +161,9 @@ TEST(RequestBodyHelpers, JsonMediaAndBinaryMedia) {
       "          application/pdf: {schema: {type: string}}\n");
   const auto& content = document.paths.entry(0).second.post->request_body->content;
   EXPECT_EQ(*request_body_media(content)->first, "*/*");
-  EXPECT_TRUE(is_binary_body_media(document, "image/png; q=1", *content.get("image/png; q=1")));
-  EXPECT_FALSE(is_binary_body_media(document, "Image/png", *content.get("Image/png")));
-  EXPECT_FALSE(is_binary_body_media(document, "application/pdf", *content.get("application/pdf")));
+  EXPECT_TRUE(is_binary_body_media(document, "image/png; q=1", *content.get("image/png; q=1"), {}));
+  EXPECT_FALSE(is_binary_body_media(document, "Image/png", *content.get("Image/png"), {}));
+  EXPECT_FALSE(is_binary_body_media(document, "application/pdf", *content.get("application/pdf"), {}));
 }
 
 TEST(SyntheticExamples, Rules) {
@@ -229,7 +230,7 @@ TEST(EndpointLowering, CreatedTypesJoinTheSubClientExceptQueryParameterTypes) {
       "      responses: {'200': {description: ok}}\n");
   const std::vector<TypeDefinition> finished;
   const EndpointLoweringInputs inputs = endpoint_lowering_inputs(
-      document, finished,
+      document, finished, {},
       [](const json::Value& value, bool int64) { return ExampleLiteral::of_python(value, int64); });
   std::vector<NamespacedType> namespaced;
   const Endpoint endpoint =

@@ -34,7 +34,7 @@ std::string document_text(const std::string& paths, const std::string& schemas =
 }
 
 LoweringState lowered_error_bodies(const openapi::OpenApi& document) {
-  LoweringState state = lower_component_types(document);
+  LoweringState state = lower_component_types(document, {});
   lower_error_bodies(document, {}, state);
   return state;
 }

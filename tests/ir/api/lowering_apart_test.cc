@@ -141,9 +141,9 @@ std::string many_operations(int count) {
 
 TEST(EndpointsApart, LowerAsOneAfterAnother) {
   const openapi::OpenApi document = testing::document(many_operations(90));
-  const LoweringState component_types = lower_component_types(document);
+  const LoweringState component_types = lower_component_types(document, {});
   const EndpointLoweringInputs inputs = endpoint_lowering_inputs(
-      document, component_types.definitions,
+      document, component_types.definitions, {},
       [](const json::Value& value, bool int64) { return ExampleLiteral::of_python(value, int64); });
 
   std::vector<NamespacedType> apart_types;

@@ -15,9 +15,9 @@
 namespace tolvane::ir::testing {
 
 inline LoweringWork lowered_work(const openapi::OpenApi& document) {
-  LoweringWork work(lower_component_types(document));
+  LoweringWork work(lower_component_types(document, {}));
   EndpointLoweringInputs inputs = endpoint_lowering_inputs(
-      document, work.types.definitions,
+      document, work.types.definitions, {},
       [](const json::Value& value, bool int64) { return ExampleLiteral::of_python(value, int64); });
   inputs.merge_memo = work.types.merge_memo;
   work.endpoints = lower_endpoints(inputs, work.namespaced).endpoints;

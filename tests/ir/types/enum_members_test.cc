@@ -51,7 +51,7 @@ TEST(EnumVarnameMap, PairsVarnamesWithValuesAndLetTheExtensionReplaceThem) {
 
 // "NAME value python_name" per member, with " | docstring" when there is one.
 std::vector<std::string> members(std::string_view yaml, std::vector<std::string> values) {
-  const Enum definition = enum_members(schema(yaml), "Status", values, std::nullopt);
+  const Enum definition = enum_members(schema(yaml), "Status", values, std::nullopt, {});
   std::vector<std::string> out;
   for (const EnumMember& member : definition.members) {
     std::string line = member.name + " " + member.value + " " + member.python_name;
@@ -120,7 +120,7 @@ TEST(EnumMembers, KeepEveryValueAndNameEachMember) {
 }
 
 TEST(EnumMembers, TheEnumCarriesTheGivenNameAndDocstring) {
-  const Enum definition = enum_members(schema("{}"), "Pet Kind", {"x"}, "Kinds.");
+  const Enum definition = enum_members(schema("{}"), "Pet Kind", {"x"}, "Kinds.", {});
   EXPECT_EQ(definition.type_name, "Pet Kind");
   EXPECT_EQ(definition.module_name, "pet_kind");
   EXPECT_EQ(definition.docstring, "Kinds.");

@@ -12,6 +12,7 @@
 #include "openapi/model/schema_debug.h"
 #include "openapi/read/buffered_node.h"
 #include "openapi/read/schema_reader.h"
+#include "openapi/read/read_test_support.h"
 #include "openapi/read/yaml_source.h"
 #include "yaml/compose.h"
 
@@ -23,13 +24,6 @@ struct SchemaRead {
   Schema schema;
   std::string error;
 };
-
-inline yaml::Document compose_or_die(std::string_view text) {
-  yaml::Result<yaml::Document> doc = yaml::compose(text);
-  if (!doc.ok()) ADD_FAILURE() << "YAML does not compose: " << yaml::describe(doc.error()) << "\n" << text;
-  if (!doc.ok()) return std::move(yaml::compose("{}")).value();
-  return std::move(doc).value();
-}
 
 // Reads the document's root node as a schema, as a component schema is read.
 inline SchemaRead read_yaml_schema(std::string_view text) {

@@ -11,7 +11,7 @@ class {{ class_name }}:
 {% endfor %}{% for c in children %}
 
     @property
-    def {{ c.attr }}(self) -> {{ c.cls }}:
+    def {{ c.attr }}(self){{ c.returns }}:
         if self._{{ c.attr }} is None:
             from .{{ c.attr }}.client import {{ c.cls }}
 

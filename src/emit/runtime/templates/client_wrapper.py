@@ -41,12 +41,12 @@ class BaseClientWrapper:
         import platform
 
         headers: typing.Dict[str, str] = {
-            "X-Tolvane-Language": "Python",
-            "X-Tolvane-Runtime": f"python/{platform.python_version()}",
-            "X-Tolvane-Platform": f"{platform.system().lower()}/{platform.release()}",
+            "{{ identity_prefix }}-Language": "Python",
+            "{{ identity_prefix }}-Runtime": f"python/{platform.python_version()}",
+            "{{ identity_prefix }}-Platform": f"{platform.system().lower()}/{platform.release()}",
 {% if sdk_name %}
-            "X-Tolvane-SDK-Name": {{ sdk_name }},
-            "X-Tolvane-SDK-Version": "0.0.0",
+            "{{ identity_prefix }}-SDK-Name": {{ sdk_name }},
+            "{{ identity_prefix }}-SDK-Version": "0.0.0",
 {% endif %}
             **(self.get_custom_headers() or {}),
         }

@@ -49,10 +49,10 @@ class Zoo:
         The default maximum number of retries for failed requests. Defaults to 2. Per-request `max_retries` in `request_options` takes precedence over this value.
 
     stream_reconnection_enabled : typing.Optional[bool]
-        Whether to automatically reconnect on stream disconnection for resumable streaming endpoints. Defaults to True. Per-request `stream_reconnection_enabled` in `request_options` takes precedence over this value.
+        Whether an event stream cut off after an event with an id reconnects, sending its request again with `Last-Event-ID`. Defaults to True for requests that may be sent twice (GET, HEAD, PUT, DELETE, OPTIONS) and to False for the others, such as a POST. Per-request `stream_reconnection_enabled` in `request_options` takes precedence over this value.
 
     max_stream_reconnection_attempts : typing.Optional[int]
-        The maximum number of reconnection attempts for resumable streaming endpoints. Defaults to no limit. Per-request `max_stream_reconnection_attempts` in `request_options` takes precedence over this value.
+        The maximum number of reconnection attempts in a row that bring no event. Defaults to 5. Before each, the stream waits what it asked for with `retry:` (1 second if nothing), at least 0.1 seconds, doubled for each further attempt in a row, at most 30 seconds; these waits and attempts count towards the timeout's bound on the wait for the next event. Per-request `max_stream_reconnection_attempts` in `request_options` takes precedence over this value.
 
     follow_redirects : typing.Optional[bool]
         Whether the default httpx client follows redirects or not, this is irrelevant if a custom httpx client is passed in.
@@ -215,10 +215,10 @@ class AsyncZoo:
         The default maximum number of retries for failed requests. Defaults to 2. Per-request `max_retries` in `request_options` takes precedence over this value.
 
     stream_reconnection_enabled : typing.Optional[bool]
-        Whether to automatically reconnect on stream disconnection for resumable streaming endpoints. Defaults to True. Per-request `stream_reconnection_enabled` in `request_options` takes precedence over this value.
+        Whether an event stream cut off after an event with an id reconnects, sending its request again with `Last-Event-ID`. Defaults to True for requests that may be sent twice (GET, HEAD, PUT, DELETE, OPTIONS) and to False for the others, such as a POST. Per-request `stream_reconnection_enabled` in `request_options` takes precedence over this value.
 
     max_stream_reconnection_attempts : typing.Optional[int]
-        The maximum number of reconnection attempts for resumable streaming endpoints. Defaults to no limit. Per-request `max_stream_reconnection_attempts` in `request_options` takes precedence over this value.
+        The maximum number of reconnection attempts in a row that bring no event. Defaults to 5. Before each, the stream waits what it asked for with `retry:` (1 second if nothing), at least 0.1 seconds, doubled for each further attempt in a row, at most 30 seconds; these waits and attempts count towards the timeout's bound on the wait for the next event. Per-request `max_stream_reconnection_attempts` in `request_options` takes precedence over this value.
 
     follow_redirects : typing.Optional[bool]
         Whether the default httpx client follows redirects or not, this is irrelevant if a custom httpx client is passed in.

@@ -1,0 +1,232 @@
+"""Valid documents whose types the SDK could not write under the names the document gives them, or whose schemas
+one reading took for two (or for none), generate a working SDK: two component keys that name one schema share one
+type; keys that differ only in case or punctuation, and types named like a class the SDK binds itself or like a
+builtin on a reference cycle, are written under names of their own (a warning says which); a local pointer of a
+referenced file names that file's own schema; a `$ref` into an operation's schema is a copy of it; a variant or a
+request body that declares again a property of its allOf base narrows it. Each SDK passes the soundness checks and
+reads and sends the payloads its document describes, through a mock transport."""
+
+import json
+import pathlib
+import subprocess
+import sys
+import typing
+
+import pytest
+
+from . import generated_sdk, sdk_soundness
+
+INFO = {"openapi": "3.0.3", "info": {"title": "Acme", "version": "1"}}
+
+
+def ok(schema: dict) -> dict:
+    return {"200": {"description": "ok", "content": {"application/json": {"schema": schema}}}}
+
+
+def ref(name: str) -> dict:
+    return {"$ref": f"#/components/schemas/{name}"}
+
+
+def get(operation_id: str, schema: dict, **extra) -> dict:
+    return {"get": {"operationId": operation_id, **extra, "responses": ok(schema)}}
+
+
+class Case(typing.NamedTuple):
+    files: typing.Dict[str, dict]  # the first is the document generated
+    warnings: typing.List[str]
+    modules: typing.List[str]  # type modules that must be there
+    probe: str  # Python run against `client`, whose mock transport answers `ANSWERS`; prints what it read or sent
+    answers: typing.Dict[str, typing.Any]
+    printed: typing.Any
+    vorn_strict: str = "same"  # "same": the same SDK under --vorn-strict; else the refusal it gives there
+
+
+CASES = {
+    "reference-alias-of-one-type-name": Case(
+        files={"api.json": dict(INFO, paths={"/a": get("a", ref("date_range"))}, components={"schemas": {
+            "dateRange": {"type": "object", "properties": {"start": {"type": "string", "format": "date-time"}}},
+            "date_range": ref("dateRange")}})},  # fmt: skip
+        warnings=[],
+        modules=["date_range.py"],
+        probe="got = client.a(); print(json.dumps([type(got).__name__, got.start.year]))",
+        answers={"/a": {"start": "2024-05-01T00:00:00Z"}},
+        printed=["DateRange", 2024],
+    ),
+    "keys-differing-in-case": Case(
+        files={"api.json": dict(INFO, paths={"/a": get("a", ref("Endpoint")), "/b": get("b", ref("endpoint")),
+                                             "/c": get("c", ref("OB_Rate1_0")), "/d": get("d", ref("OBRate1_0"))},
+                                components={"schemas": {
+                                    "Endpoint": {"type": "object", "properties": {"arn": {"type": "string"}}},
+                                    "endpoint": {"type": "string"},
+                                    "OBRate1_0": {"type": "object", "properties": {"rate": {"type": "number"}}},
+                                    "OB_Rate1_0": {"type": "object", "properties": {"code": {"type": "string"}}}}})},  # fmt: skip
+        warnings=[
+            'tolvane: warning: components/schemas/endpoint: its type is written as Endpoint2 (module endpoint2), '
+            'apart from component schema "Endpoint"\'s type Endpoint',
+            'tolvane: warning: components/schemas/OB_Rate1_0: its type is written as ObRate102 (module ob_rate102), '
+            'apart from component schema "OBRate1_0"\'s type ObRate10',
+        ],
+        modules=["endpoint.py", "endpoint2.py", "ob_rate10.py", "ob_rate102.py"],
+        probe="print(json.dumps([client.a().arn, client.b(), client.c().code, client.d().rate]))",
+        answers={"/a": {"arn": "x"}, "/b": "text", "/c": {"code": "c"}, "/d": {"rate": 1.5}},
+        printed=["x", "text", "c", 1.5],
+    ),
+    "types-named-like-the-sdks-own": Case(
+        files={"api.json": dict(INFO, paths={
+            "/log": get("getLog", ref("Logger")),
+            "/meta": get("getMeta", ref("FieldMetadata")),
+            "/user": get("getUser", ref("UserClient"), tags=["user"]),
+            "/x": get("getHolder", ref("Holder")),
+        }, components={"schemas": {
+            "Logger": {"type": "object", "properties": {"level": {"type": "string"}}},
+            "FieldMetadata": {"type": "object", "properties": {"my-field": {"type": "string"}}},
+            "UserClient": {"type": "object", "properties": {"id": {"type": "string"}}},
+            "Holder": {"type": "object", "properties": {"error": ref("Exception")}},
+            "Exception": {"type": "object", "properties": {"reason": {"type": "string"}, "holder": ref("Holder")}},
+        }})},  # fmt: skip
+        warnings=[
+            "tolvane: warning: components/schemas/Logger: its type is written as Logger2 (module logger2), apart "
+            "from Logger, the name of the SDK's logger",
+            "tolvane: warning: components/schemas/FieldMetadata: its type is written as FieldMetadata2 (module "
+            "field_metadata2), apart from FieldMetadata, the name of the SDK's field metadata class",
+            "tolvane: warning: components/schemas/UserClient: its type is written as UserClient2 (module "
+            "user_client2), apart from UserClient, the name of the client class of the sub-client `user`",
+            "tolvane: warning: components/schemas/Exception: its type is written as Exception2 (module exception2), "
+            "apart from Exception, the name of a Python builtin, which the types that refer to it on a reference "
+            "cycle would read in its place",
+        ],
+        modules=["logger2.py", "field_metadata2.py", "user_client2.py", "exception2.py", "holder.py"],
+        probe="print(json.dumps([client.get_log().level, client.get_meta().my_field, client.user.get_user().id, "
+        "client.get_holder().error.holder.error.reason, type(client.get_holder().error).__name__]))",
+        answers={"/log": {"level": "debug"}, "/meta": {"my-field": "m"}, "/user": {"id": "u"},
+                 "/x": {"error": {"reason": "r0", "holder": {"error": {"reason": "r1"}}}}},  # fmt: skip
+        printed=["debug", "m", "u", "r1", "Exception2"],
+    ),
+    "local-pointers-of-two-files": Case(
+        files={
+            "root.yaml": dict(INFO, paths={
+                "/bulk": get("bulk", {"$ref": "bulk.yaml#/components/schemas/BulkResult"}),
+                "/msearch": get("msearch", {"$ref": "msearch.yaml#/components/schemas/MultiSearchResult"})}),
+            "bulk.yaml": dict(INFO, paths={}, components={"schemas": {
+                "BulkResult": {"type": "object", "properties": {"items": {"type": "array", "items": ref("ResponseItem")}}},
+                "ResponseItem": {"type": "object", "properties": {"status": {"type": "integer"}}}}}),
+            "msearch.yaml": dict(INFO, paths={}, components={"schemas": {
+                "MultiSearchResult": {"type": "object", "properties": {
+                    "responses": {"type": "array", "items": ref("ResponseItem")}}},
+                "ResponseItem": {"type": "object", "properties": {"took": {"type": "integer"}}}}}),
+        },  # fmt: skip
+        warnings=[],
+        modules=["response_item.py", "response_item2.py"],
+        probe="print(json.dumps([client.bulk().items[0].status, client.msearch().responses[0].took, "
+        "type(client.msearch().responses[0]).__name__]))",
+        answers={"/bulk": {"items": [{"status": 201}]}, "/msearch": {"responses": [{"took": 7}]}},
+        printed=[201, 7, "ResponseItem2"],
+    ),
+    "reference-into-an-operation": Case(
+        files={"api.json": dict(INFO, paths={"/a": {"post": {"operationId": "a", "requestBody": {"content": {
+            "application/json": {"schema": {"oneOf": [
+                {"allOf": [{"type": "object", "properties": {"kind": {"type": "string"}}}, {"type": "object"}]},
+                {"allOf": [{"$ref": "#/paths/~1a/post/requestBody/content/application~1json/schema/oneOf/0/allOf/0"},
+                           {"type": "object", "properties": {"n": {"type": "integer"}}}]}]}}}},
+            "responses": {"204": {"description": "ok"}}}}})},  # fmt: skip
+        warnings=[],
+        modules=["a_request_one.py", "a_request_zero.py"],
+        probe="from acme.types import ARequestOne\nclient.a(request=ARequestOne(kind='k', n=2))\n"
+        "print(json.dumps(SENT))",
+        answers={"/a": None},
+        printed=[{"kind": "k", "n": 2}],
+    ),
+    "variant-narrowing-an-inherited-property": Case(
+        files={"api.json": dict(INFO, paths={"/a": get("a", ref("Resp"))}, components={"schemas": {
+            "Base": {"type": "object", "properties": {"method": {"type": "string"},
+                                                      "result": {"type": "object", "nullable": True}}},
+            "Confirm": {"allOf": [ref("Base")], "type": "object", "required": ["method", "result"], "properties": {
+                "method": {"type": "string", "enum": ["confirm"]},
+                "result": {"type": "object", "required": ["code"], "properties": {"code": {"type": "integer"}}}}},
+            "Other": {"allOf": [ref("Base")], "type": "object", "properties": {
+                "method": {"type": "string", "enum": ["other"]}}},
+            "Resp": {"oneOf": [ref("Confirm"), ref("Other")], "discriminator": {"propertyName": "method", "mapping": {
+                "confirm": "#/components/schemas/Confirm", "other": "#/components/schemas/Other"}}}}})},  # fmt: skip
+        warnings=[],
+        modules=["resp.py"],
+        probe="got = client.a(); print(json.dumps([type(got).__name__, got.result.code]))",
+        answers={"/a": {"method": "confirm", "result": {"code": 3}}},
+        printed=["Resp_Confirm", 3],
+        vorn_strict="object-property-name-collision: type Resp_Confirm, the variant of component schema "
+        '"Confirm", declares property "result" twice with different schemas',
+    ),
+    "body-narrowing-its-base-property": Case(
+        files={"api.json": dict(INFO, paths={"/fw": {"post": {"operationId": "create", "requestBody": {"content": {
+            "application/json": {"schema": {"allOf": [ref("Firewall")], "required": ["rules"],
+                                            "properties": {"rules": {"required": ["inbound"]}}}}}},
+            "responses": {"204": {"description": "ok"}}}}}, components={"schemas": {"Firewall": {
+                "type": "object", "properties": {"label": {"type": "string"}, "rules": {
+                    "type": "object", "properties": {"inbound": {"type": "string"}}}}}}})},  # fmt: skip
+        warnings=[],
+        modules=["firewall_rules.py"],
+        probe="from acme.types import FirewallRules\nclient.create(rules=FirewallRules(inbound='tcp'))\n"
+        "print(json.dumps(SENT))",
+        answers={"/fw": None},
+        printed=[{"rules": {"inbound": "tcp"}}],
+        vorn_strict='request-property-name-collision: POST /fw body property "rules" collides with another request '
+        "property",
+    ),
+}
+
+PROBE = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from acme import AcmeApi
+
+ANSWERS = json.loads(sys.argv[2])
+SENT = []
+
+
+def respond(request):
+    if request.content:
+        SENT.append(json.loads(request.content))
+    answer = ANSWERS[request.url.path]
+    return httpx.Response(204) if answer is None else httpx.Response(200, json=answer)
+
+
+client = AcmeApi(base_url="https://a.example", httpx_client=httpx.Client(transport=httpx.MockTransport(respond)))
+"""
+
+
+def write_files(case: Case, folder: pathlib.Path) -> pathlib.Path:
+    for name, document in case.files.items():
+        (folder / name).write_text(json.dumps(document), encoding="utf-8")
+    return folder / next(iter(case.files))
+
+
+def tree(output: pathlib.Path) -> typing.Dict[str, bytes]:
+    return {str(path.relative_to(output)): path.read_bytes() for path in sorted(output.rglob("*"))
+            if path.is_file() and ".vorn" not in path.parts}  # fmt: skip
+
+
+@pytest.mark.parametrize("name", sorted(CASES))
+def test_valid_document_generates_a_working_sdk(name: str, tmp_path: pathlib.Path) -> None:
+    case = CASES[name]
+    spec = write_files(case, tmp_path)
+    output = tmp_path / "out"
+    result = generated_sdk.generate(spec, output)
+    assert result.returncode == 0, result.stderr
+    assert [line for line in result.stderr.splitlines() if "warning" in line] == case.warnings
+    types = output / "src" / "acme" / "types"
+    assert [module for module in case.modules if not (types / module).is_file()] == []
+    assert sdk_soundness.findings(output, spec) == []
+    done = subprocess.run([sys.executable, "-c", PROBE + case.probe, str(output / "src"), json.dumps(case.answers)],
+                          capture_output=True, text=True, timeout=120)  # fmt: skip
+    assert done.returncode == 0, done.stderr
+    assert json.loads(done.stdout) == case.printed
+
+    strict = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    if case.vorn_strict == "same":
+        assert strict.returncode == 0, strict.stderr
+        assert tree(tmp_path / "strict") == tree(output)
+    else:
+        assert strict.returncode == 1 and case.vorn_strict in strict.stderr, strict.stderr
