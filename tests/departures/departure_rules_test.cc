@@ -1285,6 +1285,48 @@ paths:
       responses: {"204": {description: ok}}
 )";
 
+// An optional header with a text default beside a JSON body whose `manager` is required and admits null.
+constexpr std::string_view kArgumentsAskedSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /members:
+    post:
+      operationId: addMember
+      requestBody:
+        required: true
+        content:
+          application/json:
+            schema:
+              type: object
+              required: [name, manager]
+              properties:
+                name: {type: string}
+                manager: {type: string, nullable: true}
+                nickname: {type: string}
+      responses: {"204": {description: ok}}
+  /products/{id}:
+    get:
+      operationId: getProduct
+      parameters:
+        - {name: id, in: path, required: true, schema: {type: string}}
+        - {name: Accept-Language, in: header, schema: {type: string, default: en}}
+      responses: {"204": {description: ok}}
+  /health:
+    get:
+      operationId: health
+      responses: {"204": {description: ok}}
+)";
+
+// reference.md's parameter entries of get_product: `id`, the header's when `with_header`, and the call options.
+std::string product_parameters(bool with_header) {
+  std::string text = joined({"**id:** `str` ", "    ", "</dd>", "</dl>", "", "<dl>", "<dd>", ""});
+  if (with_header) {
+    text += "\n" + joined({"**accept_language:** `typing.Optional[str]` ", "    ", "</dd>", "</dl>", "", "<dl>",
+                           "<dd>", ""});
+  }
+  return text + "\n**request_options:** `typing.Optional[RequestOptions]` ";
+}
+
 // A client method of the document above whose signature's lines are these.
 std::string money_client(std::string_view method, std::initializer_list<std::string_view> signature) {
   std::string text = "class AcmeApi:\n    def " + std::string(method) + "(\n";
@@ -2267,6 +2309,58 @@ std::vector<RuleCase> rule_cases() {
        money_client("add_tags", {"        request: typing.Sequence[typing.Optional[TagItem]],"}), Locates{}},
       {"nullable-request-items-annotation", "the item optional outside a sequence", {}, {}, "reference.md",
        "**request:** `AddTagsRequestItem`", "**request:** `typing.Optional[AddTagsRequestItem]`", Locates{}},
+      {"header-default-argument", "the header taken as an argument defaulting to its text", {}, {},
+       "src/acme/client.py",
+       joined({"class AcmeApi:",
+               "    def get_product(self, id: str, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
+               "        return None"}),
+       joined({"class AcmeApi:", "    def get_product(", "        self,", "        id: str,", "        *,",
+               "        accept_language: typing.Optional[str] = \"en\",",
+               "        request_options: typing.Optional[RequestOptions] = None,", "    ) -> None:",
+               "        return None"}),
+       Locates{LineWindow{1, 2, 1, 8}}, kArgumentsAskedSpec},
+      {"header-default-argument", "the header sent from the argument", {}, {}, "src/acme/raw_client.py",
+       joined({"            headers={", "                \"Accept-Language\": \"en\",", "            },"}),
+       joined({"            headers={",
+               "                \"Accept-Language\": str(accept_language) if accept_language is not None else None,",
+               "            },"}),
+       Locates{LineWindow{1, 2, 1, 2}}, kArgumentsAskedSpec},
+      {"header-default-argument", "the argument's entry in reference.md", {}, {}, "reference.md",
+       product_parameters(false), product_parameters(true), Locates{LineWindow{8, 8, 8, 16}}, kArgumentsAskedSpec},
+      {"header-default-argument", "an argument defaulting to another text", {}, {}, "src/acme/client.py",
+       joined({"class AcmeApi:", "    def get_product(self, id: str, *, request_options: typing.Optional[RequestOptions] = None) -> None:"}),
+       joined({"class AcmeApi:", "    def get_product(", "        self,", "        id: str,", "        *,",
+               "        accept_language: typing.Optional[str] = \"de\",",
+               "        request_options: typing.Optional[RequestOptions] = None,", "    ) -> None:"}),
+       Locates{}, kArgumentsAskedSpec},
+      {"header-default-argument", "the header sent as another value", {}, {}, "src/acme/raw_client.py",
+       joined({"            headers={", "                \"Accept-Language\": \"en\",", "            },"}),
+       joined({"            headers={", "                \"Accept-Language\": \"de\",", "            },"}), Locates{},
+       kArgumentsAskedSpec},
+      {"header-default-argument", "a document without such a header", {}, {}, "reference.md",
+       product_parameters(false), product_parameters(true), Locates{}},
+      {"required-nullable-argument", "the argument defaulting to None", {}, {}, "src/acme/client.py",
+       money_client("add_member", {"        self,", "        *,", "        name: str,",
+                                   "        manager: typing.Optional[str] = OMIT,",
+                                   "        request_options: typing.Optional[RequestOptions] = None,"}),
+       money_client("add_member", {"        self,", "        *,", "        name: str,",
+                                   "        manager: typing.Optional[str] = None,",
+                                   "        request_options: typing.Optional[RequestOptions] = None,"}),
+       Locates{LineWindow{5, 6, 5, 6}}, kArgumentsAskedSpec},
+      {"required-nullable-argument", "the signature joined onto one line", {}, {}, "src/acme/raw_client.py",
+       money_client("add_member", {"        self, *, name: str, manager: typing.Optional[str] = OMIT"}),
+       money_client("add_member", {"        self, *, name: str, manager: typing.Optional[str] = None"}),
+       Locates{LineWindow{2, 3, 2, 3}}, kArgumentsAskedSpec},
+      {"required-nullable-argument", "an argument the schema does not require", {}, {}, "src/acme/client.py",
+       money_client("add_member", {"        nickname: typing.Optional[str] = OMIT,"}),
+       money_client("add_member", {"        nickname: typing.Optional[str] = None,"}), Locates{},
+       kArgumentsAskedSpec},
+      {"required-nullable-argument", "the default left out", {}, {}, "src/acme/client.py",
+       money_client("add_member", {"        manager: typing.Optional[str] = OMIT,"}),
+       money_client("add_member", {"        manager: typing.Optional[str],"}), Locates{}, kArgumentsAskedSpec},
+      {"required-nullable-argument", "outside the clients", {}, {}, "reference.md",
+       "manager: typing.Optional[str] = OMIT,", "manager: typing.Optional[str] = None,", Locates{},
+       kArgumentsAskedSpec},
       {"required-null-json-body", "the keyword in a raw client", {}, {}, "src/acme/raw_client.py", "headers = {\n}",
        "", AcceptsLine{"            send_json_null=True,", true}},
       {"required-null-json-body", "the keyword outside the raw clients", {}, {}, "src/acme/client.py", "", "",

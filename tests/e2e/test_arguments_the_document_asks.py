@@ -1,7 +1,8 @@
 """Arguments that the document asks of a call, as a real HTTP server on 127.0.0.1 receives the request: a JSON body
-property that is required and admits null must be given (None is sent as null, never left out); an optional header
-with a default is an argument that defaults to it, so a call may send another value or none. Sync and async, under
-every pydantic installed and on the httpx floor (each run in its own interpreter)."""
+property that is required and admits null defaults to None and is always sent (as null when the call leaves it out,
+never left out of the body); an optional header with a default is an argument that defaults to it, so a call may send
+another value or none. Sync and async, under every pydantic installed and on the httpx floor (each run in its own
+interpreter)."""
 
 import json
 import pathlib
@@ -20,6 +21,7 @@ RUNTIMES = pytest.mark.parametrize("python", [*driven_sdk.PYTHONS, HTTPX_FLOOR],
 
 # (call, the JSON body the server receives)
 BODIES = [
+    ("client.add_member(name='a')", {"name": "a", "manager": None, "team": None}),
     ("client.add_member(name='a', manager=None, team=None)", {"name": "a", "manager": None, "team": None}),
     ("client.add_member(name='a', manager='m', team={'id': 1}, nickname='n')",
      {"name": "a", "manager": "m", "team": {"id": 1}, "nickname": "n"}),
@@ -57,7 +59,7 @@ def test_required_nullable_properties_are_sent_and_header_defaults_are_arguments
 
 
 @RUNTIMES
-def test_a_call_leaving_out_a_required_nullable_property_fails_before_sending(
+def test_the_signatures_default_required_nullable_properties_to_none_and_headers_to_their_default(
     sdk: pathlib.Path, python: pathlib.Path
 ) -> None:
     if not python.exists():
@@ -79,19 +81,15 @@ def test_a_call_leaving_out_a_required_nullable_property_fails_before_sending(
                     name: None if parameters[name].default is inspect.Parameter.empty else repr(parameters[name].default)
                     for name in names
                 }
-        try:
-            AsksApi(base_url="http://127.0.0.1:9").add_member(name="a")
-        except TypeError as error:
-            out["left_out"] = "missing" in str(error)
         print(json.dumps(out))
         """,
         str(sdk / "src"),
     )
-    assert shown.pop("left_out") is True
     for method, defaults in shown.items():
         if method.endswith("add_member"):
-            assert defaults["name"] is None and defaults["manager"] is None and defaults["team"] is None, method
-            assert defaults["nickname"] is not None, method
+            assert defaults["name"] is None, method
+            assert defaults["manager"] == defaults["team"] == "None", method
+            assert defaults["nickname"] not in (None, "None"), method
         else:
             assert defaults == {"accept_language": "'en'"}, method
 

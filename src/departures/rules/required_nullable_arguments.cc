@@ -1,5 +1,5 @@
-// JSON body properties that the schema requires and that admit null: tolvane's argument has no default, the
-// reference's defaults to OMIT and so sends a body without the property when a call leaves it out.
+// JSON body properties that the schema requires and that admit null: tolvane's argument defaults to None, which is
+// sent as null; the reference's defaults to OMIT and so sends a body without the property when a call leaves it out.
 #include <algorithm>
 #include <cstddef>
 #include <set>
@@ -72,7 +72,7 @@ std::vector<std::string> nullable_window_lines(const std::vector<std::string>& l
 }  // namespace
 
 // The window of the signatures, compared without white space (ruff may join a signature that got shorter onto one
-// line): the reference's with `=OMIT` after each of these arguments left out is tolvane's.
+// line): the reference's with `=OMIT` after each of these arguments read as `=None` is tolvane's.
 LocateResult locate_required_nullable_arguments(const FileView& view) {
   if (!is_sync_or_raw_client_module(view.path)) return std::monostate{};
   const std::set<std::string>& names = required_nullable_argument_names(view.facts);
@@ -83,15 +83,17 @@ LocateResult locate_required_nullable_arguments(const FileView& view) {
       compact_lines(nullable_window_lines(view.reference_lines, window->reference_start, window->reference_end));
   std::string ours =
       compact_lines(nullable_window_lines(view.tolvane_lines, window->tolvane_start, window->tolvane_end));
-  constexpr std::string_view kDefault = "=OMIT";
-  bool dropped = false;
+  constexpr std::string_view kOmitted = "=OMIT";
+  constexpr std::string_view kNull = "=None";
+  bool replaced = false;
   std::size_t at = 0;
-  while ((at = theirs.find(kDefault, at)) != std::string::npos) {
+  while ((at = theirs.find(kOmitted, at)) != std::string::npos) {
     if (names.contains(std::string(parameter_name_before(theirs, at)))) {
-      theirs.erase(at, kDefault.size());
-      dropped = true;
+      theirs.replace(at, kOmitted.size(), kNull);
+      replaced = true;
+      at += kNull.size();
     } else {
-      at += kDefault.size();
+      at += kOmitted.size();
     }
   }
   for (std::string* text : {&theirs, &ours}) {
@@ -101,7 +103,7 @@ LocateResult locate_required_nullable_arguments(const FileView& view) {
     // The window may end before the closing parenthesis that follows the magic trailing comma.
     if (text->ends_with(',')) text->pop_back();
   }
-  if (!dropped || theirs != ours) return std::monostate{};
+  if (!replaced || theirs != ours) return std::monostate{};
   return *window;
 }
 

@@ -77,13 +77,13 @@ SignatureParameter header_parameter(const ir::HeaderParameter& header, python::I
   return out;
 }
 
-// A body or form property, OMIT by default when it may be left out.
+// A body or form property, OMIT by default when it may be left out; None by default when it is required and
+// admits null, so that a call leaving it out still sends it.
 SignatureParameter property_parameter(const ir::BodyProperty& property, std::string annotation,
                                       std::optional<std::string> description) {
   std::optional<std::string> default_value;
-  if (property.is_optional && !property.required_argument_admitting_null) default_value = "OMIT";
-  return {property.python_name, std::move(annotation), std::move(default_value), std::move(description),
-          property.required_argument_admitting_null};
+  if (property.is_optional) default_value = property.required_argument_admitting_null ? "None" : "OMIT";
+  return {property.python_name, std::move(annotation), std::move(default_value), std::move(description)};
 }
 
 // Optional when the property may be left out, even when its type already is.
@@ -102,7 +102,7 @@ void append_properties(const ir::Endpoint& endpoint, const ir::InlineBody& body,
                                             property.description));
   }
   std::stable_partition(parameters.begin(), parameters.end(),
-                        [](const SignatureParameter& parameter) { return !is_placed_with_defaulted(parameter); });
+                        [](const SignatureParameter& parameter) { return !parameter.default_value; });
   out.insert(out.end(), std::make_move_iterator(parameters.begin()), std::make_move_iterator(parameters.end()));
 }
 

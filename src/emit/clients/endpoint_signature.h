@@ -26,15 +26,8 @@ struct SignatureParameter {
   std::string annotation;
   std::optional<std::string> default_value;  // the Python expression after "="
   std::optional<std::string> description;
-  // Without a default, yet listed among the defaulted ones where an optional argument of its kind stands.
-  bool placed_with_defaulted = false;
   friend bool operator==(const SignatureParameter&, const SignatureParameter&) = default;
 };
-
-// Listed after every parameter without a default: it has one, or it stands where its kind would have one.
-inline bool is_placed_with_defaulted(const SignatureParameter& parameter) {
-  return parameter.default_value.has_value() || parameter.placed_with_defaulted;
-}
 
 struct EndpointSignature {
   std::string return_annotation;

@@ -11,7 +11,7 @@ std::vector<const SignatureParameter*> partition_parameters(const EndpointSignat
   std::vector<const SignatureParameter*> defaulted;
   for (const auto* list : {&signature.query, &signature.headers, &signature.body}) {
     for (const SignatureParameter& parameter : *list) {
-      (is_placed_with_defaulted(parameter) ? defaulted : required).push_back(&parameter);
+      (parameter.default_value ? defaulted : required).push_back(&parameter);
     }
   }
   required.insert(required.end(), defaulted.begin(), defaulted.end());

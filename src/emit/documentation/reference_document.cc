@@ -238,7 +238,7 @@ std::vector<KeywordParameter> keyword_order(std::initializer_list<KeywordList> l
     for (const KeywordList& list : lists) {
       for (std::size_t i = 0; i < list.parameters->size(); ++i) {
         const SignatureParameter& parameter = (*list.parameters)[i];
-        if (clients::is_placed_with_defaulted(parameter) != with_default) continue;
+        if (parameter.default_value.has_value() != with_default) continue;
         order.push_back({&parameter, list.with_sequences != nullptr ? &(*list.with_sequences)[i] : nullptr});
       }
     }

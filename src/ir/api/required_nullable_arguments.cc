@@ -1,4 +1,4 @@
-// JSON body properties that are required and admit null, taken as arguments without a default.
+// JSON body properties that are required and admit null, taken as arguments that default to None.
 #include "ir/api/required_nullable_arguments.h"
 
 #include <variant>

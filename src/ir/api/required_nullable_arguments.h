@@ -1,4 +1,4 @@
-// JSON body properties that are required and admit null, taken as arguments without a default.
+// JSON body properties that are required and admit null, taken as arguments that default to None.
 #pragma once
 
 #include "ir/api/endpoint.h"
@@ -6,8 +6,8 @@
 namespace tolvane::ir {
 
 // Marks the inline JSON body properties of the endpoint that the schema requires and that admit null: left out by
-// default, a call that forgets one sends a body the document forbids, so the caller gives each (None is sent as
-// the JSON null).
+// default, a call that does not give one would send a body the document forbids, so each defaults to None and is
+// sent as the JSON null unless the call gives a value.
 void mark_required_nullable_arguments(Endpoint& endpoint);
 
 }  // namespace tolvane::ir

@@ -47,7 +47,7 @@ struct BodyProperty {
   bool inherited_through_lowered_base = false;
   // Required by the schema but read-only in an OpenAPI 3.0 document, where `required` binds responses only.
   bool read_only_not_required = false;
-  // Required and admitting null: the argument has no default, so a call cannot leave the property out.
+  // Required and admitting null: the argument defaults to None rather than OMIT, so the property is always sent.
   bool required_argument_admitting_null = false;
   friend bool operator==(const BodyProperty&, const BodyProperty&) = default;
 };
