@@ -145,7 +145,14 @@ LocateResult locate_header_default_arguments(const FileView& view) {
       header_window_lines(view.tolvane_lines, window->tolvane_start, window->tolvane_end);
   if (!python) return only_entries_added(theirs, ours, arguments) ? LocateResult(*window) : std::monostate{};
   const std::string expected = as_reference_writes(compact_lines(theirs), {});
-  const std::string written = as_reference_writes(compact_lines(without_docstring_entries(ours, arguments)), arguments);
+  // The window may hold the required nullable arguments' departure too, where both meet in one module; a window of
+  // that departure alone is left to its rule.
+  if (as_reference_writes(required_nullable_defaults_as_reference(view.facts, compact_lines(ours)), {}) == expected) {
+    return std::monostate{};
+  }
+  const std::string written = as_reference_writes(
+      required_nullable_defaults_as_reference(view.facts, compact_lines(without_docstring_entries(ours, arguments))),
+      arguments);
   if (written != expected) return std::monostate{};
   return *window;
 }

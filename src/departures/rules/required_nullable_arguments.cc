@@ -56,6 +56,23 @@ std::string_view parameter_name_before(std::string_view line, std::size_t at) {
   return parameter.substr(0, parameter.find(':'));
 }
 
+// `text` with `from` after each parameter of these names written as `to`; whether any was.
+bool replace_argument_defaults(std::string& text, const std::set<std::string>& names, std::string_view from,
+                               std::string_view to) {
+  bool replaced = false;
+  std::size_t at = 0;
+  while ((at = text.find(from, at)) != std::string::npos) {
+    if (names.contains(std::string(parameter_name_before(text, at)))) {
+      text.replace(at, from.size(), to);
+      replaced = true;
+      at += to.size();
+    } else {
+      at += from.size();
+    }
+  }
+  return replaced;
+}
+
 void replace_every_nullable_text(std::string& text, std::string_view from, std::string_view to) {
   std::size_t at = 0;
   while ((at = text.find(from, at)) != std::string::npos) {
@@ -83,19 +100,7 @@ LocateResult locate_required_nullable_arguments(const FileView& view) {
       compact_lines(nullable_window_lines(view.reference_lines, window->reference_start, window->reference_end));
   std::string ours =
       compact_lines(nullable_window_lines(view.tolvane_lines, window->tolvane_start, window->tolvane_end));
-  constexpr std::string_view kOmitted = "=OMIT";
-  constexpr std::string_view kNull = "=None";
-  bool replaced = false;
-  std::size_t at = 0;
-  while ((at = theirs.find(kOmitted, at)) != std::string::npos) {
-    if (names.contains(std::string(parameter_name_before(theirs, at)))) {
-      theirs.replace(at, kOmitted.size(), kNull);
-      replaced = true;
-      at += kNull.size();
-    } else {
-      at += kOmitted.size();
-    }
-  }
+  const bool replaced = replace_argument_defaults(theirs, names, "=OMIT", "=None");
   for (std::string* text : {&theirs, &ours}) {
     for (const std::string_view closing : {",)", ",]", ",}"}) {
       replace_every_nullable_text(*text, closing, closing.substr(1));
@@ -107,6 +112,23 @@ LocateResult locate_required_nullable_arguments(const FileView& view) {
   return *window;
 }
 
-const DepartureRule kRequiredNullableArgumentRule{.locate = locate_required_nullable_arguments};
+// One signature line, where the file differs elsewhere too: the reference's with `= OMIT` after one of these
+// arguments read as `= None` is tolvane's.
+bool accept_required_nullable_argument_line(const FileView& view, std::string_view reference_line,
+                                            std::string_view tolvane_line) {
+  if (!is_sync_or_raw_client_module(view.path)) return false;
+  const std::set<std::string>& names = required_nullable_argument_names(view.facts);
+  if (names.empty()) return false;
+  std::string written(reference_line);
+  return replace_argument_defaults(written, names, " = OMIT", " = None") && written == tolvane_line;
+}
+
+std::string required_nullable_defaults_as_reference(const DepartureFacts& facts, std::string compact) {
+  replace_argument_defaults(compact, required_nullable_argument_names(facts), "=None", "=OMIT");
+  return compact;
+}
+
+const DepartureRule kRequiredNullableArgumentRule{.locate = locate_required_nullable_arguments,
+                                                  .accept_hunk = accept_required_nullable_argument_line};
 
 }  // namespace tolvane::departures

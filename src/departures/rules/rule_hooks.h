@@ -18,5 +18,8 @@ bool accept_client_header_value_text(const FileView& view, std::string_view refe
                                      std::string_view tolvane_line);
 // A hook that another rule reuses: the types that pointer copies are named after (`percent_encoded_pointer_copies.cc`).
 LocateResult locate_pointer_copies(const FileView& view, const std::set<std::string>& names);
+// A hook that another rule reuses: compact signature text with each required nullable argument's `=None` written
+// as the reference's `=OMIT` (`required_nullable_arguments.cc`), for a window that holds both departures.
+std::string required_nullable_defaults_as_reference(const DepartureFacts& facts, std::string compact);
 
 }  // namespace tolvane::departures
