@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto read = tolvane::openapi::read_openapi_yaml(text);
   if (!read) return 0;
   tolvane::openapi::OpenApi document = std::move(read).value();
-  if (!tolvane::openapi::run_normalisation(document, "fuzz.yaml").ok()) return 0;
+  if (!tolvane::openapi::run_normalisation(document, "fuzz.yaml", tolvane::base::DepartureOptions{}).ok()) return 0;
   tolvane::openapi::prune_ignored(document);
   auto built = ir::build_lowering_options({.spec = "fuzz.yaml"}, document.info.title);
   if (!built) return 0;

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto read = tolvane::openapi::read_openapi_yaml(text);
   if (!read) return 0;
   tolvane::openapi::OpenApi document = std::move(read).value();
-  if (!tolvane::openapi::run_normalisation(document, "fuzz.yaml").ok()) return 0;
+  if (!tolvane::openapi::run_normalisation(document, "fuzz.yaml", tolvane::base::DepartureOptions{}).ok()) return 0;
   check_settled(document);
   tolvane::openapi::OpenApi strict = document;
   tolvane::openapi::prune_ignored(document);

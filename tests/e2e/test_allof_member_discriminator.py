@@ -2,9 +2,8 @@
 references that lead nowhere (a bundler's leftover, `#/ip_action_assign`). The discriminator of an inline allOf
 member is never read: its properties are merged into the model, so the SDK is the same as without it and generates
 with a warning (refused as Vorn refuses it only under `--vorn-strict`). The same body whose second allOf refers to
-the first member by a pointer into the operation gets a base class named after the pointer's last segment, `Zero`,
-that no module defines: that is refused naming the reference, and the fix the message names, a component schema,
-generates an SDK that sends the body."""
+the first member by a pointer into the operation reads the schema the pointer names, as it reads a component schema:
+its SDK sends the body, as the same body with that schema moved into the components does."""
 
 import json
 import pathlib
@@ -98,17 +97,12 @@ def test_an_unread_discriminator_changes_nothing_and_is_named_in_a_warning(tmp_p
     assert not (tmp_path / "strict").exists()
 
 
-def test_a_base_named_by_a_pointer_into_an_operation_is_refused_and_its_fix_generates(tmp_path):
+def test_a_base_named_by_a_pointer_into_an_operation_is_read_like_a_component_schema(tmp_path):
     plain = {key: value for key, value in BASE.items() if key != "discriminator"}
     spec = write(tmp_path, "api.yaml", document({"$ref": POINTER}))
     done = generated_sdk.generate(spec, tmp_path / "out")
-    assert done.returncode == 1
-    assert done.stderr == (
-        f'tolvane: invalid OpenAPI document {spec}: type "IpActionRequestBodyOne" extends "Zero", named by the '
-        f'reference "{POINTER}", a type that no schema gives, so its module would import one that is never '
-        "written; point the `$ref` at a component schema (`#/components/schemas/<name>`), moving the schema "
-        "it points at there\n")
-    assert not (tmp_path / "out").exists()
+    assert done.returncode == 0, done.stderr
+    sends_the_body(tmp_path / "out")
 
     fixed = write(tmp_path, "fixed.yaml", document({"$ref": "#/components/schemas/IpAction"}, {"IpAction": plain}))
     done = generated_sdk.generate(fixed, tmp_path / "fixed")

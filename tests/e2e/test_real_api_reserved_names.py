@@ -11,6 +11,7 @@ line that names the place and the fix.
 import json
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import textwrap
@@ -334,14 +335,6 @@ def _document(extra: str = "", schema: str = "Pet", tagged_schema: str = "Pet", 
     )
 
 
-def _schema_clash(name: str, whose: str, client_named: bool = True) -> str:
-    fix = ", or the client with the `client-class-name` setting" if client_named else ""
-    return (
-        f"{PREFIX}the schema type `{name}` has the name of {whose}, and one would hide the other; rename the schema "
-        f"with `x-tolvane-type-name`{fix}"
-    )
-
-
 def _taken(setting: str, name: str, reason: str, suggestion: str) -> str:
     words = setting.replace("-", " ")
     return (
@@ -375,51 +368,6 @@ REFUSED: typing.Dict[str, typing.Tuple[str, typing.Tuple[str, ...], str]] = {
         f"{PREFIX}a security scheme's credential makes the constructor parameter `super`, which would hide the name "
         "`super` that the client's constructor uses; name it otherwise with the scheme's `x-tolvane-*` (or "
         "`x-vorn-*`) naming extension",
-    ),
-    "schema named like the client": (
-        _document(schema="AcmeApi"),
-        (),
-        _schema_clash("AcmeApi", "the SDK's client class"),
-    ),
-    "schema named like the async client": (
-        _document(schema="AsyncAcmeApi"),
-        (),
-        _schema_clash("AsyncAcmeApi", "the SDK's asynchronous client class"),
-    ),
-    "schema named like the environment": (
-        _document(schema="AcmeApiEnvironment"),
-        (),
-        _schema_clash("AcmeApiEnvironment", "the SDK's environment class"),
-    ),
-    "schema named like the raw client": (
-        _document(schema="RawAcmeApi"),
-        (),
-        _schema_clash("RawAcmeApi", "the SDK's raw client class"),
-    ),
-    "schema named like the client wrapper": (
-        _document(schema="SyncClientWrapper"),
-        (),
-        _schema_clash("SyncClientWrapper", "the SDK's client wrapper", False),
-    ),
-    "schema named like the async client wrapper in a sub-client": (
-        _document(tagged_schema="AsyncClientWrapper"),
-        (),
-        _schema_clash("AsyncClientWrapper", "the SDK's asynchronous client wrapper", False),
-    ),
-    "schema named like the models' base class": (
-        _document(tagged_schema="UniversalBaseModel"),
-        (),
-        _schema_clash("UniversalBaseModel", "the base class of the SDK's models", False),
-    ),
-    "enum named like the models' base class, a model's field type": (
-        UNIVERSAL_BASE_MODEL_FIELD,
-        (),
-        _schema_clash("UniversalBaseModel", "the base class of the SDK's models", False),
-    ),
-    "array named like the models' base class, on a cycle through models": (
-        UNIVERSAL_BASE_MODEL_CYCLE,
-        (),
-        _schema_clash("UniversalBaseModel", "the base class of the SDK's models", False),
     ),
     "inline schema named like a sub-client's class": (
         INLINE_CLIENT_NAMED,
@@ -546,6 +494,72 @@ def _check_sound(output: pathlib.Path, scenario: str = "") -> str:
     ]
     assert unexpected == [], "\n".join(unexpected) + ruff.stderr
     return probe.stdout
+
+
+# Component schemas named like a class of the SDK's own: the type is written under the name followed by 2, with a
+# warning, and the SDK imports with every name bound once.
+NAMED_APART: typing.Dict[str, typing.Tuple[str, str, str]] = {
+    "schema named like the client": (
+        _document(schema="AcmeApi"),
+        "AcmeApi",
+        "the SDK's client class",
+    ),
+    "schema named like the async client": (
+        _document(schema="AsyncAcmeApi"),
+        "AsyncAcmeApi",
+        "the SDK's asynchronous client class",
+    ),
+    "schema named like the environment": (
+        _document(schema="AcmeApiEnvironment"),
+        "AcmeApiEnvironment",
+        "the SDK's environment class",
+    ),
+    "schema named like the raw client": (
+        _document(schema="RawAcmeApi"),
+        "RawAcmeApi",
+        "the SDK's raw client class",
+    ),
+    "schema named like the client wrapper": (
+        _document(schema="SyncClientWrapper"),
+        "SyncClientWrapper",
+        "the SDK's client wrapper",
+    ),
+    "schema named like the async client wrapper in a sub-client": (
+        _document(tagged_schema="AsyncClientWrapper"),
+        "AsyncClientWrapper",
+        "the SDK's asynchronous client wrapper",
+    ),
+    "schema named like the models' base class": (
+        _document(tagged_schema="UniversalBaseModel"),
+        "UniversalBaseModel",
+        "the base class of the SDK's models",
+    ),
+    "enum named like the models' base class, a model's field type": (
+        UNIVERSAL_BASE_MODEL_FIELD,
+        "UniversalBaseModel",
+        "the base class of the SDK's models",
+    ),
+    "array named like the models' base class, on a cycle through models": (
+        UNIVERSAL_BASE_MODEL_CYCLE,
+        "UniversalBaseModel",
+        "the base class of the SDK's models",
+    ),
+}
+
+
+@pytest.mark.parametrize("case", sorted(NAMED_APART))
+def test_a_schema_named_like_a_class_of_the_sdk_is_named_apart(case: str, tmp_path: pathlib.Path) -> None:
+    document, name, whose = NAMED_APART[case]
+    (tmp_path / "api.yaml").write_text(document)
+    result = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "out")
+    assert result.returncode == 0, result.stderr
+    module = re.sub(r"(?<=[a-z0-9])(?=[A-Z])", "_", name).lower()
+    warning = (
+        f"tolvane: warning: components/schemas/{name}: its type is written as {name}2 (module {module}2), apart "
+        f"from {name}, the name of {whose}"
+    )
+    assert warning in result.stderr.splitlines()
+    _check_sound(tmp_path / "out")
 
 
 def test_a_tag_starting_with_a_digit_spells_the_digit_in_its_class_names(tmp_path: pathlib.Path) -> None:

@@ -289,29 +289,24 @@ def test_schemas_of_one_name_in_two_files_keep_their_own_types(tmp_path: pathlib
     assert json.loads(probe.stdout) == payloads
 
 
-def test_a_component_name_that_two_files_give_different_schemas_is_refused_naming_both(tmp_path: pathlib.Path) -> None:
-    """Each file's schema refers to its own `Sub` by its component name; only one component can be called so."""
+def test_a_component_name_that_two_files_give_different_schemas_names_the_second_apart(tmp_path: pathlib.Path) -> None:
+    """Each file's schema refers to its own `Sub` by its component name: the pointer names its own file's schema,
+    and the second is written as a type of its own, `Sub2`."""
     (tmp_path / "a.yaml").write_text(
         "components: {schemas: {Item: {type: object, required: [sub], properties: {sub: {$ref: '#/components/schemas/Sub'}}},"
         " Sub: {type: object, required: [x], properties: {x: {type: integer}}}}}\n", encoding="utf-8")
-    b_text = ("components: {schemas: {Other: {type: object, required: [sub], properties: {sub: {$ref: "
-              "'#/components/schemas/Sub'}}}, Sub: {type: object, required: [y], properties: {y: {type: string}}}}}\n")
-    (tmp_path / "b.yaml").write_text(b_text, encoding="utf-8")
+    (tmp_path / "b.yaml").write_text(
+        "components: {schemas: {Other: {type: object, required: [sub], properties: {sub: {$ref: "
+        "'#/components/schemas/Sub'}}}, Sub: {type: object, required: [y], properties: {y: {type: string}}}}}\n",
+        encoding="utf-8")  # fmt: skip
     spec = tmp_path / "api.yaml"
     spec.write_text(TWO_OPERATIONS % ("a.yaml#/components/schemas/Item", "b.yaml#/components/schemas/Other"),
-                    encoding="utf-8")
-    result = generated_sdk.generate(spec, tmp_path / "out")
-    assert result.returncode == 1
-    assert result.stderr == (
-        f"tolvane: could not resolve remote $ref `b.yaml#/components/schemas/Other` in {spec}: "
-        "paths//second/get/responses/200/content/application/json/schema: the schema `Sub` of "
-        f"{tmp_path / 'b.yaml'} is referred to by its component name, which the schema `Sub` of "
-        f"{tmp_path / 'a.yaml'} already holds, and the two differ; give one of them another name\n"
-    )
-    assert not (tmp_path / "out").exists()
-    # The fix: the second file's schema named apart.
-    (tmp_path / "b.yaml").write_text(b_text.replace("Sub", "OtherSub"), encoding="utf-8")
+                    encoding="utf-8")  # fmt: skip
     generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    types = tmp_path / "out" / "src" / "snd" / "types"
+    assert "    x: int\n" in (types / "sub.py").read_text()
+    assert "    y: str\n" in (types / "sub2.py").read_text()
+    assert "    sub: Sub2\n" in (types / "other.py").read_text()
     payloads = [{"sub": {"x": 1}}, {"sub": {"y": "text"}}]
     probe = subprocess.run([sys.executable, "-c", TWO_CALLS, str(tmp_path / "out" / "src"), json.dumps(payloads)],
                            capture_output=True, text=True, timeout=120)  # fmt: skip

@@ -19,4 +19,8 @@ inline constexpr bool kAddressSanitizer = false;
 // triple what a run holds at its peak.
 inline constexpr long peak_memory_bound_kb(long kilobytes) { return kAddressSanitizer ? 3 * kilobytes : kilobytes; }
 
+// A time bound in milliseconds for work that scales with its input: instrumented code runs several times slower, and
+// the unit tests run under the sanitizers one shard per core of a machine that may be busy.
+inline constexpr long time_bound_ms(long milliseconds) { return kAddressSanitizer ? 4 * milliseconds : milliseconds; }
+
 }  // namespace tolvane::testing

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ir/api/type_graph.h"
+#include "support/sanitizers.h"
 
 namespace tolvane::ir {
 namespace {
@@ -208,7 +209,7 @@ TEST(TypeCycles, LargeGraphsStayFast) {
     EXPECT_EQ(infos.at(left).cycle_names, TypeNameSet{right}) << left;
     EXPECT_EQ(infos.at(right).import_order, std::vector<std::string>{left}) << right;
   }
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 10000);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), tolvane::testing::time_bound_ms(10000));
 }
 
 }  // namespace
