@@ -806,7 +806,7 @@ NAMED = {
     "enum of several values without a name": (
         "{paths: {}, components: {schemas: {Button: {type: string, enum: [U1, '⬅', '➡']}}}}",
         'enum-value-unnameable: #/components/schemas/Button enum values "⬅" and "➡"; declare a usable name for '
-        "each with x-tolvane-enum",
+        "each with x-tolvane-enum" + NAME_STRICT,
         {"named": [("enum: [U1, '⬅', '➡']",
                     "enum: [U1, '⬅', '➡'], x-tolvane-enum: {'⬅': {name: LEFT}, '➡': {name: RIGHT}}")]},
     ),
@@ -968,8 +968,8 @@ def test_each_explained_refusal_and_its_fix(tmp_path, name, way):
 
 
 
-# Telegram's description: a body of three media types, each with the same enum of emoji. Every media type's schema is
-# read, so the message names the one to edit, and the fix applied there moves on to the next.
+# Telegram's description: a body of three media types, each with the same enum of emoji, which Vorn refuses. Every
+# media type's schema is read, so the message names the one to edit, and the fix applied there moves on to the next.
 def test_an_unnameable_enum_in_a_body_of_several_media_types_names_the_media_type(tmp_path):
     emoji = "{type: object, properties: {emoji: {type: string, enum: ['🎲', '🎯'], default: '🎲'}}}"
     named = ("{type: object, properties: {emoji: {type: string, enum: ['🎲', '🎯'], default: '🎲', "
@@ -979,12 +979,12 @@ def test_an_unnameable_enum_in_a_body_of_several_media_types_names_the_media_typ
     spec = tmp_path / "api.yaml"
     for media_type in ("application/json", "multipart/form-data"):
         spec.write_text(text + "\n")
-        result = generated_sdk.generate(spec, tmp_path / "refused")
+        result = generated_sdk.generate(spec, tmp_path / "refused", "--vorn-strict")
         assert result.returncode == 1
         assert result.stderr == (
             f"tolvane: invalid OpenAPI document {spec}: enum-value-unnameable: POST /sendDice request body "
             f'({media_type})/properties/emoji enum values "🎲" and "🎯"; declare a usable name for each with '
-            "x-tolvane-enum\n")
+            f"x-tolvane-enum{NAME_STRICT}\n")
         text = text.replace(f"{media_type}: {{schema: {emoji}", f"{media_type}: {{schema: {named}", 1)
     spec.write_text(text + "\n")
-    generated_soundly(tmp_path, spec)
+    generated_soundly(tmp_path, spec, "--vorn-strict")
