@@ -687,13 +687,14 @@ NAMED = {
                                "OrderStatus: {type: integer, x-tolvane-type-name: Code}")],
          "property named": [("{code: {type: string}}}", "{code: {type: string}}, x-tolvane-type-name: OrderState}")]},
     ),
-    # Orthanc names a query parameter `...`: there is a name to send, but none for Python.
+    # A query parameter named by a mark beyond ASCII: there is a name to send, but none for Python. (Orthanc's `...`,
+    # of ASCII marks alone, is spelled `dot_dot_dot`.)
     "query parameter named with punctuation alone": (
-        "{paths: {'/instances/{id}/content': {get: {parameters: [{name: '...', in: query, required: true, schema: "
+        "{paths: {'/instances/{id}/content': {get: {parameters: [{name: '★', in: query, required: true, schema: "
         "{type: string}}, {name: id, in: path, required: true, schema: {type: string}}], " + OK + "}}}}",
-        'the query parameter "..." of the operation GET /instances/{id}/content has no ASCII letter or digit, which '
+        'the query parameter "★" of the operation GET /instances/{id}/content has no ASCII letter or digit, which '
         "makes no Python parameter; give it an argument name with `x-tolvane-parameter-name` (the name sent stays)",
-        {"argument named": [("{name: '...', in: query,", "{name: '...', in: query, x-tolvane-parameter-name: tag,")]},
+        {"argument named": [("{name: '★', in: query,", "{name: '★', in: query, x-tolvane-parameter-name: star,")]},
     ),
     # A JSON value (Vercel's EdgeConfigItemValue): an alias whose array items are the alias again.
     "alias holding itself through its array items": (
