@@ -696,14 +696,15 @@ NAMED = {
         "makes no Python parameter; give it an argument name with `x-tolvane-parameter-name` (the name sent stays)",
         {"argument named": [("{name: '★', in: query,", "{name: '★', in: query, x-tolvane-parameter-name: star,")]},
     ),
-    # A JSON value (Vercel's EdgeConfigItemValue): an alias whose array items are the alias again.
+    # A list of lists of itself: an alias whose array items are the alias again. (A union of the kind, a JSON value
+    # such as Vercel's EdgeConfigItemValue, reads the closing reference as any value instead.)
     "alias holding itself through its array items": (
         "{paths: {}, components: {schemas: {Item: {type: object, properties: {value: {$ref: "
-        "'#/components/schemas/ItemValue'}}}, ItemValue: {nullable: true, oneOf: [{type: string}, {type: number}, "
-        "{type: array, items: {$ref: '#/components/schemas/ItemValue'}}]}}}}",
-        'component schema "ItemValue" is a type alias that refers back to itself (ItemValue → ItemValue), so pydantic '
-        "cannot build it; make a schema on the cycle an object schema with properties, refer to what the alias names "
-        'directly, or write each `$ref` to it within the component schema "ItemValue" as `{}` (any value)',
+        "'#/components/schemas/ItemValue'}}}, ItemValue: {type: array, items: {$ref: "
+        "'#/components/schemas/ItemValue'}}}}}",
+        'component schema "ItemValue" is a type alias that refers back to itself (ItemValue → ItemValue), so its '
+        "module cannot be imported; make a schema on the cycle an object schema with properties, refer to what the "
+        'alias names directly, or write each `$ref` to it within the component schema "ItemValue" as `{}` (any value)',
         {"any value": [("items: {$ref: '#/components/schemas/ItemValue'}", "items: {}")]},
     ),
     # A reference into a component's property that comes back to itself through another one (Azure's network
