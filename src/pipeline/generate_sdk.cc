@@ -33,6 +33,7 @@
 #include "ir/api/subclient_names_apart.h"
 #include "ir/api/type_graph.h"
 #include "ir/api/alias_cycles_read_as_any.h"
+#include "ir/api/operation_types_after_methods.h"
 #include "ir/api/type_twins.h"
 #include "ir/api/undeclared_required_warnings.h"
 #include "ir/api/unsent_api_key_warnings.h"
@@ -482,6 +483,17 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
                        !ir::part_type_twins(run.document, lowered.api).empty();
     const bool bodies = !ir::name_request_bodies_apart(run.document, lowered.api).empty();
     if (twins || bodies) lowered = ir::lower_document_both_ways(run.document, options);
+  }
+  // An operation whose own types still take the name of another operation's (its method named apart from the
+  // other's, or its path forming the same type name) takes its method name as if it were declared, and the document
+  // is lowered again so that its types are named after its method; a rename is still reported as one.
+  if (departs(options.departures, base::Departure::kOperationTypesAfterRenamedMethods)) {
+    ir::OperationTypesNamed named = ir::name_operation_types_after_methods(run.document, lowered.api);
+    if (!named.renames.empty() || !named.warnings.empty()) {
+      lowered = ir::lower_document_both_ways(run.document, options);
+      ir::keep_renames(lowered.api, std::move(named.renames));
+      append(run.warnings, std::move(named.warnings));
+    }
   }
   run.api = std::move(lowered.api);
   run.without_naming_extensions = std::move(lowered.without_naming_extensions);

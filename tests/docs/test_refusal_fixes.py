@@ -726,22 +726,16 @@ NAMED = {
                               "{pools: {type: array, items: {$ref: '#/components/schemas/Pool/properties/configs/items'"
                               "}}")]},
     ),
-    # Two operations whose paths form one name (Here's /aliases/trackingId and /aliases/{trackingId}): their inline
-    # response schemas are named after their methods.
+    # Two operations whose paths form one name (Here's /aliases/trackingId and /aliases/{trackingId}): their methods
+    # meet, so Vorn refuses; tolvane names the later one apart, and its inline response after it.
     "inline responses of two operations of one type name": (
         "{paths: {/aliases/trackingId: {get: {responses: {'200': {description: ok, content: {application/json: "
         "{schema: {type: object, properties: {trackingId: {type: string}}}}}}}}}, '/aliases/{trackingId}': {get: "
         "{parameters: [{name: trackingId, in: path, required: true, schema: {type: string}}], responses: {'200': "
         "{description: ok, content: {application/json: {schema: {type: object, properties: {count: {type: integer}"
         "}}}}}}}}}}",
-        "two different schemas give the type name GetAliasesTrackingIdResponse (from the operations GET "
-        "/aliases/trackingId and GET /aliases/{trackingId}) and only one can be written, so the other's payloads would "
-        "not parse; give the inline property's schema an `x-tolvane-type-name`, or, where the property's name has no "
-        "ASCII letter or digit (it then adds nothing to its parent's name), move its schema into a component and "
-        "write the property as `{$ref: <component>, x-tolvane-property-name: <name>}`; an operation's own request or "
-        "response schema is named after its method, not by `x-tolvane-type-name`: give one of the operations another "
-        "method name with `x-tolvane-sdk-method-name`; where the two are one property declared in two parts of an "
-        "allOf, declare it once",
+        "sdk-method-collision: GET /aliases/trackingId and GET /aliases/{trackingId} both give the method "
+        "get_aliases_tracking_id; give one of them another name with x-tolvane-sdk-method-name" + NAME_STRICT,
         {"method named": [("'/aliases/{trackingId}': {get: {", "'/aliases/{trackingId}': {get: "
                                                                 "{x-tolvane-sdk-method-name: list_aliases, ")]},
     ),
