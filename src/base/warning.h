@@ -42,6 +42,7 @@ enum class WarningKind {
   StyleNotSent,              // a parameter or form property style that does not apply where it is, sent as the default
   SchemaWordNotRead,         // a schema's `type`, `format` or `required` written so that it reads as nothing
   TypeNamedApart,            // a component schema's type written under another name than its key gives
+  CycleReadAsAny,            // the references that close a cycle of type aliases, read as any value
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

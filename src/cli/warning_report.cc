@@ -70,6 +70,8 @@ constexpr KindNames kKindNames[] = {
      "operations whose credentials are never sent"},
     {base::WarningKind::SubClientNamedApart, "sub-client named apart", "sub-clients named apart"},
     {base::WarningKind::TypeNamedApart, "type named apart", "types named apart"},
+    {base::WarningKind::CycleReadAsAny, "cycle of type aliases read as any value at its close",
+     "cycles of type aliases read as any value at their close"},
     {base::WarningKind::EnvironmentReplaced, "server replaced in its environment",
      "servers replaced in their environments"},
     {base::WarningKind::PathServersNotRead, "path items' servers not read", "path items' servers not read"},

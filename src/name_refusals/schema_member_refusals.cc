@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/departure.h"
 #include "base/join.h"
 #include "base/text_display.h"
 #include "document_refusals/shared/refusal_helpers.h"
@@ -183,10 +184,11 @@ Refused check_given_enum_names(const Schema& schema, const Place& location) {
   return std::nullopt;
 }
 
-// A value that no name can be told from is refused where the enum's members take names: the names formed for such
-// values ("_", "__1", ...) are mangled into private names from the second on, which leaves their values out of the
-// enum. One whose formed name is only unsuitable (it starts with "_", or it drops the sign before a number), or a
-// long run of digits, is named with its marks spelled or VALUE_ in front, and refused only by Vorn. Every value of the enum refused so is named, so that one edit of the enum names them all.
+// A value that no name can be told from is refused only by Vorn, whose names formed for such values ("_", "__1", ...)
+// are mangled into private names from the second on, which leaves their values out of the enum; its members are named
+// by the characters' Unicode names instead. One whose formed name is only unsuitable (it starts with "_", or it drops
+// the sign before a number), or a long run of digits, is named with its marks spelled or VALUE_ in front, and refused
+// only by Vorn. Every value of the enum refused so is named, so that one edit of the enum names them all.
 Refused check_enum_values(const Schema& schema, const Place& location, const base::DepartureOptions& departures,
                           bool members_named) {
   if (!schema.enum_values || !is_string_enum(schema)) return std::nullopt;
@@ -202,8 +204,12 @@ Refused check_enum_values(const Schema& schema, const Place& location, const bas
     std::optional<NameRefusal> refusal;
     switch (naming::enum_name_fitness(text)) {
       case naming::EnumNameFitness::kUnnameable:
-        // Without member names (`--enum-type literals`, an open Literal of the values) nothing is lost.
-        if (departures.vorn_strict || members_named) refusal = NameRefusal::kEnumValueUnnameable;
+        // Without member names (`--enum-type literals`, an open Literal of the values) nothing is lost; members
+        // are named by the characters' Unicode names, which only Vorn refuses.
+        if (departures.vorn_strict ||
+            (members_named && !departs(departures, base::Departure::kEnumValuesNamedByCharacters))) {
+          refusal = NameRefusal::kEnumValueUnnameable;
+        }
         break;
       case naming::EnumNameFitness::kDigitsOnly:
         if (departures.vorn_strict) refusal = NameRefusal::kEnumValueUnnameable;

@@ -95,6 +95,35 @@ std::string spelled_enum_member_name(std::string_view value) {
   return name;
 }
 
+std::string character_named_enum_member_name(std::string_view value) {
+  constexpr std::size_t kLongest = 120;
+  std::string name;
+  const auto add = [&name](std::string_view word) {
+    if (word.empty() || name.size() >= kLongest) return;
+    if (!name.empty()) name += '_';
+    for (const char c : word) name += (c == ' ' || c == '-') ? '_' : c;
+  };
+  for (const char32_t c : platform::decode_utf8(value)) {
+    if (c < 0x80) {
+      add(mark_word(static_cast<char>(c)));
+      continue;
+    }
+    const std::string_view category = platform::general_category(c);
+    if (category == "Mn" || category == "Me" || category == "Cf") continue;
+    std::string character = platform::character_name(c);
+    if (character.empty()) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      std::string digits;
+      for (char32_t rest = c; rest != 0 || digits.size() < 4; rest >>= 4) {
+        digits.insert(digits.begin(), kHex[rest & 0xF]);
+      }
+      character = "U" + digits;
+    }
+    add(character);
+  }
+  return name.empty() ? "VALUE" : name;
+}
+
 std::string spelled_field_name(std::string_view wire_name) {
   if (!is_ascii(wire_name)) return {};
   for (const char c : wire_name) {

@@ -26,6 +26,13 @@ EnumNameFitness enum_name_fitness(std::string_view value);
 // no such marks and its formed name is usable.
 std::string spelled_enum_member_name(std::string_view value);
 
+// The member name of a value that no name can be told from (`kUnnameable`): the Unicode names of its characters
+// and the words of its ASCII marks, in order, as upper-case words joined by "_" ("🎲" GAME_DIE, "⬅️"
+// LEFTWARDS_BLACK_ARROW, "★!" BLACK_STAR_EXCLAMATION). Marks that only change the character before them (variation
+// selectors, joiners) are passed over; a character without a name is U and its code point in hex (UE000). Cut
+// at a word boundary past 120 bytes, never empty, and always led by a letter.
+std::string character_named_enum_member_name(std::string_view value);
+
 // The Python name of a property whose ASCII wire name has no letter or digit ("" empty, "$" dollar, "*" asterisk,
 // "_" underscore): its marks spelled in lower case. Empty when the wire name has some other character.
 std::string spelled_field_name(std::string_view wire_name);

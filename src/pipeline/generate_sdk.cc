@@ -33,6 +33,8 @@
 #include "ir/api/style_loss_warnings.h"
 #include "ir/api/subclient_names_apart.h"
 #include "ir/api/type_graph.h"
+#include "ir/api/alias_cycles_read_as_any.h"
+#include "ir/api/operation_types_after_methods.h"
 #include "ir/api/type_twins.h"
 #include "ir/api/undeclared_required_warnings.h"
 #include "ir/api/unsent_api_key_warnings.h"
@@ -462,6 +464,18 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
     append(run.warnings, ir::component_keys_apart_warnings(apart));
     lowered = ir::lower_document_both_ways(run.document, options);
   }
+  // A union alias on a cycle of aliases alone (the JSON value pattern) makes no SDK: the references that close the
+  // cycle are read as any value, and the document is lowered again. The reference writes an SDK that does not
+  // import there, so --vorn-strict does the same.
+  if (departs(options.departures, base::Departure::kAliasCycleReadAsAny)) {
+    bool broken = false;
+    for (const document_refusals::AliasCycleToBreak& cycle : document_refusals::alias_cycles_to_break(lowered.api)) {
+      if (!ir::read_references_as_any(run.document, cycle.closing_key, cycle.alias_key)) continue;
+      run.warnings.push_back(ir::cycle_read_as_any_warning(cycle.closing_key, cycle.alias_key, cycle.cycle));
+      broken = true;
+    }
+    if (broken) lowered = ir::lower_document_both_ways(run.document, options);
+  }
   // Inline schemas that form another, different schema's type name, and inline request bodies whose request type
   // is named like a component, get names of their own, and the document is lowered again so that both types are
   // written. Under --vorn-strict the refusals stand instead.
@@ -470,6 +484,17 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
                        !ir::part_type_twins(run.document, lowered.api).empty();
     const bool bodies = !ir::name_request_bodies_apart(run.document, lowered.api).empty();
     if (twins || bodies) lowered = ir::lower_document_both_ways(run.document, options);
+  }
+  // An operation whose own types still take the name of another operation's (its method named apart from the
+  // other's, or its path forming the same type name) takes its method name as if it were declared, and the document
+  // is lowered again so that its types are named after its method; a rename is still reported as one.
+  if (departs(options.departures, base::Departure::kOperationTypesAfterRenamedMethods)) {
+    ir::OperationTypesNamed named = ir::name_operation_types_after_methods(run.document, lowered.api);
+    if (!named.renames.empty() || !named.warnings.empty()) {
+      lowered = ir::lower_document_both_ways(run.document, options);
+      ir::keep_renames(lowered.api, std::move(named.renames));
+      append(run.warnings, std::move(named.warnings));
+    }
   }
   run.api = std::move(lowered.api);
   run.without_naming_extensions = std::move(lowered.without_naming_extensions);

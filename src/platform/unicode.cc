@@ -91,6 +91,14 @@ std::string_view general_category(char32_t c) {
   return kNames[static_cast<std::size_t>(t)];
 }
 
+std::string character_name(char32_t c) {
+  char name[256];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = u_charName(u(c), U_UNICODE_CHAR_NAME, name, sizeof name, &status);
+  if (U_FAILURE(status) || length <= 0 || length >= static_cast<int32_t>(sizeof name)) return {};
+  return std::string(name, static_cast<std::size_t>(length));
+}
+
 std::u32string lower_full(char32_t c) {
   if (is_ascii(c)) return std::u32string(1, is_ascii_upper(c) ? c + (U'a' - U'A') : c);
   return map_full(c, u_strToLower);

@@ -19,6 +19,9 @@ bool is_printable(char32_t c);
 // Two-letter general category abbreviation ("Lu", "Nd", "Cn", ...).
 std::string_view general_category(char32_t c);
 
+// The character's Unicode name ("GAME DIE" for U+1F3B2), or "" for one that has none (unassigned, private use).
+std::string character_name(char32_t c);
+
 // Full (context-free) case mappings of one code point; may give several code points.
 std::u32string lower_full(char32_t c);
 std::u32string upper_full(char32_t c);

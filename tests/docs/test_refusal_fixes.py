@@ -687,22 +687,24 @@ NAMED = {
                                "OrderStatus: {type: integer, x-tolvane-type-name: Code}")],
          "property named": [("{code: {type: string}}}", "{code: {type: string}}, x-tolvane-type-name: OrderState}")]},
     ),
-    # Orthanc names a query parameter `...`: there is a name to send, but none for Python.
+    # A query parameter named by a mark beyond ASCII: there is a name to send, but none for Python. (Orthanc's `...`,
+    # of ASCII marks alone, is spelled `dot_dot_dot`.)
     "query parameter named with punctuation alone": (
-        "{paths: {'/instances/{id}/content': {get: {parameters: [{name: '...', in: query, required: true, schema: "
+        "{paths: {'/instances/{id}/content': {get: {parameters: [{name: '★', in: query, required: true, schema: "
         "{type: string}}, {name: id, in: path, required: true, schema: {type: string}}], " + OK + "}}}}",
-        'the query parameter "..." of the operation GET /instances/{id}/content has no ASCII letter or digit, which '
+        'the query parameter "★" of the operation GET /instances/{id}/content has no ASCII letter or digit, which '
         "makes no Python parameter; give it an argument name with `x-tolvane-parameter-name` (the name sent stays)",
-        {"argument named": [("{name: '...', in: query,", "{name: '...', in: query, x-tolvane-parameter-name: tag,")]},
+        {"argument named": [("{name: '★', in: query,", "{name: '★', in: query, x-tolvane-parameter-name: star,")]},
     ),
-    # A JSON value (Vercel's EdgeConfigItemValue): an alias whose array items are the alias again.
+    # A list of lists of itself: an alias whose array items are the alias again. (A union of the kind, a JSON value
+    # such as Vercel's EdgeConfigItemValue, reads the closing reference as any value instead.)
     "alias holding itself through its array items": (
         "{paths: {}, components: {schemas: {Item: {type: object, properties: {value: {$ref: "
-        "'#/components/schemas/ItemValue'}}}, ItemValue: {nullable: true, oneOf: [{type: string}, {type: number}, "
-        "{type: array, items: {$ref: '#/components/schemas/ItemValue'}}]}}}}",
-        'component schema "ItemValue" is a type alias that refers back to itself (ItemValue → ItemValue), so pydantic '
-        "cannot build it; make a schema on the cycle an object schema with properties, refer to what the alias names "
-        'directly, or write each `$ref` to it within the component schema "ItemValue" as `{}` (any value)',
+        "'#/components/schemas/ItemValue'}}}, ItemValue: {type: array, items: {$ref: "
+        "'#/components/schemas/ItemValue'}}}}}",
+        'component schema "ItemValue" is a type alias that refers back to itself (ItemValue → ItemValue), so its '
+        "module cannot be imported; make a schema on the cycle an object schema with properties, refer to what the "
+        'alias names directly, or write each `$ref` to it within the component schema "ItemValue" as `{}` (any value)',
         {"any value": [("items: {$ref: '#/components/schemas/ItemValue'}", "items: {}")]},
     ),
     # A reference into a component's property that comes back to itself through another one (Azure's network
@@ -724,22 +726,16 @@ NAMED = {
                               "{pools: {type: array, items: {$ref: '#/components/schemas/Pool/properties/configs/items'"
                               "}}")]},
     ),
-    # Two operations whose paths form one name (Here's /aliases/trackingId and /aliases/{trackingId}): their inline
-    # response schemas are named after their methods.
+    # Two operations whose paths form one name (Here's /aliases/trackingId and /aliases/{trackingId}): their methods
+    # meet, so Vorn refuses; tolvane names the later one apart, and its inline response after it.
     "inline responses of two operations of one type name": (
         "{paths: {/aliases/trackingId: {get: {responses: {'200': {description: ok, content: {application/json: "
         "{schema: {type: object, properties: {trackingId: {type: string}}}}}}}}}, '/aliases/{trackingId}': {get: "
         "{parameters: [{name: trackingId, in: path, required: true, schema: {type: string}}], responses: {'200': "
         "{description: ok, content: {application/json: {schema: {type: object, properties: {count: {type: integer}"
         "}}}}}}}}}}",
-        "two different schemas give the type name GetAliasesTrackingIdResponse (from the operations GET "
-        "/aliases/trackingId and GET /aliases/{trackingId}) and only one can be written, so the other's payloads would "
-        "not parse; give the inline property's schema an `x-tolvane-type-name`, or, where the property's name has no "
-        "ASCII letter or digit (it then adds nothing to its parent's name), move its schema into a component and "
-        "write the property as `{$ref: <component>, x-tolvane-property-name: <name>}`; an operation's own request or "
-        "response schema is named after its method, not by `x-tolvane-type-name`: give one of the operations another "
-        "method name with `x-tolvane-sdk-method-name`; where the two are one property declared in two parts of an "
-        "allOf, declare it once",
+        "sdk-method-collision: GET /aliases/trackingId and GET /aliases/{trackingId} both give the method "
+        "get_aliases_tracking_id; give one of them another name with x-tolvane-sdk-method-name" + NAME_STRICT,
         {"method named": [("'/aliases/{trackingId}': {get: {", "'/aliases/{trackingId}': {get: "
                                                                 "{x-tolvane-sdk-method-name: list_aliases, ")]},
     ),
@@ -806,7 +802,7 @@ NAMED = {
     "enum of several values without a name": (
         "{paths: {}, components: {schemas: {Button: {type: string, enum: [U1, '⬅', '➡']}}}}",
         'enum-value-unnameable: #/components/schemas/Button enum values "⬅" and "➡"; declare a usable name for '
-        "each with x-tolvane-enum",
+        "each with x-tolvane-enum" + NAME_STRICT,
         {"named": [("enum: [U1, '⬅', '➡']",
                     "enum: [U1, '⬅', '➡'], x-tolvane-enum: {'⬅': {name: LEFT}, '➡': {name: RIGHT}}")]},
     ),
@@ -968,8 +964,8 @@ def test_each_explained_refusal_and_its_fix(tmp_path, name, way):
 
 
 
-# Telegram's description: a body of three media types, each with the same enum of emoji. Every media type's schema is
-# read, so the message names the one to edit, and the fix applied there moves on to the next.
+# Telegram's description: a body of three media types, each with the same enum of emoji, which Vorn refuses. Every
+# media type's schema is read, so the message names the one to edit, and the fix applied there moves on to the next.
 def test_an_unnameable_enum_in_a_body_of_several_media_types_names_the_media_type(tmp_path):
     emoji = "{type: object, properties: {emoji: {type: string, enum: ['🎲', '🎯'], default: '🎲'}}}"
     named = ("{type: object, properties: {emoji: {type: string, enum: ['🎲', '🎯'], default: '🎲', "
@@ -979,12 +975,12 @@ def test_an_unnameable_enum_in_a_body_of_several_media_types_names_the_media_typ
     spec = tmp_path / "api.yaml"
     for media_type in ("application/json", "multipart/form-data"):
         spec.write_text(text + "\n")
-        result = generated_sdk.generate(spec, tmp_path / "refused")
+        result = generated_sdk.generate(spec, tmp_path / "refused", "--vorn-strict")
         assert result.returncode == 1
         assert result.stderr == (
             f"tolvane: invalid OpenAPI document {spec}: enum-value-unnameable: POST /sendDice request body "
             f'({media_type})/properties/emoji enum values "🎲" and "🎯"; declare a usable name for each with '
-            "x-tolvane-enum\n")
+            f"x-tolvane-enum{NAME_STRICT}\n")
         text = text.replace(f"{media_type}: {{schema: {emoji}", f"{media_type}: {{schema: {named}", 1)
     spec.write_text(text + "\n")
-    generated_soundly(tmp_path, spec)
+    generated_soundly(tmp_path, spec, "--vorn-strict")

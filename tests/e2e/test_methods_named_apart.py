@@ -198,7 +198,8 @@ def test_methods_are_named_apart_from_the_clients_own_and_final_names(tmp_path: 
     for _ in generated_sdk.importable(tmp_path / "out"):
         from acme import AcmeApi, AsyncAcmeApi
 
-        client = AcmeApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
+        http = httpx.Client(transport=httpx.MockTransport(answer))
+        client = AcmeApi(base_url="https://api.example", httpx_client=http)
         assert client.errors() == "s"
         client.errors_2()
         client.errors_.list_all()
@@ -331,7 +332,8 @@ def test_methods_hiding_what_their_class_reads_later_take_an_underscore(tmp_path
     for _ in generated_sdk.importable(tmp_path / "out"):
         from acme import AcmeApi, AsyncAcmeApi
 
-        client = AcmeApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
+        http = httpx.Client(transport=httpx.MockTransport(answer))
+        client = AcmeApi(base_url="https://api.example", httpx_client=http)
         client.typing_()
         client.str_()
         client.dt_()
@@ -353,3 +355,117 @@ def test_methods_hiding_what_their_class_reads_later_take_an_underscore(tmp_path
         asyncio.run(calls())
     assert sent == ["GET /a?", "GET /b?", "GET /c?", "GET /d?q=w&day=2024-01-02", "GET /e?", "GET /f?", "GET /g?",
                     "GET /h?", "GET /s/b?", "GET /a?", "GET /g?"]  # fmt: skip
+
+
+# Two operations without operationId whose methods meet (HERE's tracking API: /v2/trackingId beside
+# /v2/{trackingId}), each with an inline response of its own: the later method's types are named after the name it
+# was named apart to, so both are written and each method parses its own payload.
+TRACKING = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+servers: [{url: "https://api.example"}]
+paths:
+  /v2/trackingId:
+    get:
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {type: object, properties: {a: {type: string}}}}}}
+  /v2/{trackingId}:
+    get:
+      parameters: [{name: trackingId, in: path, required: true, schema: {type: string}}]
+      responses:
+        "200":
+          description: ok
+          content:
+            application/json:
+              schema:
+                type: object
+                properties:
+                  b: {type: integer}
+                  state: {type: object, properties: {done: {type: boolean}}}
+"""
+
+
+def test_the_types_of_a_method_named_apart_are_named_after_it(tmp_path: pathlib.Path) -> None:
+    spec = tmp_path / "api.yaml"
+    spec.write_text(TRACKING)
+    result = generated_sdk.generate(spec, tmp_path / "out")
+    assert result.returncode == 0, result.stderr
+    assert result.stderr.splitlines()[:-1] == [
+        "tolvane: warning: paths//v2/{trackingId}/get: its method is `get_v2tracking_id_2`, named apart from "
+        "`get_v2tracking_id` since GET /v2/trackingId gives `get_v2tracking_id` too, and its own types are named "
+        "after it; choose its name with x-tolvane-sdk-method-name"
+    ]
+    assert sdk_soundness.findings(tmp_path / "out", spec) == []
+    assert names_bound_twice(tmp_path / "out") == []
+    types = sorted(path.name for path in (tmp_path / "out" / "src" / "acme" / "types").glob("*.py"))
+    assert types == [
+        "__init__.py", "get_v2tracking_id2response.py", "get_v2tracking_id2response_state.py",
+        "get_v2tracking_id_response.py",
+    ]  # fmt: skip
+
+    def answer(request: httpx.Request) -> httpx.Response:
+        if request.url.path == "/v2/trackingId":
+            return httpx.Response(200, json={"a": "x"})
+        return httpx.Response(200, json={"b": 3, "state": {"done": True}})
+
+    for _ in generated_sdk.importable(tmp_path / "out"):
+        from acme import AcmeApi
+
+        http = httpx.Client(transport=httpx.MockTransport(answer))
+        client = AcmeApi(base_url="https://api.example", httpx_client=http)
+        assert client.get_v2tracking_id().a == "x"
+        second = client.get_v2tracking_id_2("t1")
+        assert (second.b, second.state.done) == (3, True)
+    result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert result.returncode == 1
+    assert "sdk-method-collision" in result.stderr
+
+
+# HERE's tracking API as published: the two operations carry a tag and a summary, which name their methods apart,
+# while their inline responses are named from their paths alike; the later one's types follow its method.
+TRACKING_SUMMARIES = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+servers: [{url: "https://api.example"}]
+paths:
+  /aliases/v2/trackingId:
+    get:
+      tags: [aliases]
+      summary: Gets the tracking ID of an alias
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {type: object, properties: {trackingId: {type: string}}}}}}
+  /aliases/v2/{trackingId}:
+    get:
+      tags: [aliases]
+      summary: Gets all aliases of a device
+      parameters: [{name: trackingId, in: path, required: true, schema: {type: string}}]
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {type: object, properties: {count: {type: integer}}}}}}
+"""
+
+
+def test_the_types_of_operations_whose_paths_meet_are_named_after_their_methods(tmp_path: pathlib.Path) -> None:
+    spec = tmp_path / "api.yaml"
+    spec.write_text(TRACKING_SUMMARIES)
+    result = generated_sdk.generate(spec, tmp_path / "out")
+    assert result.returncode == 0, result.stderr
+    assert result.stderr.splitlines()[:-1] == [
+        "tolvane: warning: paths//aliases/v2/{trackingId}/get: its own types are named after its method "
+        "`aliases.gets_all_aliases_of_a_device`, apart from the types of GET /aliases/v2/trackingId, whose name "
+        "(GetAliasesV2TrackingIdResponse) they would take too; choose the method's name with "
+        "x-tolvane-sdk-method-name"
+    ]
+    assert sdk_soundness.findings(tmp_path / "out", spec) == []
+
+    def answer(request: httpx.Request) -> httpx.Response:
+        if request.url.path.endswith("/trackingId"):
+            return httpx.Response(200, json={"trackingId": "t1"})
+        return httpx.Response(200, json={"count": 2})
+
+    for _ in generated_sdk.importable(tmp_path / "out"):
+        from acme import AcmeApi
+
+        http = httpx.Client(transport=httpx.MockTransport(answer))
+        client = AcmeApi(base_url="https://api.example", httpx_client=http)
+        assert client.aliases.gets_the_tracking_id_of_an_alias().tracking_id == "t1"
+        assert client.aliases.gets_all_aliases_of_a_device("t1").count == 2

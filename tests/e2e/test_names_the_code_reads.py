@@ -6,9 +6,10 @@ variants' fields read: the SDK takes the name with "_" behind, keeps the wire na
 its client. A schema named Config is imported under another name wherever a class body beside pydantic's inner
 class Config reads it. A component schema named like a Python keyword, like a class that its module binds itself
 (the field metadata helper, the class of a union's shared properties) or like a builtin that types on a reference
-cycle would read is written under its name followed by 2, with a warning. Where no SDK can work, one line names the
-place and the fix: a sub-client package named like such a function, a union alias that refers back to itself through
-no model, which pydantic cannot build.
+cycle would read is written under its name followed by 2, with a warning. A union alias that refers back to itself
+through no model (the JSON value pattern), which pydantic cannot build, reads the references that close the cycle as
+any value, with a warning, and parses every payload whole. Where no SDK can work, one line names the place and the
+fix: a sub-client package named like such a function.
 """
 
 import json
@@ -200,10 +201,6 @@ def _shared_properties_union(common: typing.Optional[Document] = None,
 
 
 PREFIX = "tolvane: invalid OpenAPI document api.json: "
-ALIAS_FIX = (
-    "make a schema on the cycle an object schema with properties, refer to what the alias names directly, or write "
-    "each `$ref` to it within the {} as `{{}}` (any value)"
-)
 GROUP_FIX = "give those operations another tag, or an `x-tolvane-sdk-group-name` beside an `x-tolvane-sdk-method-name`"
 REFUSED = {
     "a tag named like the function that imports lazily": (
@@ -220,22 +217,6 @@ REFUSED = {
         _api({"Other": _object(d=STRING)}, tags=["typing"]),
         "the sub-client `typing` of the operation GET /other would hide the `typing` that the lazy imports of its "
         f"parent package use; {GROUP_FIX}",
-    ),
-    "a union holding a map of itself": (
-        _api({
-            "ErrorResponse": _object(errors=_ref("ErrorDetails")),
-            "ErrorDetails": {"oneOf": [{"type": "object", "additionalProperties": _ref("ErrorDetails")},
-                                       _ref("InnerErrors")]},
-            "InnerErrors": _object(["_errors"], _errors={"type": "array", "items": STRING}),
-        }),
-        'component schema "ErrorDetails" is a type alias that refers back to itself (ErrorDetails → ErrorDetails), '
-        "so pydantic cannot build it; " + ALIAS_FIX.format('component schema "ErrorDetails"'),
-    ),
-    "a map of a union holding a map of itself": (
-        _api({"Item": {"additionalProperties": _ref("Entry")},
-              "Entry": {"oneOf": [{}, {"additionalProperties": _ref("Entry")}]}}),
-        'component schema "Entry" is a type alias that refers back to itself (Entry → Entry), so pydantic cannot '
-        "build it; " + ALIAS_FIX.format('component schema "Entry"'),
     ),
 }  # fmt: skip
 
@@ -329,6 +310,51 @@ def test_named_apart_with_a_warning(tmp_path: pathlib.Path, schemas: Document, n
     methods = json.dumps({schema: _method_name(schema) for schema in payloads})
     for python in driven_sdk.INSTALLED_PYTHONS:
         assert driven_sdk.probe(python, ROUND_TRIP, str(output / "src"), json.dumps(payloads), methods) == payloads, python
+
+
+# Union aliases on a cycle of aliases alone: each case, the schemas, the component whose references close the cycle,
+# the cycle, and payloads by schema that the client's method for that schema must give back whole.
+READ_AS_ANY = {
+    "a union holding a map of itself": (
+        {
+            "ErrorResponse": _object(errors=_ref("ErrorDetails")),
+            "ErrorDetails": {"oneOf": [{"type": "object", "additionalProperties": _ref("ErrorDetails")},
+                                       _ref("InnerErrors")]},
+            "InnerErrors": _object(["_errors"], _errors={"type": "array", "items": STRING}),
+        },
+        "ErrorDetails", "ErrorDetails → ErrorDetails",
+        {"ErrorResponse": {"errors": {"field": {"_errors": ["x"]}, "deep": {"a": {"_errors": []}}}}},
+    ),
+    "a map of a union holding a map of itself": (
+        {"Item": {"additionalProperties": _ref("Entry")},
+         "Entry": {"oneOf": [{}, {"additionalProperties": _ref("Entry")}]}},
+        "Entry", "Entry → Entry", {"Item": {"a": {"b": {"c": [1, None]}}}},
+    ),
+    "a JSON value": (
+        {"JsonValue": {"nullable": True, "oneOf": [
+            STRING, {"type": "number"}, {"type": "boolean"}, {"type": "array", "items": _ref("JsonValue")},
+            {"type": "object", "additionalProperties": _ref("JsonValue")}]}},
+        "JsonValue", "JsonValue → JsonValue", {"JsonValue": [1.5, "a", {"b": [True, None, {"c": {}}]}]},
+    ),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("schemas, closing, cycle, payloads", READ_AS_ANY.values(), ids=READ_AS_ANY.keys())
+def test_a_union_alias_cycle_is_read_as_any_value_where_it_closes(tmp_path: pathlib.Path, schemas: Document,
+                                                                  closing: str, cycle: str, payloads: Document) -> None:
+    result = _generate(tmp_path, _api(schemas))
+    assert result.returncode == 0, result.stderr
+    assert result.stderr.splitlines()[:-1] == [
+        f"tolvane: warning: components/schemas/{closing}: its references to the component schema \"{closing}\" are "
+        f"read as any value: they close a cycle of type aliases ({cycle}), which Python cannot import or pydantic "
+        "cannot build; make a schema on the cycle an object schema with properties to keep them typed"
+    ]
+    output = tmp_path / "out"
+    assert sdk_soundness.findings(output, tmp_path / "api.json") == []
+    methods = json.dumps({schema: _method_name(schema) for schema in payloads})
+    for python in driven_sdk.INSTALLED_PYTHONS:
+        given = driven_sdk.probe(python, ROUND_TRIP, str(output / "src"), json.dumps(payloads), methods)
+        assert given == payloads, python
 
 
 @pytest.mark.parametrize("document, message", REFUSED.values(), ids=REFUSED.keys())

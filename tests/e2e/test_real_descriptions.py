@@ -447,6 +447,50 @@ def test_an_all_of_over_an_object_of_any_members_generates(tmp_path: pathlib.Pat
     assert strict.returncode == 1 and "object-extends-non-object" in strict.stderr, strict.stderr
 
 
+def test_an_all_of_adding_properties_to_a_union_of_objects_generates(tmp_path: pathlib.Path) -> None:
+    """InfluxData's template summary: array items of `allOf: [a discriminated oneOf of objects, properties]`. The
+    added property is a field; each member's properties are kept beside it and sent back whole. Only Vorn refuses."""
+    document = """
+        openapi: 3.0.3
+        info: {title: Snd, version: '1'}
+        paths:
+          /s:
+            get:
+              operationId: getS
+              responses:
+                '200':
+                  description: ok
+                  content:
+                    application/json:
+                      schema:
+                        type: array
+                        items:
+                          allOf:
+                            - $ref: '#/components/schemas/Check'
+                            - type: object
+                              properties:
+                                templateMetaName: {type: string}
+        components:
+          schemas:
+            Check:
+              oneOf: [{$ref: '#/components/schemas/A'}, {$ref: '#/components/schemas/B'}]
+              discriminator: {propertyName: type, mapping: {a: '#/components/schemas/A', b: '#/components/schemas/B'}}
+            A:
+              type: object
+              required: [type]
+              properties: {type: {type: string, enum: [a]}, x: {type: string}}
+            B:
+              type: object
+              required: [type]
+              properties: {type: {type: string, enum: [b]}, y: {type: integer}}
+        """
+    payload = [{"type": "a", "x": "s", "templateMetaName": "t"}, {"type": "b", "y": 2}]
+    answer = {"status": 200, "headers": {"content-type": "application/json"}, "body": json.dumps(payload)}
+    assert call(tmp_path, document, "get_s", {}, answer)["results"] == [payload, payload]
+    strict = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "strict", "--vorn-strict")
+    assert strict.returncode == 1 and "object-extends-non-object" in strict.stderr, strict.stderr
+
+
 def test_an_optional_enum_header_of_a_reference_without_an_example_generates(tmp_path: pathlib.Path) -> None:
     """Vorn's examples would pass the header's name as its value, so Vorn refuses it; the SDK sends what it is given."""
     document = """

@@ -1,8 +1,9 @@
 """Enum values that give no member name (Telegram's dice emoji in a request body, useapi's arrow buttons in a
-response). As enum classes their members would be named "_", "__1", ...: Python mangles the later ones into private
-names, so their values would be left out of the enum, and the document is refused. With `--enum-type literals` each
-enum is an open Literal of its values and needs no names: the SDK sends and reads every value through a real HTTP
-server on 127.0.0.1, and only --vorn-strict refuses the document, as the reference does."""
+response). The names formed from the text would be "_", "__1", ..., which an enum class mangles into private names,
+leaving their values out: the members are named by the characters' Unicode names instead (GAME_DIE,
+LEFTWARDS_BLACK_ARROW), and the SDK sends and reads every value through a real HTTP server on 127.0.0.1, as enum
+classes and, with `--enum-type literals`, as open Literals. Only --vorn-strict refuses the document, as the reference
+does."""
 
 import json
 import pathlib
@@ -42,6 +43,16 @@ with httpx.Client(timeout=5) as http:
 print(json.dumps(answer.button))
 """
 
+# Every enum class of the SDK, as {class name: {member name: value}}.
+MEMBERS_BY_NAME = """
+import enum, json, sys
+sys.path.insert(0, sys.argv[1])
+import dice.types as types
+classes = {name: getattr(types, name) for name in types.__all__}
+print(json.dumps({name: {member.name: member.value for member in cls} for name, cls in classes.items()
+                  if isinstance(cls, type) and issubclass(cls, enum.Enum)}))
+"""
+
 
 @pytest.fixture
 def spec(tmp_path: pathlib.Path) -> pathlib.Path:
@@ -57,10 +68,27 @@ def refusal(spec: pathlib.Path, *options: str) -> str:
     return result.stderr
 
 
-def test_enum_classes_are_refused_for_the_values_they_would_leave_out(spec: pathlib.Path) -> None:
-    assert refusal(spec) == (
+def test_enum_classes_name_members_by_their_characters(spec: pathlib.Path) -> None:
+    output = spec.parent / "classes"
+    done = generated_sdk.generate(spec, output)
+    assert done.returncode == 0, done.stderr
+    button = (output / "src" / "dice" / "types" / "button_button.py").read_text(encoding="utf-8")
+    assert '    U1 = "U1"\n' in button
+    assert '    LEFTWARDS_BLACK_ARROW = "⬅️"\n' in button
+    assert '    ANTICLOCKWISE_DOWNWARDS_AND_UPWARDS_OPEN_CIRCLE_ARROWS = "🔄"\n' in button
+    stdout, requests = driven_sdk.drive(output, DRIVER, [respond(200, {"button": "🔄"})])
+    assert json.loads(stdout) == "🔄"
+    assert json.loads(requests[0].body) == {"chat_id": 7, "emoji": "⚽"}
+    members = driven_sdk.probe(driven_sdk.PYTHONS[0], MEMBERS_BY_NAME, str(output / "src"))
+    assert members == {
+        "SendDiceRequestEmoji": {"GAME_DIE": "🎲", "DIRECT_HIT": "🎯", "SOCCER_BALL": "⚽"},
+        "ButtonButton": {"U1": "U1", "LEFTWARDS_BLACK_ARROW": "⬅️",
+                         "ANTICLOCKWISE_DOWNWARDS_AND_UPWARDS_OPEN_CIRCLE_ARROWS": "🔄"},
+    }  # fmt: skip
+    assert refusal(spec, "--vorn-strict") == (
         f"tolvane: invalid OpenAPI document {spec}: enum-value-unnameable: #/components/schemas/Button/properties/"
-        'button enum values "⬅\\u{fe0f}" and "🔄"; declare a usable name for each with x-tolvane-enum\n'
+        'button enum values "⬅\\u{fe0f}" and "🔄"; declare a usable name for each with x-tolvane-enum '
+        "(vorn-strict: Vorn refuses this document)\n"
     )
 
 

@@ -410,6 +410,22 @@ std::string_view unnamed_parameter_location(const ir::Endpoint& endpoint) {
   return "";
 }
 
+// "the query parameter "★" of the operation GET /a" for each path or query parameter of the endpoint whose name,
+// written, gives no Python name.
+void add_parameters_without_names(const ir::Endpoint& endpoint, std::vector<std::string>& places) {
+  const std::string operation = std::string(endpoint.request_method) + " " + endpoint.path;
+  for (const ir::PathParameter& parameter : endpoint.path_parameters) {
+    if (parameter.python_name.empty() && !parameter.name.empty() && !parameter.undeclared) {
+      places.push_back("the path parameter " + base::quoted_form(parameter.name) + " of the operation " + operation);
+    }
+  }
+  for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
+    if (parameter.python_name.empty() && !parameter.name.empty()) {
+      places.push_back("the query parameter " + base::quoted_form(parameter.name) + " of the operation " + operation);
+    }
+  }
+}
+
 std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
   for (auto endpoint_at = api.endpoints.begin(); endpoint_at != api.endpoints.end(); ++endpoint_at) {
     const ir::Endpoint& endpoint = *endpoint_at;
@@ -446,22 +462,22 @@ std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
       }
     }
     if (std::ranges::none_of(names, [](const std::string* name) { return name->empty(); })) continue;
-    // A name of punctuation alone (`...`, `$`) gives no Python name, though the name sent is there: renaming
-    // the argument keeps it.
-    const auto named_apart = [&](std::string_view location, const std::string& name, std::string_view extension) {
-      return "the " + std::string(location) + " " + base::quoted_form(name) + " of the operation " + operation +
-             " has no ASCII letter or digit, which makes no Python parameter; give it an argument name with `" +
-             std::string(extension) + "` (the name sent stays)";
-    };
-    for (const ir::PathParameter& parameter : endpoint.path_parameters) {
-      if (parameter.python_name.empty() && !parameter.name.empty() && !parameter.undeclared) {
-        return named_apart("path parameter", parameter.name, "x-tolvane-parameter-name");
+    // A name of marks beyond ASCII alone (`★`) gives no Python name, though the name sent is there: renaming the
+    // argument keeps it. Every such parameter of the document is named (the first twenty, then their count), so
+    // that one pass mends them all.
+    std::vector<std::string> places;
+    add_parameters_without_names(endpoint, places);
+    if (!places.empty()) {
+      for (auto later = std::next(endpoint_at); later != api.endpoints.end(); ++later) {
+        add_parameters_without_names(*later, places);
       }
-    }
-    for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
-      if (parameter.python_name.empty() && !parameter.name.empty()) {
-        return named_apart("query parameter", parameter.name, "x-tolvane-parameter-name");
-      }
+      constexpr std::size_t kNamed = 20;
+      const std::size_t shown = std::min(places.size(), kNamed + 1);
+      std::string others = base::join_listed({places.begin() + 1, places.begin() + static_cast<std::ptrdiff_t>(shown)});
+      if (places.size() > shown) others += " and " + std::to_string(places.size() - shown) + " more";
+      return places.front() + " has no ASCII letter or digit, which makes no Python parameter" +
+             (places.size() == 1 ? "; give it" : "; so do " + others + "; give each") +
+             " an argument name with `x-tolvane-parameter-name` (the name sent stays)";
     }
     return "a parameter of the operation " + operation +
            " has no name (an empty `{}` in the path gives one), which makes no Python parameter; give every "

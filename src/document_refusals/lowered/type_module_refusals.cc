@@ -22,6 +22,7 @@
 #include "ir/types/discriminated_union.h"
 #include "ir/types/formed_inline_types.h"
 #include "ir/types/type_definition.h"
+#include "ir/types/type_names.h"
 #include "naming/ascii.h"
 #include "naming/words.h"
 #include "openapi/query/reference_text.h"
@@ -613,6 +614,42 @@ std::map<std::string, std::string> types_named_like_module_names(const ir::Lower
   for (std::string& builtin : types_named_like_builtins(types.definitions, types.graph)) {
     found.try_emplace(std::move(builtin), "a Python builtin, which the types that refer to it on a reference cycle "
                                           "would read in its place");
+  }
+  return found;
+}
+
+std::vector<AliasCycleToBreak> alias_cycles_to_break(const ir::LoweredApi& api) {
+  std::vector<AliasCycleToBreak> found;
+  // The graph is built only where a union alias names an alias (itself among them).
+  std::set<std::string, std::less<>> aliases;
+  for (const ir::TypeDefinition& definition : api.type_definitions) {
+    if (const auto* alias = std::get_if<ir::Alias>(&definition)) aliases.insert(alias->type_name);
+  }
+  const bool suspect = std::ranges::any_of(api.type_definitions, [&](const ir::TypeDefinition& definition) {
+    const auto* alias = std::get_if<ir::Alias>(&definition);
+    if (alias == nullptr || !ir::is_union_alias(*alias)) return false;
+    std::set<std::string> named;
+    ir::collect_type_names(alias->target, named);
+    return std::ranges::any_of(named, [&](const std::string& name) { return aliases.contains(name); });
+  });
+  if (!suspect) return found;
+  std::map<std::string, std::string, std::less<>> key_of_type;
+  for (const std::string& key : api.component_schema_keys) key_of_type.try_emplace(naming::pascal_case(key), key);
+  const ir::TypeDefinitionGraph types(api);
+  // One break per cycle: an alias on a cycle already broken is left to it.
+  std::set<ir::NodeId> broken;
+  for (const ir::TypeDefinition* definition : types.definitions) {
+    const auto* alias = std::get_if<ir::Alias>(definition);
+    if (alias == nullptr || !ir::is_union_alias(*alias)) continue;
+    const ir::NodeId node = *types.graph.find(alias->type_name);
+    if (!types.graph.cyclic(node) || broken.contains(node)) continue;
+    const std::vector<ir::NodeId> cycle = cycle_without_classes(types.graph, node);
+    if (cycle.empty()) continue;
+    broken.insert(cycle.begin(), cycle.end());
+    const auto closing = key_of_type.find(types.graph.name(cycle[cycle.size() - 2]));
+    const auto target = key_of_type.find(alias->type_name);
+    if (closing == key_of_type.end() || target == key_of_type.end()) continue;
+    found.push_back({closing->second, target->second, joined_names(types.graph, cycle)});
   }
   return found;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "document_refusals/raw/declared_type_name.h"
 #include "document_refusals/shared/refusal_messages.h"
@@ -37,5 +38,16 @@ document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const i
 // metadata class, a union's shared base) or, on a reference cycle, as a Python builtin, each with what it would
 // hide; the types named so are those `check_type_modules` refuses.
 std::map<std::string, std::string> types_named_like_module_names(const ir::LoweredApi& api);
+
+// A union alias on a cycle of aliases alone (the JSON value pattern, `JsonValue = Union[..., List[JsonValue],
+// Dict[str, JsonValue]]`), which `check_type_modules` refuses: the key of the component schema whose references
+// close the cycle, the key of the alias's component schema, and the cycle as a message names it. Only cycles whose
+// two types are component schemas are given.
+struct AliasCycleToBreak {
+  std::string closing_key;
+  std::string alias_key;
+  std::string cycle;
+};
+std::vector<AliasCycleToBreak> alias_cycles_to_break(const ir::LoweredApi& api);
 
 }  // namespace tolvane::document_refusals

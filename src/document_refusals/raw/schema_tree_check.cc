@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/departure.h"
 #include "base/text_display.h"
 #include "document_refusals/raw/declared_type_name.h"
 #include "document_refusals/raw/enum_default_probe.h"
@@ -62,6 +63,27 @@ bool is_bare_object(const json::Value& schema) {
   return true;
 }
 
+// The node, or an allOf part of it written in place, declares properties.
+bool all_of_adds_properties(const json::Value& node, const json::Array& all_of) {
+  if (has_non_empty_properties(node)) return true;
+  for (const json::Value& item : all_of) {
+    if (item.is_object() && !has_member(item, "$ref") && has_non_empty_properties(item)) return true;
+  }
+  return false;
+}
+
+// A oneOf or anyOf of references to objects, with no type but object and no properties of its own.
+bool base_unions_objects_alone(SchemaCheckContext& context, const json::Value& target) {
+  const SchemaTypeName type = schema_type_name(target);
+  if ((type.present && !type.readable) || (type.name && *type.name != "object") || has_non_empty_properties(target)) {
+    return false;
+  }
+  const json::Array* one_of = array_member(target, "oneOf");
+  const json::Array* any_of = array_member(target, "anyOf");
+  if ((one_of == nullptr) == (any_of == nullptr)) return false;
+  return context.shapes.all_refs_object_like(one_of != nullptr ? *one_of : *any_of);
+}
+
 Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location) {
   const json::Array& all_of = *array_member(node, "allOf");
   std::vector<const std::string*> bases;
@@ -91,6 +113,12 @@ Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context,
     const json::Array* one_of = array_member(*target, "oneOf");
     if (has_non_empty_properties(node) && base_type.readable && base_type.name == "object" &&
         !has_non_empty_properties(*target) && one_of != nullptr && context.shapes.all_refs_object_like(*one_of)) {
+      continue;
+    }
+    // Only Vorn refuses properties added, in the node or an inline allOf part, to a union of objects that declares
+    // no type: the SDK reads them beside the union's members, whose properties it keeps as the object's extra keys.
+    if (departs(base::DepartureOptions{.vorn_strict = context.strict}, base::Departure::kAllOfUnionBaseExtended) &&
+        all_of_adds_properties(node, all_of) && base_unions_objects_alone(context, *target)) {
       continue;
     }
     return RefusalFinding(DocumentRefusal::kObjectExtendsNonObject,

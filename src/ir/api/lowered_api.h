@@ -48,6 +48,7 @@ struct RenamedMethod {
   std::string earlier_operation;
   bool client_own = false;  // the client class binds the name itself (`with_raw_response`, `__init__`, ...)
   bool hidden_read = false;  // the class body reads the given name after the method
+  bool types_named_after = false;  // its own types are named after the new name, apart from the other method's
   friend bool operator==(const RenamedMethod&, const RenamedMethod&) = default;
 };
 

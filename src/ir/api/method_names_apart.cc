@@ -96,6 +96,7 @@ base::Warnings renamed_method_warnings(const LoweredApi& api) {
     warnings.push_back({renamed.place,
                         "its method is `" + method_call_path(renamed.group_path, renamed.method_name) +
                             "`, named apart from `" + given + "` since " + holder +
+                            (renamed.types_named_after ? ", and its own types are named after it" : "") +
                             "; choose its name with x-tolvane-sdk-method-name",
                         base::WarningKind::MethodRenamed});
   }

@@ -13,6 +13,7 @@
 #include "ir/types/type_definition.h"
 #include "ir/types/type_ref.h"
 #include "naming/identifiers.h"
+#include "naming/spelled_enum_names.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_nullness.h"
 #include "openapi/query/schema_shapes.h"
@@ -40,9 +41,16 @@ const Schema& resolved(const EndpointScope& scope, const Schema& schema) {
   return component != nullptr ? *component : schema;
 }
 
-std::string argument_name(const Parameter& parameter) {
+// A name of ASCII marks alone (`...`, `$`) gives no identifier: the argument is named with its marks spelled
+// (`dot_dot_dot`, `dollar`), and the name sent stays.
+std::string argument_name(const Parameter& parameter, const base::DepartureOptions& departures) {
   const auto& override_name = parameter.parameter_name.pick();
-  return naming::snake_identifier(override_name ? *override_name : parameter.name);
+  std::string name = naming::snake_identifier(override_name ? *override_name : parameter.name);
+  if (name.empty() && !override_name && !parameter.name.empty() &&
+      departs(departures, base::Departure::kParameterNamedFromMarks)) {
+    name = naming::spelled_field_name(parameter.name);
+  }
+  return name;
 }
 
 const TypeRef& element_type(const TypeRef& type) {
@@ -198,7 +206,7 @@ std::vector<PathParameter> lower_path_parameters(EndpointScope& scope, const std
     } else {
       path.type_ref = lower_parameter_type(scope.context, scope.request_name, parameter.name, *parameter.schema);
     }
-    path.python_name = argument_name(parameter);
+    path.python_name = argument_name(parameter, scope.context.departures);
     path.description = trim_trailing_newlines(parameter.description);
     path.example = scope.synthetic_examples ? placeholder_string_literal(parameter, scope.literal)
                                             : parameter_example_literal(scope.document, parameter, scope.literal);
@@ -268,7 +276,7 @@ std::vector<QueryParameter> lower_query_parameters(EndpointScope& scope) {
         }
       }
     }
-    query.python_name = argument_name(parameter);
+    query.python_name = argument_name(parameter, scope.context.departures);
     query.description = trim_trailing_newlines(parameter.description);
     query.required = is_required(parameter);
     query.nullable = parameter.schema && openapi::schema_declares_null(*parameter.schema);

@@ -111,13 +111,17 @@ std::optional<EnumMember> derive_enum_member(EnumNamingState& state, const std::
   std::optional<std::string> given = name_kept_as_given(*state.schema, value);
   // A formed name that starts with "_", or that loses the sign before a number ("-1" and "+1" both give ONE),
   // is spelled with the value's marks instead (MINUS_ONE, PLUS_ONE); a long run of digits is VALUE_ and the digits.
+  // A value with no letter or digit but some other character (an emoji) is named by its characters' Unicode
+  // names (GAME_DIE); the formed name would be "_" for each, which the enum class takes as private.
   const naming::EnumNameFitness fitness = naming::enum_name_fitness(value);
-  const bool spelled = !given && varname == nullptr &&
-                       (fitness == naming::EnumNameFitness::kUnsuitable ||
-                        fitness == naming::EnumNameFitness::kDigitsOnly);
-  member.name = given      ? std::move(*given)
-                : spelled ? naming::spelled_enum_member_name(value)
-                          : naming::enum_member_name(source);
+  const bool by_characters = !given && varname == nullptr && fitness == naming::EnumNameFitness::kUnnameable;
+  const bool spelled = by_characters || (!given && varname == nullptr &&
+                                         (fitness == naming::EnumNameFitness::kUnsuitable ||
+                                          fitness == naming::EnumNameFitness::kDigitsOnly));
+  member.name = given           ? std::move(*given)
+                : by_characters ? naming::character_named_enum_member_name(value)
+                : spelled       ? naming::spelled_enum_member_name(value)
+                                : naming::enum_member_name(source);
   member.value = value;
   if (const auto found = state.python_names.find(member.name); found != state.python_names.end()) {
     member.python_name = found->second;
