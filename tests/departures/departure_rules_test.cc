@@ -451,6 +451,16 @@ paths:
                     - {type: object, properties: {n: {type: integer}}}
       responses: {"204": {description: ok}}
 )";
+constexpr std::string_view kEitherSchemeSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+security: [{bearerAuth: []}, {apiKeyHeader: []}]
+components:
+  securitySchemes:
+    bearerAuth: {type: http, scheme: bearer}
+    apiKeyHeader: {type: apiKey, in: header, name: X-Api-Key}
+paths:
+  /me: {get: {operationId: getMe, responses: {"204": {description: ok}}}}
+)";
 std::string request_one_module(bool copied) {
   return joined({"import typing", "", "from ..core.pydantic_utilities import UniversalBaseModel",
                  copied ? "" : "from .zero import Zero", "", "",
@@ -1851,6 +1861,20 @@ std::vector<RuleCase> rule_cases() {
       {"pattern-narrowed-enum-example", "a member outside an example", {}, {}, "README.md",
        joined({"    mode=JobMode.FAST,"}), joined({"    mode=JobMode.SLOW,"}),
        AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", false}},
+      {"operation-security-credentials", "an operation's security entry", {}, {}, "src/acme/raw_client.py", "", "",
+       AcceptsLine{"                **self._client_wrapper.security_headers((\"bearerAuth\",), (\"apiKeyHeader\",)),",
+                   true}},
+      {"operation-security-credentials", "another header entry", {}, {}, "src/acme/raw_client.py", "", "",
+       AcceptsLine{"                \"X-Trace\": trace,", false}},
+      {"operation-security-credentials", "a credential that an alternative does without", {}, {},
+       "src/acme/core/client_wrapper.py", "", "",
+       AcceptsHunk{"        token: typing.Union[str, typing.Callable[[], str]],",
+                   "        token: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,", true},
+       kEitherSchemeSpec},
+      {"operation-security-credentials", "a credential of a document without alternatives", {}, {},
+       "src/acme/core/client_wrapper.py", "", "",
+       AcceptsHunk{"        token: typing.Union[str, typing.Callable[[], str]],",
+                   "        token: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,", false}},
       {"operation-pointer-copies", "the copied schema where the last segment named no type", {}, {},
        "src/acme/types/a_request_one.py", request_one_module(false), request_one_module(true),
        Locates{LineWindow{3, 8, 3, 8}}, kOperationPointerSpec},

@@ -14,6 +14,7 @@
 #include "emit/python/generated_header.h"
 #include "emit/python/string_text.h"
 #include "emit/templating/template_environment.h"
+#include "ir/api/operation_security.h"
 
 namespace tolvane::emit::clients {
 namespace {
@@ -97,6 +98,32 @@ Value client_header_statement(const ir::ClientHeader& header) {
   return header_statement(target + value, "self._" + p + " is not None");
 }
 
+constexpr std::string_view kOperationCredentialType = "typing.Optional[typing.Union[str, typing.Callable[[], str]]]";
+
+// The condition under which the client holds a scheme's credentials, and the headers an operation adds for it
+// (none where the client's own headers carry them already).
+Value held_scheme(const ir::SchemeCredential& scheme) {
+  std::vector<std::string> conditions;
+  const bool own_key = scheme.delivery == ir::SchemeDelivery::ClientKey;
+  for (const std::string& parameter : scheme.parameters) {
+    conditions.push_back("self." + std::string(own_key ? "" : "_") + parameter + " is not None");
+  }
+  std::string condition;
+  for (const std::string& part : conditions) condition += (condition.empty() ? "" : " and ") + part;
+  std::string headers = "{}";
+  if (scheme.delivery == ir::SchemeDelivery::ClientToken) {
+    condition = "(" + condition + ") or getattr(self, \"_async_token\", None) is not None";
+  } else if (scheme.delivery == ir::SchemeDelivery::OperationToken) {
+    headers = "{\"Authorization\": f\"Bearer {self._get_" + scheme.parameters[0] + "()}\"}";
+  } else if (scheme.delivery == ir::SchemeDelivery::OperationBasic) {
+    headers = "{\"Authorization\": httpx.BasicAuth(self._get_" + scheme.parameters[0] + "() or \"\", self._get_" +
+              scheme.parameters[1] + "() or \"\")._auth_header}";
+  }
+  return Value::map({{"scheme", python::verbatim_string_literal(scheme.scheme)},
+                     {"condition", std::move(condition)},
+                     {"headers", std::move(headers)}});
+}
+
 // A wrapper class: its name, the httpx client it is given and the core client that sends through it.
 Value wrapper_class(std::string name, std::string httpx_client, std::string http_client, bool is_async) {
   return Value::map({{"name", std::move(name)},
@@ -160,6 +187,23 @@ templating::TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
     forwarded_arguments += name + "=" + name + ", ";
   }
 
+  ValueList operation_getters;
+  for (const ir::AuthParam& credential : inputs.operation_credentials) {
+    const std::string& p = credential.parameter;
+    parameters.emplace_back(p + ": " + std::string(kOperationCredentialType) + " = None");
+    stored.push_back(stored_value("_" + p, p));
+    forwarded_arguments += p + "=" + p + ", ";
+    operation_getters.emplace_back(p);
+  }
+  ValueList held_schemes;
+  std::string authorization_schemes;  // the schemes only their operations send as Authorization, as a tuple's items
+  for (const ir::SchemeCredential& scheme : inputs.scheme_credentials) {
+    held_schemes.push_back(held_scheme(scheme));
+    if (scheme.delivery == ir::SchemeDelivery::OperationToken || scheme.delivery == ir::SchemeDelivery::OperationBasic) {
+      authorization_schemes += python::verbatim_string_literal(scheme.scheme) + ", ";
+    }
+  }
+
   ValueList defaulted_parameters;
   ValueList defaulted_stored;
   ValueList defaulted_forwarded;
@@ -194,6 +238,9 @@ templating::TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
       {"defaulted_statements", Value::list(std::move(defaulted_statements))},
       {"credentials_required", Value::boolean(credentials_required)},
       {"credential_getters", Value::list(std::move(credentials.getters))},
+      {"operation_credential_getters", Value::list(std::move(operation_getters))},
+      {"held_schemes", Value::list(std::move(held_schemes))},
+      {"authorization_schemes", std::move(authorization_schemes)},
       {"wrapper_classes", Value::list({wrapper_class("SyncClientWrapper", "httpx.Client", "HttpClient", false),
                                        wrapper_class("AsyncClientWrapper", "httpx.AsyncClient", "AsyncHttpClient",
                                                      true)})},
@@ -215,15 +262,18 @@ base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environ
                                                        const ir::LoweredApi& api) {
   std::optional<std::string_view> project;
   if (api.options.layout == settings::Layout::Packaged) project = api.options.project_name;
+  const ir::ConstructorCredentials taken = ir::constructor_credentials(api);
   return write_client_wrapper(environment, ClientWrapperInputs{
                                                .package = api.options.package_name,
                                                .project = project,
-                                               .auth = api.auth,
-                                               .headers = api.client_headers,
+                                               .auth = taken.auth,
+                                               .headers = taken.headers,
                                                .variables = api.client_variables,
                                                .max_retries = api.options.default_max_retries,
                                                .environments = api.environments,
                                                .departures = api.options.departures,
+                                               .operation_credentials = api.operation_credentials,
+                                               .scheme_credentials = api.scheme_credentials,
                                            });
 }
 

@@ -30,6 +30,9 @@ struct ClientWrapperInputs {
   std::uint32_t max_retries;
   const std::optional<ir::Environments>& environments;
   base::DepartureOptions departures;
+  // Credentials only some operations send, and the schemes whose alternatives an operation chooses among.
+  std::span<const ir::AuthParam> operation_credentials = {};
+  std::span<const ir::SchemeCredential> scheme_credentials = {};
 };
 
 // Header names, prefixes, declared values and the project name are escaped for the strings they land in.

@@ -414,14 +414,28 @@ void print_body(const ir::Endpoint& endpoint, const base::DepartureOptions& depa
 
 // --- headers ---
 
+// `**self._client_wrapper.security_headers(("a", "b"), ("c",)),`: each alternative a tuple of scheme names.
+std::string security_headers_entry(const ir::Endpoint& endpoint) {
+  std::string arguments;
+  for (const std::vector<std::string>& alternative : endpoint.security_alternatives) {
+    std::string names;
+    for (const std::string& scheme : alternative) names += python::verbatim_string_literal(scheme) + ", ";
+    if (alternative.size() > 1) names.resize(names.size() - 2);
+    arguments += (arguments.empty() ? "(" : ", (") + names + ")";
+  }
+  return "**self._client_wrapper.security_headers(" + arguments + "),";
+}
+
 void print_headers(const ir::Endpoint& endpoint, const base::DepartureOptions& departures, python::ImportSet& imports,
                    CodePrinter& p) {
   const std::optional<std::string> content_type = request_content_type(endpoint, departures);
   if (!content_type && endpoint.header_parameters.empty() && endpoint.constant_headers.empty() &&
-      endpoint.idempotency_headers.empty()) {
+      endpoint.idempotency_headers.empty() && endpoint.security_alternatives.empty()) {
     return;
   }
   Lines lines;
+  // The credentials of the operation's own security come first: the headers it declares stay its own.
+  if (!endpoint.security_alternatives.empty()) lines.push_back(security_headers_entry(endpoint));
   if (content_type) lines.push_back("\"content-type\": " + python::string_literal(*content_type) + ",");
   std::vector<std::pair<std::string, std::string>> entries;
   for (const ir::ConstantHeader& header : endpoint.constant_headers) {

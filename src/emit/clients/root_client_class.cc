@@ -52,7 +52,8 @@ base::Result<std::string> render_root_client_class(const templating::Environment
   for (const std::string& path : inputs.children) modules.push_back(module_entry(path, inputs));
 
   templating::TemplateContext values =
-      root_parameter_values(inputs.auth, inputs.headers, inputs.variables, inputs.environments, inputs.departures);
+      root_parameter_values(inputs.auth, inputs.headers, inputs.variables, inputs.environments, inputs.departures,
+                            inputs.operation_credentials);
   values.insert({
       {"class_name", inputs.is_async ? "Async" + client : client},
       {"pkg", std::string(inputs.package)},

@@ -31,6 +31,7 @@ struct RootClientClassInputs {
   const std::optional<ir::Environments>& environments;
   std::uint32_t default_max_retries = settings::kDefaultMaxRetries;
   base::DepartureOptions departures;
+  std::span<const ir::AuthParam> operation_credentials = {};  // taken for the operations that send them
 };
 
 // A child class name that equals the root client's class, or its asynchronous twin, is imported under an alias.

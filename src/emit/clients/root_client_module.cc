@@ -14,6 +14,7 @@
 #include "emit/python/generated_header.h"
 #include "emit/templating/template_environment.h"
 #include "ir/api/endpoint.h"
+#include "ir/api/operation_security.h"
 
 namespace tolvane::emit::clients {
 namespace {
@@ -30,6 +31,7 @@ bool reads_the_environment(const ir::LoweredApi& api) {
   if (const auto* basic = std::get_if<ir::BasicAuth>(&api.auth)) {
     credential_env = basic->username.env.has_value() || basic->password.env.has_value();
   }
+  for (const ir::AuthParam& credential : api.operation_credentials) credential_env |= credential.env.has_value();
   return credential_env || std::ranges::any_of(api.client_headers, [](const ir::ClientHeader& header) {
            return header.credential && header.credential->env;
          });
@@ -112,6 +114,7 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
   const std::vector<std::string> async_methods =
       render_root_methods(method_context, context.root_endpoints, true, imports);
 
+  const ir::ConstructorCredentials taken = ir::constructor_credentials(api);
   auto render_class = [&](bool is_async) {
     return render_root_client_class(environment, RootClientClassInputs{
                                                      .client_class_name = api.options.client_class_name,
@@ -119,12 +122,13 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
                                                      .is_async = is_async,
                                                      .children = context.root_children,
                                                      .methods = is_async ? async_methods : sync_methods,
-                                                     .auth = api.auth,
-                                                     .headers = api.client_headers,
+                                                     .auth = taken.auth,
+                                                     .headers = taken.headers,
                                                      .variables = api.client_variables,
                                                      .environments = api.environments,
                                                      .default_max_retries = api.options.default_max_retries,
                                                      .departures = api.options.departures,
+                                                     .operation_credentials = api.operation_credentials,
                                                  });
   };
   TOLVANE_ASSIGN_OR_RETURN(const std::string sync_class, render_class(false));

@@ -96,6 +96,19 @@ void add_credentials(RootParameters& out, const ir::ClientAuth& auth,
   }
 }
 
+// The credentials only the operations that ask for them send: never required, so none is checked here.
+void add_operation_credentials(RootParameters& out, std::span<const ir::AuthParam> credentials) {
+  const std::string type = "typing.Optional[typing.Union[str, typing.Callable[[], str]]]";
+  for (const ir::AuthParam& credential : credentials) {
+    const std::string& name = credential.parameter;
+    out.credential_parameters.emplace_back(
+        name + ": " + type + " = " +
+        (credential.env ? "os.getenv(" + python::verbatim_string_literal(*credential.env) + ")" : "None"));
+    out.credential_forwards.emplace_back(name);
+    out.credential_docs.push_back(documented(name, type));
+  }
+}
+
 void add_variables(RootParameters& out, std::span<const ir::ClientVariable> variables) {
   for (const ir::ClientVariable& variable : variables) {
     const std::string& p = variable.parameter;
@@ -249,7 +262,8 @@ void add_location(RootParameters& out, const std::optional<ir::Environments>& en
 templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span<const ir::ClientHeader> headers,
                                            std::span<const ir::ClientVariable> variables,
                                            const std::optional<ir::Environments>& environments,
-                                           const base::DepartureOptions& departures) {
+                                           const base::DepartureOptions& departures,
+                                           std::span<const ir::AuthParam> operation_credentials) {
   RootParameters parts;
   std::vector<const ir::ClientHeader*> others;
   std::set<std::string> header_parameters;
@@ -262,6 +276,7 @@ templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span
     }
   }
   add_credentials(parts, auth, header_parameters);
+  add_operation_credentials(parts, operation_credentials);
   add_variables(parts, variables);
   add_other_headers(parts, others);
   add_location(parts, environments, departures);

@@ -21,6 +21,7 @@ namespace tolvane::emit::clients {
 templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span<const ir::ClientHeader> headers,
                                            std::span<const ir::ClientVariable> variables,
                                            const std::optional<ir::Environments>& environments,
-                                           const base::DepartureOptions& departures);
+                                           const base::DepartureOptions& departures,
+                                           std::span<const ir::AuthParam> operation_credentials = {});
 
 }  // namespace tolvane::emit::clients

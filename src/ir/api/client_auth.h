@@ -1,6 +1,7 @@
 // The credential scheme the root client takes in its constructor.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -43,6 +44,24 @@ struct NoAuth {
 
 // HeaderKey, Bearer, Basic or None.
 using ClientAuth = std::variant<HeaderKeyAuth, BearerAuth, BasicAuth, NoAuth>;
+
+// Where the credentials of one security scheme are kept, and so how a request carries them.
+enum class SchemeDelivery : std::uint8_t {
+  ClientKey = 0,       // the client's own API key, sent with every request
+  ClientToken = 1,     // the client's own token
+  ClientBasic = 2,     // the client's own username and password
+  ClientHeader = 3,    // an API key that a client header takes, sent with every request
+  OperationToken = 4,  // a token that only the operations asking for it send, as `Authorization: Bearer`
+  OperationBasic = 5,  // a username and password that only the operations asking for them send
+};
+
+// A security scheme that some operation's requirements name, with the client parameters holding its credentials.
+struct SchemeCredential {
+  std::string scheme;  // its name among the document's security schemes
+  std::vector<std::string> parameters;
+  SchemeDelivery delivery = SchemeDelivery::ClientKey;
+  friend bool operator==(const SchemeCredential&, const SchemeCredential&) = default;
+};
 
 // The credential parameters in the order the scheme takes them: the key, the token, or the username and the
 // password; none without a scheme.

@@ -55,6 +55,10 @@ struct Endpoint {
   bool marked_idempotent = false;
   bool pagination_dropped = false;
   std::vector<ConstantHeader> constant_headers;
+  // The operation's security requirements, each the scheme names it needs together, when one names a credential
+  // that the client does not send by default (a token or basic credentials of a scheme not its own): the first one
+  // the client holds is sent. Empty otherwise.
+  std::vector<std::vector<std::string>> security_alternatives;
   std::vector<std::string> declared_header_names;
   // The Python names of the arguments named apart from an earlier argument of the same name ("max_results_"),
   // which the documentation shows as they are.

@@ -91,6 +91,15 @@ struct LoweredApi {
   std::vector<ClientVariable> client_variables;
   std::optional<Environments> environments;
   ClientAuth auth = NoAuth{};
+  // Credentials the client takes, never required, for operations that ask for a token or basic credentials where
+  // its own scheme is another: the token, or the username then the password.
+  std::vector<AuthParam> operation_credentials;
+  // The schemes that the endpoints' security alternatives name, first-seen order; empty when no endpoint checks
+  // its credentials before sending.
+  std::vector<SchemeCredential> scheme_credentials;
+  // The parameters of the client's own credentials (its scheme's, its header API keys') that some operation's
+  // alternatives can do without: its constructors take them as optional.
+  std::set<std::string> optional_credentials;
   std::map<std::string, std::string> subclient_titles;  // by group path, ascending byte order
   std::vector<SubclientNamedApart> subclients_named_apart;  // by original group path, ascending byte order
   // Root types written as modules but left out of the packages' exports: components whose method takes their

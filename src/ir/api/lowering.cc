@@ -33,6 +33,7 @@
 #include "ir/api/method_names_apart.h"
 #include "ir/api/model_bases.h"
 #include "ir/api/naming_extensions_set_aside.h"
+#include "ir/api/operation_security.h"
 #include "ir/api/required_nullable_arguments.h"
 #include "ir/api/scope_enum.h"
 #include "ir/api/shared_discriminant_variants.h"
@@ -338,6 +339,9 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   api.namespaced_types = std::move(work.namespaced);
   api.unexported_type_names = std::move(work.unexported_type_names);
   api.endpoints = std::move(work.endpoints);
+  if (departs(options.departures, base::Departure::kOperationSecurityCredentials)) {
+    lower_operation_security(document, api);
+  }
   // The lists grew by doubling; a large API's lists would keep up to as much room again through emission.
   api.type_definitions.shrink_to_fit();
   api.namespaced_types.shrink_to_fit();

@@ -27,7 +27,7 @@ const Schema& resolved(const openapi::OpenApi& document, const Schema& schema) {
   return component != nullptr ? *component : schema;
 }
 
-bool has_example(const Schema& schema) { return schema.example || !schema.examples.empty(); }
+bool schema_declares_example(const Schema& schema) { return schema.example || !schema.examples.empty(); }
 
 // The names of a listed `required`; none for an unlisted one, whatever names it was given since.
 const std::vector<std::string>& listed_required_names(const Schema& schema) {
@@ -151,15 +151,15 @@ bool has_unlisted_required(const Schema& schema) {
 
 bool has_empty_required_property(const openapi::OpenApi& document, const Schema& schema, unsigned depth) {
   if (depth > kRequiredDepth) return false;
-  if (has_example(schema)) return false;
+  if (schema_declares_example(schema)) return false;
   const Schema& r = resolved(document, schema);
-  if (has_example(r)) return false;
+  if (schema_declares_example(r)) return false;
   const NameLookup required(listed_required_names(r));
   for (const auto& [key, property] : r.properties.values) {
-    if (!required.contains(key) || has_example(property)) continue;
+    if (!required.contains(key) || schema_declares_example(property)) continue;
     const Schema& t = property.reference ? resolved(document, property) : property;
     if (!t.reference && openapi::type_absent_or_only_null(t)) {
-      if (constrains_nothing(t) && !has_example(t)) return true;
+      if (constrains_nothing(t) && !schema_declares_example(t)) return true;
     }
     if (!t.properties.values.empty() && has_empty_required_property(document, property, depth + 1)) return true;
   }
@@ -192,7 +192,7 @@ bool has_example_deep(const openapi::OpenApi& document, const Schema& schema, un
     s = s->items.get();
     ++depth;
   }
-  if (has_example(*s)) return true;
+  if (schema_declares_example(*s)) return true;
   for (const auto& [key, property] : s->properties.values) {
     if (has_example_deep(document, property, depth + 1, visited)) return true;
   }

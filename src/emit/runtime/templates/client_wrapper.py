@@ -83,6 +83,40 @@ class BaseClientWrapper:
             return self._{{ name }}()
 
 {% endfor %}
+{% for name in operation_credential_getters %}
+    def _get_{{ name }}(self) -> typing.Optional[str]:
+        if isinstance(self._{{ name }}, str) or self._{{ name }} is None:
+            return self._{{ name }}
+        else:
+            return self._{{ name }}()
+
+{% endfor %}
+{% if held_schemes %}
+    def security_headers(self, *alternatives: typing.Tuple[str, ...]) -> typing.Dict[str, typing.Optional[str]]:
+        """
+        The credential headers an operation sends besides the client's own: those of the first of its security
+        requirements (each the names of the schemes it needs together) whose credentials the client holds. When it
+        holds none, the call goes out without them (the server answers; `request_options` may add them), and
+        without the client's own token where the operation asks for another Authorization.
+        """
+        held: typing.Dict[str, typing.Dict[str, typing.Optional[str]]] = {}
+{% for s in held_schemes %}
+        if {{ s.condition }}:
+            held[{{ s.scheme }}] = {{ s.headers }}
+{% endfor %}
+        for alternative in alternatives:
+            if all(scheme in held for scheme in alternative):
+                headers: typing.Dict[str, typing.Optional[str]] = {}
+                for scheme in alternative:
+                    headers.update(held[scheme])
+                return headers
+{% if authorization_schemes %}
+        if any(scheme in ({{ authorization_schemes }}) for alternative in alternatives for scheme in alternative):
+            return {"Authorization": None}
+{% endif %}
+        return {}
+
+{% endif %}
     def get_custom_headers(self) -> typing.Optional[typing.Dict[str, str]]:
         return self._headers
 

@@ -36,9 +36,9 @@ class Zoo:
     region : typing.Optional[str]
         Server URL variable for 'region'. Defaults to 'eu'.
 
-    zoo_key : str
-    username : typing.Union[str, typing.Callable[[], str]]
-    password : typing.Union[str, typing.Callable[[], str]]
+    zoo_key : typing.Optional[str]
+    username : typing.Optional[typing.Union[str, typing.Callable[[], str]]]
+    password : typing.Optional[typing.Union[str, typing.Callable[[], str]]]
     headers : typing.Optional[typing.Dict[str, str]]
         Additional headers to send with every request.
 
@@ -80,9 +80,9 @@ class Zoo:
         base_url: typing.Optional[str] = None,
         environment: ZooEnvironment = ZooEnvironment.DEFAULT,
         region: typing.Optional[str] = None,
-        zoo_key: str,
-        username: typing.Union[str, typing.Callable[[], str]],
-        password: typing.Union[str, typing.Callable[[], str]],
+        zoo_key: typing.Optional[str] = None,
+        username: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,
+        password: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,
         headers: typing.Optional[typing.Dict[str, str]] = None,
         timeout: typing.Optional[float] = None,
         max_retries: typing.Optional[int] = None,
@@ -202,9 +202,9 @@ class AsyncZoo:
     region : typing.Optional[str]
         Server URL variable for 'region'. Defaults to 'eu'.
 
-    zoo_key : str
-    username : typing.Union[str, typing.Callable[[], str]]
-    password : typing.Union[str, typing.Callable[[], str]]
+    zoo_key : typing.Optional[str]
+    username : typing.Optional[typing.Union[str, typing.Callable[[], str]]]
+    password : typing.Optional[typing.Union[str, typing.Callable[[], str]]]
     headers : typing.Optional[typing.Dict[str, str]]
         Additional headers to send with every request.
 
@@ -246,9 +246,9 @@ class AsyncZoo:
         base_url: typing.Optional[str] = None,
         environment: ZooEnvironment = ZooEnvironment.DEFAULT,
         region: typing.Optional[str] = None,
-        zoo_key: str,
-        username: typing.Union[str, typing.Callable[[], str]],
-        password: typing.Union[str, typing.Callable[[], str]],
+        zoo_key: typing.Optional[str] = None,
+        username: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,
+        password: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,
         headers: typing.Optional[typing.Dict[str, str]] = None,
         timeout: typing.Optional[float] = None,
         max_retries: typing.Optional[int] = None,

@@ -11,9 +11,9 @@ class BaseClientWrapper:
     def __init__(
         self,
         *,
-        zoo_key: str,
-        username: typing.Union[str, typing.Callable[[], str]],
-        password: typing.Union[str, typing.Callable[[], str]],
+        zoo_key: typing.Optional[str] = None,
+        username: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,
+        password: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,
         headers: typing.Optional[typing.Dict[str, str]] = None,
         base_url: str,
         timeout: typing.Optional[float] = None,
@@ -42,18 +42,22 @@ class BaseClientWrapper:
             "X-Tolvane-Platform": f"{platform.system().lower()}/{platform.release()}",
             **(self.get_custom_headers() or {}),
         }
-        headers["Authorization"] = httpx.BasicAuth(self._get_username(), self._get_password())._auth_header
-        headers["X-Zoo-Key"] = self._zoo_key
+        username = self._get_username()
+        password = self._get_password()
+        if username is not None and password is not None:
+            headers["Authorization"] = httpx.BasicAuth(username, password)._auth_header
+        if self._zoo_key is not None:
+            headers["X-Zoo-Key"] = self._zoo_key
         return headers
 
-    def _get_username(self) -> str:
-        if isinstance(self._username, str):
+    def _get_username(self) -> typing.Optional[str]:
+        if isinstance(self._username, str) or self._username is None:
             return self._username
         else:
             return self._username()
 
-    def _get_password(self) -> str:
-        if isinstance(self._password, str):
+    def _get_password(self) -> typing.Optional[str]:
+        if isinstance(self._password, str) or self._password is None:
             return self._password
         else:
             return self._password()
@@ -82,9 +86,9 @@ class SyncClientWrapper(BaseClientWrapper):
     def __init__(
         self,
         *,
-        zoo_key: str,
-        username: typing.Union[str, typing.Callable[[], str]],
-        password: typing.Union[str, typing.Callable[[], str]],
+        zoo_key: typing.Optional[str] = None,
+        username: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,
+        password: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,
         headers: typing.Optional[typing.Dict[str, str]] = None,
         base_url: str,
         timeout: typing.Optional[float] = None,
@@ -120,9 +124,9 @@ class AsyncClientWrapper(BaseClientWrapper):
     def __init__(
         self,
         *,
-        zoo_key: str,
-        username: typing.Union[str, typing.Callable[[], str]],
-        password: typing.Union[str, typing.Callable[[], str]],
+        zoo_key: typing.Optional[str] = None,
+        username: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,
+        password: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,
         headers: typing.Optional[typing.Dict[str, str]] = None,
         base_url: str,
         timeout: typing.Optional[float] = None,
