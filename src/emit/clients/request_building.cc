@@ -22,9 +22,10 @@ using Lines = std::vector<std::string>;
 
 using python::CodePrinter;
 
-std::string convert_call(std::string_view value, std::string_view annotation) {
+// The call that writes a value by its annotation; `quote` encloses "write", single inside a path's f-string.
+std::string convert_call(std::string_view value, std::string_view annotation, char quote = '"') {
   return "convert_and_respect_annotation_metadata(object_=" + std::string(value) +
-         ", annotation=" + std::string(annotation) + ", direction=\"write\")";
+         ", annotation=" + std::string(annotation) + ", direction=" + quote + "write" + quote + ")";
 }
 
 void import_convert(python::ImportSet& imports) {
@@ -73,8 +74,7 @@ std::optional<std::string> placeholder_value(const ir::Endpoint& endpoint, std::
     std::string value = parameter.python_name;
     if (parameter.complex_value) {
       import_convert(imports);
-      value = "convert_and_respect_annotation_metadata(object_=" + parameter.python_name + ", annotation=" +
-              python::python_annotation(parameter.type_ref, imports, true) + ", direction='write')";
+      value = convert_call(parameter.python_name, python::python_annotation(parameter.type_ref, imports, true), '\'');
     }
     if (!parameter.wire_style) return "encode_path_param(" + value + ")";
     imports.import_from_core("parameter_styles", "encode_styled_path");

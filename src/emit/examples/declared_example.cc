@@ -3,7 +3,6 @@
 #include "emit/examples/declared_example.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -13,9 +12,7 @@
 #include "emit/examples/python_literal_reading.h"
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/string_text.h"
-#include "ir/types/example_text.h"
 #include "naming/python_literal.h"
-#include "platform/utf8.h"
 #include "json/json_writer.h"
 
 namespace tolvane::emit::examples {
@@ -25,20 +22,8 @@ using ir::PrimitiveKind;
 
 constexpr std::string_view kDefaultDateTime = "2024-01-15T09:30:00+00:00";
 
-bool starts_with(std::string_view text, char c) { return !text.empty() && text.front() == c; }
-
 std::optional<ExampleValue> example_from(ExampleContext& ctx, const ir::TypeRef& declared,
                                          const DeclaredExample& example);
-
-bool is_int64_text(std::string_view text) {
-  if (starts_with(text, '+')) {
-    text.remove_prefix(1);
-    if (starts_with(text, '-')) return false;
-  }
-  std::int64_t parsed = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
 
 std::optional<ExampleValue> string_example(const ExampleContext& ctx, const DeclaredExample& example) {
   const std::string& text = example.text();
@@ -429,8 +414,9 @@ std::optional<ExampleValue> example_from(ExampleContext& ctx, const ir::TypeRef&
 DeclaredExample DeclaredExample::of_literal(const ir::ExampleLiteral& literal) {
   DeclaredExample example;
   example.literal_text_ = &literal.python;
-  if (literal.spelling != ir::ExampleSpelling::Written) example.value_ = &literal.value;
+  example.value_ = &literal.value;
   example.spelling_ = literal.spelling;
+  example.lone_integer_digits_ = literal.lone_integer_digits;
   return example;
 }
 
@@ -446,8 +432,36 @@ const std::string& DeclaredExample::text() const {
   return *written_;
 }
 
-const json::Value* DeclaredExample::spelled_value() const {
-  return spelling_ == ir::ExampleSpelling::Written ? nullptr : value_;
+namespace {
+
+// What an integer past 2^53 written alone reads as: its own digits, or a JavaScript number's, as an integer or,
+// with ".0" after them, as a float.
+json::Value lone_integer_read_back(const json::Value& integer, ir::LoneIntegerDigits digits) {
+  switch (digits) {
+    case ir::LoneIntegerDigits::Exact:
+      return integer;
+    case ir::LoneIntegerDigits::RoundedFloat:
+      return json::Value::floating(integer.is_unsigned() ? static_cast<double>(integer.as_unsigned())
+                                                         : static_cast<double>(integer.as_signed()));
+    case ir::LoneIntegerDigits::Rounded:
+      break;
+  }
+  return js_rounded_integer(integer);
+}
+
+}  // namespace
+
+std::optional<json::Value> DeclaredExample::python_read_back(bool python_constants) const {
+  // An integer written alone, or as a list's one item, may be written with other digits than a JavaScript
+  // number's.
+  if (value_->is_integer()) return lone_integer_read_back(*value_, lone_integer_digits_);
+  if (lone_integer_digits_ != ir::LoneIntegerDigits::Rounded && value_->is_array() &&
+      value_->as_array().size() == 1 && value_->as_array().front().is_integer()) {
+    json::Array items;
+    items.push_back(lone_integer_read_back(value_->as_array().front(), lone_integer_digits_));
+    return json::Value::array(std::move(items));
+  }
+  return python_literal_read_back(*value_, python_constants);
 }
 
 std::optional<json::Value> DeclaredExample::reading(bool python_constants) const {
@@ -461,22 +475,16 @@ std::optional<json::Value> DeclaredExample::reading(bool python_constants) const
         case LiteralReading::Nothing:
           return std::nullopt;
         case LiteralReading::Text:
-          break;
+          // An integer past 2^53 or a text that is not UTF-8: read part by part as the literal writes it.
+          return python_read_back(python_constants);
       }
       break;
-    case ir::ExampleSpelling::QuotedText: {
-      const std::string& quoted = value_->as_text();
-      if (!platform::is_valid_utf8(quoted)) break;
-      if (naming::quoted_python_text_is_json(quoted)) return *value_;
+    case ir::ExampleSpelling::QuotedText:
+      // A byte that is not UTF-8 stands as itself in the quoted text and in its reading.
+      if (naming::quoted_python_text_is_json(value_->as_text())) return *value_;
       return std::nullopt;
-    }
-    case ir::ExampleSpelling::Written:
-      break;
   }
-  // Only the text tells here: a text written by hand has no value beside it, a text that is not UTF-8 reads as its
-  // escapes do, and an integer past 2^53 reads as the digits it is written with (the nearest double's, or its own
-  // in an int64 field, ".0" after them in a number field), which the value does not record.
-  return python_constants ? literal_to_json(text()) : ir::read_example_text(text());
+  return std::nullopt;
 }
 
 std::optional<json::Value> DeclaredExample::strict() const { return reading(false); }
@@ -484,10 +492,7 @@ std::optional<json::Value> DeclaredExample::strict() const { return reading(fals
 std::optional<json::Value> DeclaredExample::lenient() const { return reading(true); }
 
 bool DeclaredExample::opens_with(char bracket) const {
-  if (const json::Value* value = spelled_value()) {
-    return bracket == '[' ? value->is_array() : bracket == '{' && value->is_object();
-  }
-  return starts_with(text(), bracket);
+  return bracket == '[' ? value_->is_array() : bracket == '{' && value_->is_object();
 }
 
 namespace {
@@ -500,26 +505,17 @@ bool single_quoted_in_python(const std::string& text) {
 }  // namespace
 
 bool DeclaredExample::is_string_starting_with(std::string_view prefix) const {
-  if (const json::Value* value = spelled_value()) {
-    if (!value->is_text() || !value->as_text().starts_with(prefix)) return false;
-    return spelling_ != ir::ExampleSpelling::Python || !single_quoted_in_python(value->as_text());
-  }
-  const std::string& written = text();
-  return !written.empty() && written.front() == '"' && std::string_view(written).substr(1).starts_with(prefix);
+  if (!value_->is_text() || !value_->as_text().starts_with(prefix)) return false;
+  return spelling_ != ir::ExampleSpelling::Python || !single_quoted_in_python(value_->as_text());
 }
 
 std::optional<std::string_view> DeclaredExample::plain_string() const {
-  if (const json::Value* value = spelled_value()) {
-    if (!value->is_text()) return std::nullopt;
-    const std::string& s = value->as_text();
-    const bool plain = spelling_ == ir::ExampleSpelling::QuotedText ? naming::quote_python_text_is_plain(s)
-                                                                    : json::quoted_without_escapes(s) &&
-                                                                          !naming::holds_invisible_control(s);
-    return plain ? std::optional<std::string_view>(s) : std::nullopt;
-  }
-  const std::string& written = text();
-  if (written.size() < 2 || written.front() != '"' || written.back() != '"') return std::nullopt;
-  return std::string_view(written).substr(1, written.size() - 2);
+  if (!value_->is_text()) return std::nullopt;
+  const std::string& s = value_->as_text();
+  const bool plain = spelling_ == ir::ExampleSpelling::QuotedText
+                         ? naming::quote_python_text_is_plain(s)
+                         : json::quoted_without_escapes(s) && !naming::holds_invisible_control(s);
+  return plain ? std::optional<std::string_view>(s) : std::nullopt;
 }
 
 bool DeclaredExample::is_plain_string(std::string_view wanted) const { return plain_string() == wanted; }
@@ -527,14 +523,9 @@ bool DeclaredExample::is_plain_string(std::string_view wanted) const { return pl
 bool DeclaredExample::is_double_quoted_string() const { return is_string_starting_with(""); }
 
 std::optional<bool> DeclaredExample::json_boolean() const {
-  if (spelling_ == ir::ExampleSpelling::Json) {
-    return value_->is_bool() ? std::optional<bool>(value_->as_bool()) : std::nullopt;
-  }
   // A Python literal writes True and False already, and a quoted text is no boolean.
-  if (spelling_ != ir::ExampleSpelling::Written) return std::nullopt;
-  if (text() == "true") return true;
-  if (text() == "false") return false;
-  return std::nullopt;
+  if (spelling_ != ir::ExampleSpelling::Json || !value_->is_bool()) return std::nullopt;
+  return value_->as_bool();
 }
 
 bool DeclaredExample::is_int64_integer() const {
@@ -543,11 +534,10 @@ bool DeclaredExample::is_int64_integer() const {
     return value_->is_signed() || (value_->is_unsigned() && value_->as_unsigned() <= kInt64Max);
   }
   if (spelling_ == ir::ExampleSpelling::QuotedText) return false;
-  // Beyond 2^53 a Python literal shows the nearest double's digits, which may not fit where the value does.
-  if (spelling_ == ir::ExampleSpelling::Python && python_literal_reading(*value_, true) == LiteralReading::Value) {
-    return value_->is_integer();
-  }
-  return is_int64_text(text());
+  if (python_literal_reading(*value_, true) == LiteralReading::Value) return value_->is_integer();
+  // Beyond 2^53 a Python literal may show the nearest double's digits, which may not fit where the value does.
+  const std::optional<json::Value> shown = python_read_back(true);
+  return shown && (shown->is_signed() || (shown->is_unsigned() && shown->as_unsigned() <= kInt64Max));
 }
 
 bool DeclaredExample::is_whole_float() const {
@@ -560,76 +550,25 @@ bool DeclaredExample::is_whole_float() const {
       if (python_literal_reading(*value_, true) != LiteralReading::Text) {
         return value_->is_float() && json::written_whole_with_point_zero(value_->as_float());
       }
-      // Past 2^53 an integer of a number field keeps its value but is written as a float, which only its text
-      // shows.
-      return text().ends_with(".0");
-    case ir::ExampleSpelling::Written:
-      break;
+      // Past 2^53 an integer of a number field keeps its value but is written as a float.
+      return value_->is_integer() && lone_integer_digits_ == ir::LoneIntegerDigits::RoundedFloat;
   }
-  return text().ends_with(".0");
+  return false;
 }
-
-namespace {
-
-// A literal's text cut at each ", " that stands outside a string literal.
-std::vector<std::string> split_written_pieces(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  char quote = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote != 0) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == ',' && i + 1 < text.size() && text[i + 1] == ' ') {
-      parts.push_back(text.substr(start, i - start));
-      start = i + 2;
-      ++i;
-    }
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
-}  // namespace
 
 std::vector<std::string> DeclaredExample::one_line_pieces() const {
-  switch (spelling_) {
-    case ir::ExampleSpelling::Json:        // no white space between its tokens
-    case ir::ExampleSpelling::QuotedText:  // one string
-      return {text()};
-    case ir::ExampleSpelling::Python:
-      if (python_literal_reading(*value_, true) != LiteralReading::Text) {
-        if (value_->is_array() || value_->is_object()) {
-          if (std::optional<std::vector<std::string>> pieces = naming::python_literal_pieces(*value_)) {
-            return std::move(*pieces);
-          }
-        }
-        return {text()};
-      }
-      break;
-    case ir::ExampleSpelling::Written:
-      break;
-  }
-  // A text written by hand has no value beside it, and an integer past 2^53 in a list may be written with its
-  // field's exact digits, which the value does not keep: only the text tells where its items part.
-  return split_written_pieces(text());
+  // JSON has no white space between its tokens, and a quoted text is one string. A list with one item is one
+  // piece whatever digits its integer is written with.
+  if (spelling_ != ir::ExampleSpelling::Python || !(value_->is_array() || value_->is_object())) return {text()};
+  std::optional<std::vector<std::string>> pieces = naming::python_literal_pieces(*value_);
+  if (!pieces || pieces->size() < 2) return {text()};
+  return std::move(*pieces);
 }
 
 std::optional<std::string> DeclaredExample::single_quoted_as_double() const {
-  if (spelling_ == ir::ExampleSpelling::Json || spelling_ == ir::ExampleSpelling::QuotedText) return std::nullopt;
-  if (spelling_ == ir::ExampleSpelling::Python) {
-    if (!value_->is_text() || !single_quoted_in_python(value_->as_text())) return std::nullopt;
-    return naming::double_quoted_python_literal(value_->as_text());
-  }
-  const std::string& written = text();
-  if (written.size() < 2 || written.front() != '\'' || written.back() != '\'') return std::nullopt;
-  return python::double_quoted_from_single(written);
+  if (spelling_ != ir::ExampleSpelling::Python) return std::nullopt;
+  if (!value_->is_text() || !single_quoted_in_python(value_->as_text())) return std::nullopt;
+  return naming::double_quoted_python_literal(value_->as_text());
 }
 
 std::optional<std::string> DeclaredExample::single_quoted_from_json() const {
@@ -692,39 +631,6 @@ ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes
     }
   }
   return ExampleValue::of_text("None");
-}
-
-std::optional<json::Value> literal_to_json(std::string_view text) {
-  if (std::optional<json::Value> value = ir::read_example_text(text)) return value;
-  std::string rewritten;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      rewritten += c;
-      if (c == '\\' && i + 1 < text.size()) {
-        rewritten += text[++i];
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
-    const std::string_view rest = text.substr(i);
-    if (rest.starts_with("True")) {
-      rewritten += "true";
-      i += 3;
-    } else if (rest.starts_with("False")) {
-      rewritten += "false";
-      i += 4;
-    } else if (rest.starts_with("None")) {
-      rewritten += "null";
-      i += 3;
-    } else {
-      rewritten += c;
-      in_string = c == '"';
-    }
-  }
-  return ir::read_example_text(rewritten);
 }
 
 std::optional<json::Value> drop_nulls(const json::Value& value) {

@@ -21,9 +21,9 @@ class DeclaredExample {
 
   // The text as shown: the literal's, or the value's compact JSON.
   const std::string& text() const;
-  // The value a JSON reading of the text gives.
+  // The value a JSON reading of the text gives, told from the value.
   std::optional<json::Value> strict() const;
-  // The value a reading of the text as JSON with True, False and None gives.
+  // The value a reading of the text as JSON with True, False and None gives, told from the value.
   std::optional<json::Value> lenient() const;
   // Whether the text starts with the bracket of an array or an object.
   bool opens_with(char bracket) const;
@@ -51,14 +51,15 @@ class DeclaredExample {
 
  private:
   DeclaredExample() = default;
-  // The value itself, when the spelling lets it stand for its text.
-  const json::Value* spelled_value() const;
   std::optional<json::Value> reading(bool python_constants) const;
+  // What the Python literal reads as, part by part, with its lone integer's digits.
+  std::optional<json::Value> python_read_back(bool python_constants) const;
 
   const std::string* literal_text_ = nullptr;
   mutable std::optional<std::string> written_;
   const json::Value* value_ = nullptr;
   ir::ExampleSpelling spelling_ = ir::ExampleSpelling::Json;
+  ir::LoneIntegerDigits lone_integer_digits_ = ir::LoneIntegerDigits::Rounded;
 };
 
 // The declared example read as a value of the type; none when it does not fit, and the caller makes one up.
@@ -72,9 +73,6 @@ ExampleValue text_as_written(const DeclaredExample& example);
 
 // A JSON value written as Python without looking at a type.
 ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes);
-
-// Python literal text read as JSON: JSON text, or JSON with True, False and None outside strings.
-std::optional<json::Value> literal_to_json(std::string_view text);
 
 // Nulls and empty arrays removed, recursively; none when the value itself is removed.
 std::optional<json::Value> drop_nulls(const json::Value& value);

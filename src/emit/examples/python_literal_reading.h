@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "json/value.h"
 
@@ -16,5 +17,13 @@ enum class LiteralReading : std::uint8_t {
 
 // How `naming::python_literal` text of the value reads; `python_constants` lets True, False and None read.
 LiteralReading python_literal_reading(const json::Value& value, bool python_constants);
+
+// What the `naming::python_literal` text of the value reads as, part by part: an integer past 2^53 as the
+// JavaScript number's digits it is written with, a text as itself unless its literal takes single quotes or an
+// escape JSON lacks; none when any part reads as nothing.
+std::optional<json::Value> python_literal_read_back(const json::Value& value, bool python_constants);
+
+// The integer a JavaScript number's digits of the integer read as.
+json::Value js_rounded_integer(const json::Value& integer);
 
 }  // namespace tolvane::emit::examples

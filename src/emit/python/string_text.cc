@@ -43,10 +43,6 @@ std::string verbatim_fstring_text(std::string_view text) {
   return with_braces_doubled(naming::escape_python_string(text));
 }
 
-std::string double_quoted_from_single(std::string_view single_quoted) {
-  return '"' + with_backslash_before(single_quoted.substr(1, single_quoted.size() - 2), '"') + '"';
-}
-
 std::string markdown_snippet_literal(std::string_view double_quoted) {
   return with_backslash_before(double_quoted, '\'');
 }

@@ -30,10 +30,6 @@ std::string verbatim_string_text(std::string_view text);
 // As `verbatim_string_text`, with every brace doubled, for the literal part of a double-quoted f-string.
 std::string verbatim_fstring_text(std::string_view text);
 
-// A single-quoted Python literal ('...') written in double quotes: each double quote gets a backslash. Its
-// backslash escapes are kept as they are: they mean the same inside either quote.
-std::string double_quoted_from_single(std::string_view single_quoted);
-
 // A double-quoted Python literal as the Markdown usage snippets write it: each single quote escaped (\'), which
 // Python reads as the same string.
 std::string markdown_snippet_literal(std::string_view double_quoted);

@@ -121,13 +121,15 @@ ExampleLiteral as_float_literal(ExampleLiteral example) {
   std::string text = float_literal_text(example.python);
   if (text.size() == example.python.size()) return example;
   example.python = std::move(text);
-  // Digits beyond 2^53 are the nearest double's, not the value's: the value stays, and a reader takes the text.
+  // Digits beyond 2^53 are the nearest double's, not the value's: the value stays, and says how it is written.
   constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 53;
   const json::Value& value = example.value;
   if (value.is_unsigned() && value.as_unsigned() <= kExactInDouble) {
     example.value = json::Value::floating(static_cast<double>(value.as_unsigned()));
   } else if (value.is_signed() && value.as_signed() >= -static_cast<std::int64_t>(kExactInDouble)) {
     example.value = json::Value::floating(static_cast<double>(value.as_signed()));
+  } else if (value.is_integer()) {
+    example.lone_integer_digits = LoneIntegerDigits::RoundedFloat;
   }
   return example;
 }

@@ -263,7 +263,7 @@ std::vector<Case> cases() {
   ir::Endpoint search = endpoint("", "search", "GET");
   search.description = "Finds \"\"\"things\"\"\" \\N{x}.";
   ir::QueryParameter q = query("q", str(), true, "Ends \"\"\"");
-  q.example = ir::ExampleLiteral::written("'say \"\"\"hi \\N'");
+  q.example = ir::ExampleLiteral::of_python(json::Value::text("say \"\"\"hi \\N"), false);
   search.query_parameters.push_back(std::move(q));
   search.example_facts.query_parameters.push_back({.wire_name = "q", .example_usable = true});
   hostile.api.endpoints.push_back(std::move(search));
@@ -381,7 +381,7 @@ TEST(Clients, HostileRootClientConstructs) {
        "doc = AcmeApi.search.__doc__\n"
        "assert 'Finds ' + '\"' * 3 + 'things' + '\"' * 3 + ' \\\\N{x}.' in doc, doc\n"
        "assert '    Ends ' + '\"' * 3 + '\\n' in doc, doc\n"
-       "assert 'q=\\'say ' + '\"' * 3 + 'hi \\\\N\\'' in doc, doc\n"
+       "assert 'q=\\'say ' + '\"' * 3 + 'hi \\\\\\\\N\\'' in doc, doc\n"
        "c = AcmeApi(api_key='k')\n"
        "assert c._client_wrapper.get_base_url() == 'https://{region}.acme.test/{api-version}/{class}/{x}}{'\n"
        "c = AcmeApi(api_key='k', region='us', api_version='v2', class_='k')\n"

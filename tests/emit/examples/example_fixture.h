@@ -1,6 +1,8 @@
 // A small lowered API built by hand for the example tests: models, an enum, aliases and unions.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,19 +35,18 @@ inline std::optional<json::Value> single_quoted_text(const std::string& text) {
   return json::Value::text(std::move(out));
 }
 
-// The example lowering keeps for this text: JSON text and Python literals stand beside the value they spell; any
-// other text is kept as written.
+// The example lowering keeps for this text, JSON text or a Python literal between single quotes, beside the value
+// it spells.
 inline ir::ExampleLiteral literal_of(const std::string& text) {
   if (std::optional<json::Value> value = ir::read_example_text(text)) {
     return ir::ExampleLiteral{text, std::move(*value), ir::ExampleSpelling::Json};
   }
-  std::optional<json::Value> value = literal_to_json(text);
-  if (!value) value = single_quoted_text(text);
-  if (value) {
+  if (std::optional<json::Value> value = single_quoted_text(text)) {
     std::optional<ir::ExampleLiteral> python_spelled = ir::ExampleLiteral::of_python(*value, false);
     if (python_spelled && python_spelled->python == text) return std::move(*python_spelled);
   }
-  return ir::ExampleLiteral::written(text);
+  ADD_FAILURE() << "no example lowering keeps is written " << text;
+  return ir::ExampleLiteral::of_json(json::Value());
 }
 
 inline ir::ModelField field(std::string wire, ir::TypeRef type, bool required, bool optional = false) {

@@ -1,15 +1,22 @@
 // Declared examples read as Python, made-up values, and the type tests and value matching behind them.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "emit/examples/declared_example.h"
 #include "emit/examples/example_layout.h"
 #include "emit/examples/example_type_tests.h"
+#include "emit/examples/python_literal_reading.h"
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/string_text.h"
+#include "ir/api/parameter_examples.h"
+#include "naming/python_literal.h"
 #include "json/json_writer.h"
 #include "platform/process.h"
 #include "emit/examples/example_fixture.h"
@@ -43,7 +50,7 @@ std::optional<std::string> declared(const ir::LoweredApi& api, Mode mode, const 
   return declared(api, mode, type, literal_of(text));
 }
 
-json::Value parse(const std::string& text) { return *literal_to_json(text); }
+json::Value parse(const std::string& text) { return *ir::read_example_text(text); }
 
 struct DeclaredCase {
   const char* name;
@@ -73,7 +80,7 @@ TEST(DeclaredExample, Cases) {
        "datetime.datetime.fromisoformat(\"2023-12-31T23:30:00+00:00\")"},
       {"a date is kept as it stands", Mode::Readme, date, "\"15/01/2024\"",
        "datetime.date.fromisoformat(\"15/01/2024\")"},
-      {"a date that is not a JSON string", Mode::Readme, date, "2024-01-15", std::nullopt},
+      {"a date that is not a JSON string", Mode::Readme, date, "20240115", std::nullopt},
       {"optional int", Mode::Docstring, TypeRef::optional(prim(PrimitiveKind::Int)), "5", "5"},
       {"float in docstrings", Mode::Docstring, number, "5", "5.0"},
       {"float in README", Mode::Readme, number, "5", "5"},
@@ -85,7 +92,7 @@ TEST(DeclaredExample, Cases) {
       {"docstring text holding a double quote", Mode::Docstring, str(), "\"say \\\"hi\\\"\"", "'say \"hi\"'"},
       {"enum member", Mode::Docstring, named("Color"), "\"GREEN\"", "Color.GREEN"},
       {"unknown enum value", Mode::Docstring, named("Color"), "\"BLUE\"", std::nullopt},
-      {"model without fields", Mode::Docstring, named("Empty"), "anything", "Empty()"},
+      {"model without fields", Mode::Docstring, named("Empty"), "\"anything\"", "Empty()"},
       {"model with a null required field", Mode::Docstring, named("Owner"), "{\"pet\": null, \"nick\": null}",
        "Owner(pet=Pet(name=\"name\"))"},
       {"required optional null in README", Mode::Readme, named("Owner"),
@@ -151,6 +158,74 @@ TEST(DeclaredExample, LiteralsReadAsTheirTextWould) {
   }
 }
 
+// A Python literal that only its text told how to read (an integer past 2^53, a text that is not UTF-8) is read
+// from its value, part by part, as a JSON reading of its text reads it, True and False taken as JSON's where
+// allowed.
+TEST(DeclaredExample, ReadingsFromTheValueAgreeWithTheText) {
+  const auto with_json_constants = [](std::string text) {  // no text of the table holds True or False
+    for (const auto& [python, json] : {std::pair{"True", "true"}, std::pair{"False", "false"}}) {
+      for (std::size_t at = text.find(python); at != std::string::npos; at = text.find(python)) {
+        text.replace(at, std::string_view(python).size(), json);
+      }
+    }
+    return text;
+  };
+  const json::Value big = json::Value::unsigned_integer(9007199254740993);
+  const auto text = [](const char* s) { return json::Value::text(s); };
+  const std::vector<json::Value> values = {
+      big,
+      json::Value::unsigned_integer(12345678901234567890u),
+      json::Value::unsigned_integer(18446744073709551615u),
+      json::Value::signed_integer(-9007199254740993),
+      json::Value::signed_integer(std::numeric_limits<std::int64_t>::min()),
+      json::Value::unsigned_integer(9223372036854775807),
+      json::Value::array({big, json::Value::boolean(true), json::Value::floating(-0.0), text("x, y")}),
+      json::Value::array({big, json::Value::floating(std::numeric_limits<double>::infinity())}),
+      json::Value::object(json::Object{{"k", json::Value::array({big})}, {"b", json::Value::boolean(false)}}),
+      json::Value::object(json::Object{{"caf\xe9", big}}),
+      text("caf\xe9"),
+      text("a\"b\xff"),
+      text("a\"b'\xff"),
+      text("\xff\n\t\r\\"),
+      text("\xff\x01"),
+      text("\xff\x7f"),
+      text("\xff\xc2\x85"),
+      text("\xff\xe2\x80\x8b"),
+      text("\xff\xf3\xa0\x80\x81"),
+      text("\xe2\x82\x01"),
+      text("\xe2\x82\xc3\xa9"),
+  };
+  for (const json::Value& value : values) {
+    const std::string literal = *naming::python_literal(value);
+    EXPECT_EQ(python_literal_read_back(value, false), ir::read_example_text(literal)) << literal;
+    EXPECT_EQ(python_literal_read_back(value, true), ir::read_example_text(with_json_constants(literal))) << literal;
+    if (!value.is_text()) continue;
+    const ir::ExampleLiteral quoted = ir::ExampleLiteral::of_quoted_text(value.as_text());
+    EXPECT_EQ(DeclaredExample::of_literal(quoted).strict(), ir::read_example_text(quoted.python)) << quoted.python;
+  }
+
+  // An integer alone, or as a list's one item, may be written with its own digits, or as a float.
+  for (const json::Value& integer : std::vector<json::Value>{values[0], values[1], values[3], values[5]}) {
+    const std::vector<ir::ExampleLiteral> literals = {
+        *ir::ExampleLiteral::of_python(integer, false),
+        *ir::ExampleLiteral::of_python(integer, true),
+        *ir::in_list(ir::ExampleLiteral::of_python(integer, true)),
+        ir::as_float_literal(*ir::ExampleLiteral::of_python(integer, false)),
+    };
+    for (const ir::ExampleLiteral& literal : literals) {
+      const DeclaredExample example = DeclaredExample::of_literal(literal);
+      const std::optional<json::Value> read = ir::read_example_text(literal.python);
+      EXPECT_EQ(example.strict(), read) << literal.python;
+      EXPECT_EQ(example.lenient(), read) << literal.python;
+      EXPECT_EQ(example.is_whole_float(), literal.python.ends_with(".0")) << literal.python;
+      const std::string_view digits = literal.python;
+      std::int64_t parsed = 0;
+      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
+      EXPECT_EQ(example.is_int64_integer(), error == std::errc() && end == digits.data() + digits.size()) << digits;
+    }
+  }
+}
+
 // What a snippet asks of a literal's text (a whole float's ".0", where the items of a list part, whether it writes a
 // list or dict, the plain string between its quotes) is told from the value beside it, and agrees with the text.
 TEST(DeclaredExample, TextFactsComeFromTheValue) {
@@ -158,7 +233,7 @@ TEST(DeclaredExample, TextFactsComeFromTheValue) {
     return *ir::ExampleLiteral::of_python(*ir::read_example_text(json_text), false);
   };
   const ir::ExampleLiteral big_float{"9007199254740992.0", json::Value::unsigned_integer(9007199254740993),
-                                     ir::ExampleSpelling::Python};
+                                     ir::ExampleSpelling::Python, ir::LoneIntegerDigits::RoundedFloat};
   const ir::ExampleLiteral big_exact = *ir::in_list(
       ir::ExampleLiteral::of_python(json::Value::unsigned_integer(9223372036854775807), true));
   const std::vector<ir::ExampleLiteral> literals = {
@@ -172,7 +247,7 @@ TEST(DeclaredExample, TextFactsComeFromTheValue) {
       ir::ExampleLiteral::of_quoted_text("a, b"),
       big_float,
       big_exact,
-      literal_of(R"(["Hello, world", 'a, \'b', "c"])"),
+      python(R"(["Hello, world", "a, \"b", "c"])"),
       literal_of("{\"a\": 1.0}"),
   };
   for (const ir::ExampleLiteral& literal : literals) {
@@ -192,7 +267,7 @@ TEST(DeclaredExample, TextFactsComeFromTheValue) {
             (std::vector<std::string>{"[[1", "2]", "{\"a, b\": \"x, y\"", "\"c\": True}",
                                       "\"it's \\\"q\\\", r\"]"}));
   EXPECT_EQ(text_as_written(DeclaredExample::of_literal(literals[10])).pieces,
-            (std::vector<std::string>{"[\"Hello, world\"", "'a, \\'b'", "\"c\"]"}));
+            (std::vector<std::string>{"[\"Hello, world\"", "'a, \"b'", "\"c\"]"}));
   EXPECT_TRUE(text_as_written(DeclaredExample::of_literal(literals[2])).pieces.empty());  // compact JSON
 
   // The string between the quotes, only where it is written with none of its characters escaped.
@@ -203,7 +278,6 @@ TEST(DeclaredExample, TextFactsComeFromTheValue) {
       {ir::ExampleLiteral::of_quoted_text("e\xcc\x81"), std::nullopt},
       {ir::ExampleLiteral::of_quoted_text("é"), "é"},
       {python("1"), std::nullopt},
-      {ir::ExampleLiteral::written("\"a\\\"b\""), "a\\\"b"},
   };
   for (const auto& [literal, expected] : strings) {
     const std::optional<std::string_view> plain = DeclaredExample::of_literal(literal).plain_string();
@@ -238,10 +312,7 @@ TEST(DeclaredExample, ReferenceDictsTakeOneEntryPerLine) {
             "{\n    \"a\": {\"x\": 1}\n}");
 }
 
-TEST(DeclaredExample, LiteralToJsonAndDropNulls) {
-  EXPECT_EQ(literal_to_json("{\"a\": True, \"b\": [None, False], \"c\": \"True\"}"),
-            parse("{\"a\": true, \"b\": [null, false], \"c\": \"True\"}"));
-  EXPECT_EQ(literal_to_json("{'a': 1}"), std::nullopt);
+TEST(DeclaredExample, DropNulls) {
   EXPECT_EQ(drop_nulls(parse("[null]")), parse("[]"));
   EXPECT_EQ(drop_nulls(parse("{\"a\": {\"b\": null}}")), parse("{\"a\": {}}"));
   EXPECT_EQ(drop_nulls(parse("null")), std::nullopt);

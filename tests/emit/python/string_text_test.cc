@@ -33,10 +33,8 @@ TEST(StringText, FStringTextDoublesBracesAfterEscaping) {
   EXPECT_EQ(verbatim_fstring_text("{a}\t\"}"), "{{a}}\t\\\"}}");
 }
 
-// Literals already written change their quotes, not their value: a backslash escape stays as it is.
+// A literal already written changes its quotes, not its value: a backslash escape stays as it is.
 TEST(StringText, RequotedLiteralsKeepTheirEscapes) {
-  EXPECT_EQ(double_quoted_from_single(R"('a"b\\c\n')"), R"("a\"b\\c\n")");
-  EXPECT_EQ(double_quoted_from_single("''"), R"("")");
   EXPECT_EQ(markdown_snippet_literal(R"("it's \\'")"), R"("it\'s \\\'")");
 }
 
