@@ -105,6 +105,13 @@ struct ArrayBodyMethods {
   std::set<std::string> names;                            // the body type names that package initialisers list
 };
 
+// The methods that send bytes the reference does not: multipart parts that are files by their binary
+// contentMediaType, and bodies of a binary media type without a schema. (sub-client path, method name) pairs.
+struct BinaryMediaMethods {
+  std::set<std::pair<std::string, std::string>> file_parts;
+  std::set<std::pair<std::string, std::string>> undescribed_bodies;
+};
+
 // What tolvane's tree says about request bodies and examples; its rules define the content.
 struct RequestExampleFacts;
 
@@ -199,6 +206,7 @@ struct DepartureFacts {
   LazyFact<std::vector<HeaderDefaultArgument>> header_default_arguments;
   LazyFact<AllOfBodyMethods> all_of_body_methods;
   LazyFact<ArrayBodyMethods> array_body_methods;
+  LazyFact<BinaryMediaMethods> binary_media_methods;
   LazyFact<TitleNamesReplaced> title_names_replaced;
   // The reference's Python files, by their path under its root.
   LazyFact<std::set<std::string>> reference_python_files;

@@ -1088,6 +1088,27 @@ components:
     Chunk: {type: object, properties: {b64: {type: string}}}
 )";
 
+// A multipart string that is a file by its contentMediaType, and an image body without a schema.
+constexpr std::string_view kBinaryMediaSpec = R"(openapi: 3.1.0
+info: {title: Media, version: "1"}
+paths:
+  /form:
+    post:
+      operationId: upload
+      requestBody:
+        content:
+          multipart/form-data:
+            schema: {type: object, properties: {image: {type: string, contentMediaType: image/png}}}
+      responses: {"204": {description: ok}}
+  /raw:
+    put:
+      operationId: put_raw
+      requestBody:
+        content:
+          image/png: {}
+      responses: {"204": {description: ok}}
+)";
+
 constexpr std::string_view kJsonLinesSpec = R"(openapi: 3.0.3
 info: {title: Nd, version: "1"}
 paths:
@@ -2247,6 +2268,41 @@ std::vector<RuleCase> rule_cases() {
        joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[typing.Union[Chunk, bytes]]:",
                "        yield z"}),
        Locates{}, kJsonLinesSpec},
+      {"binary-media-type-file-part", "the part typed as a file", {}, {}, "src/media/client.py",
+       joined({"class MediaApi:", "    def upload(self, image: str) -> None:", "        pass",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class MediaApi:", "    def upload(self, image: core.File) -> None:", "        pass",
+               "    def other(self) -> None:", "        pass"}),
+       Locates{LineWindow{1, 2, 1, 2}}, kBinaryMediaSpec},
+      {"binary-media-type-file-part", "beside a raw body taken as well", {}, {}, "src/media/client.py",
+       joined({"class MediaApi:", "    def upload(self, image: str) -> None:", "        pass",
+               "    def put_raw(self) -> None:", "        pass"}),
+       joined({"class MediaApi:", "    def upload(self, image: core.File) -> None:", "        pass",
+               "    def put_raw(self, request: bytes) -> None:", "        pass"}),
+       Locates{LineWindow{1, 4, 1, 4}}, kBinaryMediaSpec},
+      {"binary-media-type-file-part", "another method changed as well", {}, {}, "src/media/client.py",
+       joined({"class MediaApi:", "    def upload(self, image: str) -> None:", "        pass",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class MediaApi:", "    def upload(self, image: core.File) -> None:", "        pass",
+               "    def other(self) -> int:", "        pass"}),
+       Locates{}, kBinaryMediaSpec},
+      {"binary-media-type-file-part", "a document without such a part", {}, {}, "src/media/client.py",
+       joined({"class MediaApi:", "    def upload(self, image: str) -> None:", "        pass"}),
+       joined({"class MediaApi:", "    def upload(self, image: core.File) -> None:", "        pass"}), Locates{},
+       kJsonLinesSpec},
+      {"schemaless-binary-body", "the body taken and sent", {}, {}, "src/media/raw_client.py",
+       joined({"class RawMediaApi:", "    def put_raw(self) -> None:", "        pass",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"OMIT = typing.cast(typing.Any, ...)", "class RawMediaApi:",
+               "    def put_raw(self, request: bytes) -> None:", "        send(request)", "    def other(self) -> None:",
+               "        pass"}),
+       Locates{LineWindow{0, 3, 0, 4}}, kBinaryMediaSpec},
+      {"schemaless-binary-body", "another method changed as well", {}, {}, "src/media/raw_client.py",
+       joined({"class RawMediaApi:", "    def put_raw(self) -> None:", "        pass",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class RawMediaApi:", "    def put_raw(self, request: bytes) -> None:", "        send(request)",
+               "    def other(self) -> int:", "        pass"}),
+       Locates{}, kBinaryMediaSpec},
       {"unreadable-json-line-raises", "the lines that do not parse raised", {}, {}, "src/nd/raw_client.py",
        json_lines_loop(false), json_lines_loop(true), Locates{LineWindow{4, 6, 4, 13}}},
       {"unreadable-json-line-raises", "an error with another body", {}, {}, "src/nd/raw_client.py",

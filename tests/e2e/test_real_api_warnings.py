@@ -221,6 +221,23 @@ CASES = [
         {"client.py": ["        self, *, score: int, up: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None",
                        "        self, *, purrs: typing.Optional[bool] = OMIT, request_options: typing.Optional[RequestOptions] = None"]},
     ),
+    Case(
+        "allof-oneof-body.yaml",
+        ["paths//rounds/post: the request body declares `startsAt` through `allOf`, but the method has no argument for "
+         "it, so it can be sent only through request_options (additional_body_parameters); declare it in the body "
+         "schema's own `properties`",
+         "paths//rounds/post: the request body declares `name` and `syncUrl` in the alternatives of a `oneOf` or "
+         "`anyOf`, but the method has no arguments for them, so they can be sent only through request_options "
+         "(additional_body_parameters), and `name` and `syncUrl`, which alternatives require, are never demanded; "
+         "declare them in the body schema's own `properties`",
+         "paths//games/post: the request body declares `seconds` and `open` in the alternatives of a `oneOf` or "
+         "`anyOf`, but the method has no arguments for them, so they can be sent only through request_options "
+         "(additional_body_parameters), and `seconds`, which an alternative requires, is never demanded; declare "
+         "them in the body schema's own `properties`"],
+        38,
+        {"client.py": ["    def create_round(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
+                       "        self, *, label: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None"]},
+    ),
 ]  # fmt: skip
 
 

@@ -1,14 +1,24 @@
-// A binary request body declared under */* or application/*: sent as raw bytes with that content type, as an
-// image/* body is, where Vorn sends it as a JSON string and documents it with a string example.
+// Bytes that Vorn sends as text or not at all. A binary request body declared under */* or application/*: sent as
+// raw bytes with that content type, as an image/* body is, where Vorn sends it as a JSON string and documents it
+// with a string example. A multipart string whose contentMediaType names a binary media type: a file part (typed
+// as bytes, with that media type), and a body of a binary media type without a schema: sent as raw bytes; only
+// those methods change, in the client modules, reference.md and a README whose usage shows one of them, and they
+// are recognised against the lowering of the document.
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "departures/line_helpers.h"
+#include "departures/rules/lowered_document.h"
+#include "departures/rules/method_sections.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
+#include "ir/api/endpoint.h"
+#include "ir/api/lowering.h"
 
 namespace tolvane::departures {
 
@@ -139,6 +149,66 @@ bool readme_usage_passes_placeholder(const std::vector<std::string>& lines) {
   return false;
 }
 
+const BinaryMediaMethods& binary_media_methods_of(const DepartureFacts& facts) {
+  return facts.binary_media_methods.get([&] {
+    BinaryMediaMethods found;
+    const ir::LoweredApi* api = lowered_document(facts);
+    if (api == nullptr) return found;
+    for (const ir::Endpoint& endpoint : api->endpoints) {
+      if (!endpoint.body) continue;
+      if (const auto* raw = std::get_if<ir::RawBytesBody>(&*endpoint.body); raw != nullptr && raw->undescribed) {
+        found.undescribed_bodies.emplace(endpoint.group_path, endpoint.method_name);
+      }
+      if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) {
+        for (const ir::BodyProperty& property : form->properties) {
+          if (property.file_by_media_type) found.file_parts.emplace(endpoint.group_path, endpoint.method_name);
+        }
+      }
+    }
+    return found;
+  });
+}
+
+// Whether the file differs from the reference's only in the methods of both departures, and `own` (those of one)
+// has a method there: a module may hold methods of both.
+LocateResult locate_changed_methods(const FileView& view, const MethodSet& own, const MethodSet& other) {
+  if (own.empty()) return std::monostate{};
+  MethodSet methods = own;
+  methods.insert(other.begin(), other.end());
+  const std::string_view path = view.path;
+  bool explained = false;
+  if (is_path(path, "client.py") || is_path(path, "raw_client.py")) {
+    const std::string group = group_of(path);
+    std::set<std::string> names;
+    bool owns_one = false;
+    for (const auto& [method_group, method] : methods) {
+      if (method_group != group) continue;
+      names.insert(method);
+      owns_one = owns_one || own.contains({method_group, method});
+    }
+    // A raw body's method is the first of its module to use OMIT, which the module then defines.
+    const auto without_omit = [&](const std::vector<std::string>& lines) {
+      std::vector<std::string> kept = client_without(lines, names, {});
+      std::erase(kept, std::string("OMIT = typing.cast(typing.Any, ...)"));
+      return kept;
+    };
+    explained = owns_one && without_omit(view.tolvane_lines) == without_omit(view.reference_lines);
+  } else if (path == "reference.md") {
+    explained = reference_without(view.tolvane_lines, methods) == reference_without(view.reference_lines, methods);
+  } else if (path == "README.md") {
+    // A README whose usage showed a changed method is written empty when no other method has an example.
+    const bool empty = std::all_of(view.tolvane_lines.begin(), view.tolvane_lines.end(),
+                                   [](const std::string& line) { return line.empty(); });
+    explained = (empty && calls_any_method(view.reference_lines, methods)) ||
+                ((calls_any_method(view.tolvane_lines, methods) || calls_any_method(view.reference_lines, methods)) &&
+                 readme_prose(view.tolvane_lines) == readme_prose(view.reference_lines));
+  }
+  if (!explained) return std::monostate{};
+  const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
+  if (!window) return std::monostate{};
+  return *window;
+}
+
 }  // namespace
 
 LocateResult locate_wildcard_binary_body(const FileView& view) {
@@ -166,5 +236,18 @@ LocateResult locate_wildcard_binary_body(const FileView& view) {
 }
 
 const DepartureRule kWildcardBinaryBodyRule{.locate = locate_wildcard_binary_body};
+
+LocateResult locate_binary_media_type_file_part(const FileView& view) {
+  const BinaryMediaMethods& found = binary_media_methods_of(view.facts);
+  return locate_changed_methods(view, found.file_parts, found.undescribed_bodies);
+}
+
+LocateResult locate_schemaless_binary_body(const FileView& view) {
+  const BinaryMediaMethods& found = binary_media_methods_of(view.facts);
+  return locate_changed_methods(view, found.undescribed_bodies, found.file_parts);
+}
+
+const DepartureRule kBinaryMediaTypeFilePartRule{.locate = locate_binary_media_type_file_part};
+const DepartureRule kSchemalessBinaryBodyRule{.locate = locate_schemaless_binary_body};
 
 }  // namespace tolvane::departures

@@ -169,6 +169,19 @@ std::optional<EndpointBody> binary_rule(const EndpointScope& scope, const openap
   return RawBytesBody{*chosen};
 }
 
+// A body of a binary media type that needs no schema to say what it is (`image/png: {}`): its bytes as given.
+// Only a body that nothing else sends is read so, and the first such media type is the one sent.
+std::optional<EndpointBody> undescribed_binary_rule(const EndpointScope& scope,
+                                                    const openapi::RequestBody& request_body) {
+  if (!departs(scope.context.departures, base::Departure::kSchemalessBinaryBody)) return std::nullopt;
+  for (const auto& [key, entry] : request_body.content) {
+    if (!openapi::is_binary_media_type(key)) continue;
+    if (entry.schema && (entry.schema->content_encoding || !openapi::constrains_nothing(*entry.schema))) continue;
+    return RawBytesBody{key, true};
+  }
+  return std::nullopt;
+}
+
 // A body whose schema is a oneOf/anyOf with a single non-null member: that member is the body.
 SingleBody sole_variant_body(EndpointScope& scope, const openapi::RequestBody& request_body, const Schema& member,
                              const std::optional<std::string>& content_type) {
@@ -739,7 +752,7 @@ std::optional<EndpointBody> lower_request_body(EndpointScope& scope, std::string
     return form_rule(scope, request_body, declares_parameters);
   }
   if (auto binary = binary_rule(scope, request_body)) return binary;
-  if (!media) return std::nullopt;
+  if (!media) return undescribed_binary_rule(scope, request_body);
   return json_body(scope, request_body, *media->first, *media->second, declares_parameters);
 }
 

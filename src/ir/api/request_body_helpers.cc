@@ -65,6 +65,23 @@ bool is_file_property(const Schema& property, bool multipart) {
          is_binary_or_octet_stream_string(*property.items);
 }
 
+// A string, or a schema without a type, whose contentMediaType names a binary media type and that no
+// contentEncoding makes text: raw bytes, which a multipart body sends as a file part.
+bool is_binary_media_string(const Schema& schema) {
+  if (!schema.content_media_type || schema.content_encoding) return false;
+  if (schema.ty && openapi::first_non_null_type(schema) != "string") return false;
+  return openapi::is_binary_media_type(*schema.content_media_type);
+}
+
+// The media type of a multipart part that is a file by its contentMediaType (its items' for an array of them).
+const Schema* binary_media_part(const Schema& property) {
+  if (is_binary_media_string(property)) return &property;
+  if (openapi::first_non_null_type(property) == "array" && property.items && is_binary_media_string(*property.items)) {
+    return &*property.items;
+  }
+  return nullptr;
+}
+
 const Schema& multipart_part_schema(OperationLoweringContext& context, const Schema& property) {
   const Schema* q = &resolved(context.component_schemas, property);
   static const std::vector<TypeDefinition> kNoDefinitions;
@@ -223,8 +240,19 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
     BodyProperty record;
     record.is_required = required.contains(key);
     record.is_file = is_file_property(property, multipart);
+    const Schema* media_part = multipart && !record.is_file &&
+                                       departs(context.departures, base::Departure::kBinaryMediaTypeFilePart)
+                                   ? binary_media_part(property)
+                                   : nullptr;
+    record.is_file = record.is_file || media_part != nullptr;
+    record.file_by_media_type = media_part != nullptr;
     record.is_json_part = multipart && !record.is_file && is_json_part(context, property);
-    if (constrains_nothing(property) && !property.malformed) {
+    if (media_part != nullptr) {
+      // Bytes, as a part of application/octet-stream is; the part carries its declared media type.
+      record.type_ref = media_part == &property ? TypeRef::primitive(PrimitiveKind::Bytes)
+                                                : TypeRef::list(TypeRef::primitive(PrimitiveKind::Bytes));
+      record.content_type = std::string(trim(*media_part->content_media_type));
+    } else if (constrains_nothing(property) && !property.malformed) {
       record.type_ref = TypeRef::primitive(PrimitiveKind::Any);
     } else if (record.is_file) {
       const bool octet_stream =

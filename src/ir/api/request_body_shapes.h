@@ -33,6 +33,8 @@ struct InlineBody {
 // Raw bytes sent with the given content type.
 struct RawBytesBody {
   std::string content_type;
+  // Read from a binary media type that describes its bytes with no schema (or an empty one).
+  bool undescribed = false;
   friend bool operator==(const RawBytesBody&, const RawBytesBody&) = default;
 };
 

@@ -54,21 +54,36 @@ class BodyNames {
   }
 
   // The properties a request sends: declared by the schema and its allOf members (through components, at any
-  // depth), read-only ones aside, in the order met.
-  void declare_sent(const Schema& schema) {
-    const Schema* own = follow(schema, sent_visits_);
+  // depth), read-only ones aside, in the order met; those that only the alternatives of a oneOf or anyOf under
+  // them declare go to `sent_in_alternatives`, with the names those alternatives require.
+  void declare_sent(const Schema& schema, bool in_alternative = false) {
+    const Schema* own = follow(schema, in_alternative ? alternative_visits_ : sent_visits_);
     if (own == nullptr) return;
     for (const auto& [key, property] : own->properties.values) {
-      if (!read_only(property) && sent_seen_.insert(key).second) sent.push_back(key);
+      if (read_only(property)) continue;
+      if (!in_alternative) {
+        if (sent_seen_.insert(key).second) sent.push_back(key);
+      } else if (alternative_seen_.insert(key).second) {
+        sent_in_alternatives.push_back(key);
+      }
+    }
+    if (in_alternative && own->required.is_listed()) {
+      for (const std::string& name : own->required.names()) required_in_alternatives.insert(name);
     }
     if (own->all_of) {
-      for (const Schema& member : *own->all_of) declare_sent(member);
+      for (const Schema& member : *own->all_of) declare_sent(member, in_alternative);
+    }
+    for (const auto* alternatives : {&own->one_of, &own->any_of}) {
+      if (!*alternatives) continue;
+      for (const Schema& member : **alternatives) declare_sent(member, true);
     }
   }
 
   std::set<std::string> declared;
   std::vector<std::string> required;
   std::vector<std::string> sent;
+  std::vector<std::string> sent_in_alternatives;
+  std::set<std::string> required_in_alternatives;
 
  private:
   // The schema, or the component its reference names; none for a component already visited or a reference
@@ -89,10 +104,12 @@ class BodyNames {
 
   const openapi::SchemaEntries* components_;
   std::set<const Schema*> sent_visits_;
+  std::set<const Schema*> alternative_visits_;
   std::set<const Schema*> declared_visits_;
   std::set<const Schema*> required_visits_;
   std::unordered_set<std::string> required_seen_;
   std::unordered_set<std::string> sent_seen_;
+  std::unordered_set<std::string> alternative_seen_;
 };
 
 // The schema a body given as arguments is read from: the JSON media type's, or the form's.
@@ -149,6 +166,22 @@ std::string what_cannot_be_sent(const std::vector<std::string>& names) {
          " in the body schema's own `properties`";
 }
 
+// The properties of oneOf or anyOf alternatives that the method takes no argument for, and those of them that an
+// alternative requires.
+std::string what_alternatives_lose(const std::vector<std::string>& names, const std::vector<std::string>& required) {
+  const bool one = names.size() == 1;
+  std::string text = "the request body declares " + listed(names) +
+                     " in the alternatives of a `oneOf` or `anyOf`, but the method has " +
+                     (one ? "no argument for it" : "no arguments for them") + ", so " + (one ? "it" : "they") +
+                     " can be sent only through request_options (additional_body_parameters)";
+  if (!required.empty()) {
+    text += ", and " + listed(required) + (required.size() == 1 ? ", which an alternative requires, is" :
+                                                                  ", which alternatives require, are") +
+            " never demanded";
+  }
+  return text + "; declare " + (one ? "it" : "them") + " in the body schema's own `properties`";
+}
+
 }  // namespace
 
 base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, const LoweredApi& api) {
@@ -170,6 +203,18 @@ base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, co
       }
       if (!not_arguments.empty()) {
         warnings.push_back({place, what_cannot_be_sent(not_arguments), base::WarningKind::BodyPropertyNotAnArgument});
+      }
+      const std::unordered_set<std::string_view> named(not_arguments.begin(), not_arguments.end());
+      std::vector<std::string> lost_alternatives;
+      std::vector<std::string> lost_required;
+      for (const std::string& name : names.sent_in_alternatives) {
+        if (argument_of.contains(name) || named.contains(name)) continue;
+        lost_alternatives.push_back(name);
+        if (names.required_in_alternatives.contains(name)) lost_required.push_back(name);
+      }
+      if (!lost_alternatives.empty()) {
+        warnings.push_back({place, what_alternatives_lose(lost_alternatives, lost_required),
+                            base::WarningKind::BodyPropertyNotAnArgument});
       }
     }
     names.require(*schema);

@@ -32,6 +32,9 @@ struct BodyProperty {
   bool is_complex = false;
   bool is_file = false;
   bool is_json_part = false;
+  // A multipart file because its string's contentMediaType names a binary media type (and no contentEncoding
+  // makes it text), where a format would have said so.
+  bool file_by_media_type = false;
   // A URL-encoded form property whose encoding asks for the deepObject style and whose value may be an object or
   // an array: sent as bracketed fields ("a[b][0]=v"), not as one field of JSON text.
   bool is_deep_object = false;

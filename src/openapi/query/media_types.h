@@ -9,4 +9,9 @@ namespace tolvane::openapi {
 // before ";", trimmed; case-sensitive).
 bool is_json_media_type(std::string_view media_type);
 
+// A concrete media type (no wildcard) whose content is bytes rather than text: not text/*, multipart/* or
+// message/*, not JSON, XML or YAML, and not one of the text formats applications name (forms, scripts, queries).
+// Compared without letter case, on the essence before ";".
+bool is_binary_media_type(std::string_view media_type);
+
 }  // namespace tolvane::openapi
