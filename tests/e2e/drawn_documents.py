@@ -7,11 +7,13 @@ The shapes: primitives with formats, `nullable` and type lists, enums (texts, in
 `allOf` (of references, of primitives, with `nullable`, adding `required`), `oneOf`/`anyOf` with and without a
 discriminator and mapping, inline variants, recursion (direct, through arrays, maps and unions) and reference chains.
 Operations carry path, query and header parameters (some nullable; query parameters now and then shared on the path
-item; now and then with a style and explode: form, spaceDelimited and pipeDelimited in the query, simple, label and
-matrix in the path) and a JSON body (a component, an inline object, an allOf extending components, or any shape of the grammar)
+item, now and then an object; now and then with a style and explode: form, spaceDelimited and pipeDelimited in the
+query, deepObject for an object there, simple, label and matrix in the path) and a JSON body (a component, an inline object, an allOf extending components, or any shape of the grammar)
 or now and then a form body (URL-encoded or multipart: an object, inline or a component, of scalars, arrays of
 scalars and, in multipart, files and arrays of files; a URL-encoded one now and then with an `encoding` that styles
-its arrays), and answer with a JSON schema of the grammar.
+its arrays), and answer with a JSON schema of the grammar: now and then as a JSON-lines stream or binary content
+instead, beside another 2xx status whose body has a type of its own (a component, a scalar or an array of either) or
+the same, and beside error statuses whose bodies are JSON of the grammar or text.
 
 Now and then a document also has servers (at the root, on a path item or an operation, named by the server-name
 extensions or not; URLs with variables, with enums, relative or under a base path), a base path extension with
@@ -257,6 +259,7 @@ QUERY_SCHEMAS = [
     {"type": "string"}, {"type": "integer"}, {"type": "boolean"}, {"type": "number"},
     {"type": "string", "enum": ["x", "y z", "None"]}, {"type": "array", "items": {"type": "string"}},
     {"type": "array", "items": {"type": "integer"}}, {"type": "string", "format": "date-time"},
+    {"type": "object", "required": ["color"], "properties": {"color": {"type": "string"}, "size": {"type": "integer"}}},
 ]  # fmt: skip
 HEADER_SCHEMAS = [{"type": "string", "pattern": "^[A-Za-z0-9]+$"}, {"type": "integer"}]
 
@@ -283,17 +286,21 @@ PATH_STYLES = ["simple", "label", "matrix"]
 
 def styled(draw: typing.Callable[[st.SearchStrategy], typing.Any], declared: typing.Dict[str, typing.Any],
            styles: typing.List[str]) -> typing.Dict[str, typing.Any]:
-    """A parameter or encoding, one time in three with a style of `styles` (the delimited ones for arrays only) and
-    an explode, either of which may be left to its default."""
+    """A parameter or encoding, one time in three with a style of `styles` (the delimited ones for arrays only, form
+    and deepObject for an object in the query) and an explode, either of which may be left to its default."""
     if draw(st.integers(0, 2)) != 0:
         return declared
-    array = declared.get("schema", declared).get("type") == "array" or "items" in declared.get("schema", declared)
+    schema = declared.get("schema", declared)
+    array = schema.get("type") == "array" or "items" in schema
     choices = styles if array or styles is PATH_STYLES else styles[:1]
+    if styles is QUERY_STYLES and "properties" in str(schema):
+        choices = ["form", "deepObject"]
     written = dict(declared)
     if draw(st.booleans()):
         written["style"] = draw(st.sampled_from(choices))
     if "style" not in written or draw(st.booleans()):
-        written["explode"] = draw(st.booleans())
+        # deepObject is defined exploded only.
+        written["explode"] = draw(st.booleans()) if written.get("style") != "deepObject" else True
     return written
 
 
@@ -330,6 +337,50 @@ def form_body(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: B
     if required:
         schema["required"] = required
     return schema
+
+
+# Other success statuses and error statuses an operation may declare beside its 200.
+OTHER_SUCCESSES = ["201", "202", "203"]
+ERROR_STATUSES = ["400", "401", "403", "404", "409", "422", "429", "500", "503"]
+JSON_LINES_MEDIA = ["application/x-ndjson", "application/jsonl"]
+
+
+def responses(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: Builder, depth: int) -> typing.Dict[str, typing.Any]:
+    """The responses of an operation: a 200 with a JSON schema of the grammar (now and then a JSON-lines stream of
+    it, or binary content), now and then another 2xx status with a body of another type (a component, a scalar or
+    an array of either) or of the same, and now and then error statuses whose bodies are JSON of the grammar, text
+    or nothing declared."""
+
+    def any_schema() -> typing.Dict[str, typing.Any]:
+        return builder.ref(draw(st.sampled_from(builder.names))) if builder.names and draw(st.booleans()) else builder.schema(depth)
+
+    kind = draw(st.sampled_from(["json"] * 10 + ["lines", "binary"]))
+    if kind == "binary":
+        content = {draw(st.sampled_from(["application/octet-stream", "audio/mpeg"])): {"schema": {"type": "string", "format": "binary"}}}
+    else:
+        content = {draw(st.sampled_from(JSON_LINES_MEDIA)) if kind == "lines" else "application/json": {"schema": any_schema()}}
+    found: typing.Dict[str, typing.Any] = {"200": {"description": "ok", "content": content}}
+    if kind == "json" and draw(st.integers(0, 2)) == 0:
+        first = content["application/json"]["schema"]
+        other = draw(st.sampled_from(["same", "ref", "scalar", "array"]))
+        if other == "same" or (other == "ref" and not builder.names):
+            second = first
+        elif other == "ref":
+            second = builder.ref(draw(st.sampled_from(builder.names)))
+        else:
+            second = builder.primitive() if other == "scalar" or not builder.names or draw(st.booleans()) else builder.ref(draw(st.sampled_from(builder.names)))
+            second = {"type": "array", "items": second} if other == "array" else second
+        found[draw(st.sampled_from(OTHER_SUCCESSES))] = {"description": "also ok", "content": {"application/json": {"schema": second}}}
+    if draw(st.integers(0, 2)) == 0:
+        for status in draw(st.lists(st.sampled_from(ERROR_STATUSES), min_size=1, max_size=2, unique=True)):
+            body = draw(st.sampled_from(["json", "json", "text", "text"]))
+            error: typing.Dict[str, typing.Any] = {"description": "failed"}
+            if body == "json":
+                error["content"] = {"application/json": {"schema": any_schema()}}
+            else:
+                error["content"] = {draw(st.sampled_from(["text/plain", "text/html"])): {"schema": {"type": "string"}}}
+            found[status] = error
+    return found
 
 
 @st.composite
@@ -374,6 +425,10 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
             parameters.append(styled(draw, {"name": "pa", "in": "path", "required": True, "schema": draw(st.sampled_from(PATH_SCHEMAS))}, PATH_STYLES))
         for name in draw(st.lists(st.sampled_from(["qa", "qb", "qc"]), max_size=2, unique=True)):
             parameters.append(styled(draw, {"name": name, "in": "query", "required": draw(st.booleans()), "schema": parameter_schema(QUERY_SCHEMAS)}, QUERY_STYLES))
+        # One object in the query at most: two exploded ones with the same members no server could tell apart.
+        objects = [parameter for parameter in parameters if parameter["in"] == "query" and "properties" in str(parameter["schema"])]
+        for parameter in objects[1:]:
+            parameters[parameters.index(parameter)] = {"name": parameter["name"], "in": "query", "schema": {"type": "string"}}
         if draw(st.integers(0, 3)) == 0:
             parameters.append({"name": "X-Ha", "in": "header", "schema": parameter_schema(HEADER_SCHEMAS)})
         # Now and then the query parameters are the path item's, shared by its operations.
@@ -398,8 +453,7 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
                 schema = request_body(draw, builder, depth)
             entry = {"schema": schema, **({"encoding": encoding} if encoding else {})}
             operation["requestBody"] = {"required": draw(st.booleans()), "content": {media: entry}}
-        response = builder.ref(draw(st.sampled_from(builder.names))) if builder.names and draw(st.booleans()) else builder.schema(depth)
-        operation["responses"] = {"200": {"description": "ok", "content": {"application/json": {"schema": response}}}}
+        operation["responses"] = responses(draw, builder, depth)
         paths[path] = {method: operation}
         if shared:
             paths[path]["parameters"] = shared

@@ -7,6 +7,10 @@ two ways aside).
 `PayloadCheck(output, document).findings(draw, payloads)` gives one line per fault; `draw` is a hypothesis draw
 function (`data.draw`). The SDK is imported in this process and forgotten afterwards. Operations this check does
 not drive are counted in `skipped`: responses that are neither JSON nor empty, streams and pages, raw content.
+With `every_answer`, each call is also answered once with each other status the operation declares (another 2xx
+with a JSON body of its own schema; an error status with a JSON or text body), which must come back as that
+status's type or raise that status's error class holding the body; and a success that is a JSON-lines stream or
+binary content alone is served as such and read to its end.
 Form bodies (URL-encoded and multipart) are judged field by field and files part by part, each form call made
 through the sync client and again through the async one. Path, query and header texts are drawn from what a URL or
 header carries as it is; an optional one drawn otherwise is left out of the call. A body the SDK takes property by
@@ -282,6 +286,11 @@ class PayloadCheck:
         self.parameter_strategies: typing.Dict[typing.Tuple[int, str], typing.Tuple[typing.Any, st.SearchStrategy]] = {}
         self.calls = 0
         self.form_calls = 0  # of the calls, those that send a form body
+        # Whether each status an operation declares is answered (other_answers) and JSON-lines and binary streams
+        # are read; else only the first success is, and streams are skipped.
+        self.every_answer = False
+        self.status_calls = 0  # of the calls, those answered with a status other than the first success
+        self.stream_calls = 0  # of the calls, those answered with a JSON-lines stream or binary content
         self.payloads = 0
         self.skipped: typing.List[str] = []
         # Every client method in the order they are checked, what became of each one drawn for, and why each one
@@ -554,7 +563,7 @@ class PayloadCheck:
                 continue
             value = drawn = draw(strategy)
             if slot.where in ("path", "header", "query"):
-                value = _plain(value, ascii=slot.where == "header")
+                value = _plain(value, ascii=slot.where == "header", objects=slot.where == "query")
                 if slot.where == "path" and (value is None or value in ("", ".", "..")):  # no segment says null
                     value = _UNSENDABLE
                 if value is _UNSENDABLE and not slot.required:
@@ -661,8 +670,9 @@ class PayloadCheck:
             served["request"] = request
             if served.get("empty"):
                 return httpx.Response(200, content=b"", headers=HEAD_HEADERS if request.method == "HEAD" else None)
-            body = json.dumps(served.get("payload"), ensure_ascii=False).encode()
-            return httpx.Response(200, content=body, headers={"content-type": "application/json"})
+            answer = served.get("answer") or Answer(200, "application/json", None)
+            return httpx.Response(answer.status, content=_served_body(answer.media, served.get("payload")),
+                                  headers={"content-type": answer.media + ("; charset=utf-8" if answer.media.startswith("text/") else "")})  # fmt: skip
 
         wire = LocalWire(handler)
         http = httpx.Client(transport=wire)
@@ -725,9 +735,6 @@ class PayloadCheck:
                 continue
             function = self._raw_functions(type(raw_owner)).get(method_name)
             raw = raw_request(function) if function is not None else None
-            if raw is not None and raw.streaming:
-                self._skip(qualified, "streaming method, not checked")
-                continue
             candidates = operations.get((raw.method, raw.template), []) if raw is not None else []
             if raw is None or not candidates:
                 self._skip(qualified, "operation not found")
@@ -738,6 +745,10 @@ class PayloadCheck:
                 self._skip(qualified, f"its path arguments name none of {shown} alone, which differ only there")
                 continue
             path, item, operation = match
+            stream = self._stream_kind(operation) if self.every_answer else None
+            if raw.streaming and stream is None:
+                self._skip(qualified, "streaming method, not checked")
+                continue
             sent_part, _, fragment = path.partition("#")
             unsent = [name for name in re.findall(r"\{([^}/]*)\}", fragment) if "{" + name + "}" not in sent_part]
             if unsent:
@@ -749,12 +760,13 @@ class PayloadCheck:
                     f"fragment: no request carries them"))  # fmt: skip
                 self._skip(qualified, "its path holds parameters after `#`, which no request carries")
                 continue
-            response = _success_schema(operation, self.deref)
+            response = _success_schema(operation, self.deref) if stream is None else self._stream_item_schema(operation)
             returns = inspect.signature(getattr(owner_class, method_name)).return_annotation
             # A call whose success carries no JSON and that returns nothing still sends a request to judge; a HEAD
             # call returns the response's headers, whatever its schema, and is judged by them.
             empty = raw.method == "head" or (response is None and returns in (None, "None"))
-            if raw.other_body or re.search(r"Pager|Iterator|Stream", str(returns)) or (response is None and not empty):
+            if raw.other_body or (stream is None and re.search(r"Pager|Iterator|Stream", str(returns))) or (
+                    response is None and not empty and stream != "bytes"):  # fmt: skip
                 self._skip(qualified, "not a JSON call")
                 continue
             parameters = inspect.signature(getattr(owner_class, method_name)).parameters
@@ -782,13 +794,18 @@ class PayloadCheck:
             if unfilled:
                 self._skip(qualified, f"no schema found for the arguments {unfilled}")
                 continue
-            response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
-            given = [] if empty else [
+            if stream == "bytes":
+                response_strategy = st.binary(max_size=48)
+            else:
+                response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
+            if stream == "lines":
+                response_strategy = st.lists(response_strategy, max_size=3)
+            given = [] if empty or stream else [
                 payload for payload in self.payloads_for(path, raw.method, operation)
                 if _allows(self.responses.validator(response), payload)
                 or _allows(self.open_responses.validator(response), payload)]  # fmt: skip
             try:
-                forced = [] if empty else [
+                forced = [] if empty or stream else [
                     strategy for strategy in (self._forced_strategy(response, every_property=True, null=null) for null in (True, False))
                     if not strategy.is_empty]  # fmt: skip
             except self.drawing_limits as error:
@@ -800,6 +817,9 @@ class PayloadCheck:
             # come first.
             served_as = [("given", payload) for payload in given] + [("drawn", response_strategy)] * payloads + [
                 ("drawn", strategy) for strategy in forced]  # fmt: skip
+            # Then each other status the operation declares, answered once with a body its own schema allows.
+            first_media = self._success_media(operation) or "application/json"
+            served_as += [("answer", answer) for answer in self.other_answers(operation)] if self.every_answer else []
             operation_state: typing.Dict[str, typing.Any] = {"stopped": False, "calls": 0, "why": ""}
             self.operation_states[qualified] = operation_state
 
@@ -817,19 +837,31 @@ class PayloadCheck:
                     except Unsendable as unsent:
                         operation_state["why"] = f"every draw held a value the check does not send ({unsent}, say)"
                         return
-                    if how == "drawn":
+                    answer = Answer(200, first_media, None)
+                    if how == "answer":
+                        answer = payload
+                        if answer.schema is None:
+                            payload = draw(st.text(max_size=12))
+                        else:
+                            strategy = self._strategy(answer.schema, self.responses)
+                            if strategy.is_empty:
+                                return
+                            payload = draw(strategy)
+                    elif how == "drawn":
                         if payload.is_empty:
                             self._skip(qualified, "the response schema allows no finite payload to draw")
                             operation_state["stopped"] = True
                             return
                         payload = draw(payload)
                     served.clear()
-                    served["payload"], served["empty"] = payload, empty
+                    served["payload"], served["empty"], served["answer"], served["stream"] = payload, empty, answer, stream
                     self.payloads += 1
                     fault = self._call(owner, method_name, arguments, payload, served, raw, path, operation)
                     self.calls += 1
                     operation_state["calls"] += 1
                     self.form_calls += raw.form != {} or raw.files != {} or raw.multipart
+                    self.status_calls += how == "answer"
+                    self.stream_calls += stream is not None and answer.status < 300
                     if fault:
                         found.append(f"{raw.method.upper()} {path} ({method_name}): {fault}")
                         operation_state["stopped"] = True
@@ -858,6 +890,51 @@ class PayloadCheck:
         # Each example of an operation notes what it skips, the same each time.
         self.skipped = list(dict.fromkeys(self.skipped))
         self.limits = list(dict.fromkeys(self.limits))
+        return found
+
+    def _success_media(self, operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:
+        """The media type of the first success response's body, when it declares exactly one."""
+        responses = operation.get("responses") or {}
+        for status in sorted(str(code) for code in responses):
+            if re.fullmatch(r"2\d\d", status):
+                content = (self.deref(responses.get(status) or responses.get(int(status))) or {}).get("content")
+                return next(iter(content)) if isinstance(content, dict) and len(content) == 1 else None
+        return None
+
+    def _stream_kind(self, operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:
+        """"lines" where the success is a JSON-lines stream alone, "bytes" where it is binary content alone; None
+        for any other."""
+        media = (self._success_media(operation) or "").split(";")[0].strip().lower()
+        if media in JSON_LINES_MEDIA:
+            return "lines"
+        if media in BINARY_MEDIA:
+            return "bytes"
+        return None
+
+    def _stream_item_schema(self, operation: typing.Dict[str, typing.Any]) -> typing.Any:
+        responses = operation.get("responses") or {}
+        status = min(str(code) for code in responses if re.fullmatch(r"2\d\d", str(code)))
+        content = (self.deref(responses.get(status) or responses.get(int(status))) or {}).get("content") or {}
+        return next(iter(content.values()), {}).get("schema")
+
+    def other_answers(self, operation: typing.Dict[str, typing.Any]) -> typing.List["Answer"]:
+        """Each status but the first success, where its answer is one the check judges: another 2xx status with a
+        JSON body, an error status of a known class with a JSON body or a text one (its schema then None)."""
+        responses = operation.get("responses") or {}
+        statuses = sorted(str(code) for code in responses if re.fullmatch(r"[2-5]\d\d", str(code)))
+        successes = [status for status in statuses if status.startswith("2")]
+        found = []
+        for status in statuses:
+            if status == (successes[0] if successes else None):
+                continue
+            content = (self.deref(responses.get(status) or responses.get(int(status))) or {}).get("content")
+            if not isinstance(content, dict) or len(content) != 1 or (status[0] != "2" and int(status) not in ERROR_CLASSES):
+                continue
+            media, entry = next(iter(content.items()))
+            if media.startswith("text/") and status[0] != "2":
+                found.append(Answer(int(status), media, None))
+            elif _json_content(content) is entry and isinstance(entry, dict) and "schema" in entry:
+                found.append(Answer(int(status), media, entry["schema"]))
         return found
 
     def payloads_for(self, path: str, method: str, operation: typing.Dict[str, typing.Any]) -> typing.List[typing.Any]:
@@ -904,11 +981,15 @@ class PayloadCheck:
                     typed = value
             given[argument] = typed
         positional = [given.pop(name) for name in raw.path_arguments if name in given]
+        answer: Answer = served.get("answer") or Answer(200, "application/json", None)
+        raised: typing.Optional[Exception] = None
         try:
-            result = method(*positional, **given)
-        except Exception as error:  # noqa: BLE001 - any failure of the call is the finding
-            detail = f"{type(error).__name__}: {error}"
-            return f"payload {json.dumps(payload)[:300]} arguments {_shown(arguments)}: {detail[:1500]}"
+            result = _collected(method(*positional, **given))
+        except Exception as error:  # noqa: BLE001 - any failure of the call is the finding, unless an error status
+            if answer.status < 300:
+                detail = f"{type(error).__name__}: {error}"
+                return f"payload {json.dumps(payload, default=repr)[:300]} arguments {_shown(arguments)}: {detail[:1500]}"
+            raised, result = error, None
         request = served.get("request")
         if request is None:
             return "the call sent no request"
@@ -923,20 +1004,26 @@ class PayloadCheck:
                 return f"HEAD answered with the headers {expected} came back as {str(got)[:500]}"
             return None
         encoder = sys.modules[type(owner).__module__.split(".")[0] + ".core.jsonable_encoder"].jsonable_encoder
-        dumped = encoder(result)
-        if normalized(dumped) != normalized(payload):
-            return f"payload {json.dumps(payload)[:500]} came back as {json.dumps(dumped, default=str)[:500]}"
-        if self._async_owner is not None and (raw.form or raw.files or raw.multipart):
+        fault = _outcome_fault(answer, served.get("stream"), payload, result, raised, encoder)
+        if fault:
+            return fault
+        # The async client is driven too where the sync one is not all there is to judge: form bodies, each status
+        # but the first success, streams.
+        if self._async_owner is not None and (raw.form or raw.files or raw.multipart or answer.status != 200 or served.get("stream")):
             served.pop("request", None)
+            raised = None
             try:
-                result = asyncio.run(getattr(self._async_owner, method_name)(*positional, **given))
-            except Exception as error:  # noqa: BLE001 - any failure of the call is the finding
-                return f"async: payload {json.dumps(payload)[:300]} arguments {_shown(arguments)}: {type(error).__name__}: {error}"[:1800]
+                result = asyncio.run(_awaited(getattr(self._async_owner, method_name)(*positional, **given)))
+            except Exception as error:  # noqa: BLE001 - any failure of the call is the finding, unless an error status
+                if answer.status < 300:
+                    return f"async: payload {json.dumps(payload, default=repr)[:300]} arguments {_shown(arguments)}: {type(error).__name__}: {error}"[:1800]
+                raised, result = error, None
             fault = self._request_fault(served["request"], arguments, path, operation) if "request" in served else "sent no request"
             if fault:
                 return f"async: arguments {_shown(arguments)}: {fault}"
-            if normalized(encoder(result)) != normalized(payload):
-                return f"async: payload {json.dumps(payload)[:500]} came back as {json.dumps(encoder(result), default=str)[:500]}"
+            fault = _outcome_fault(answer, served.get("stream"), payload, result, raised, encoder)
+            if fault:
+                return f"async: {fault}"
         return None
 
     def _request_fault(self, request: httpx.Request, arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]],
@@ -990,6 +1077,11 @@ class PayloadCheck:
         for argument, (slot, value) in arguments.items():
             if slot.where in ("path", "query", "header"):
                 texts = sent.get((slot.where, slot.wire), [])
+                if slot.where == "query" and isinstance(value, dict):
+                    fault = _object_query_fault(slot, value, urllib.parse.parse_qsl(request.url.query.decode(), keep_blank_values=True))
+                    if fault:
+                        return fault
+                    continue
                 styled = _styled_texts(slot, value)
                 if styled is not None:
                     if styled != texts:
@@ -1041,6 +1133,74 @@ def _loose(name: str) -> str:
 
 
 _UNSENDABLE = object()
+
+
+class Answer(typing.NamedTuple):
+    """What the local server answers a call with: a status, a media type and the schema of its body (None for text)."""
+
+    status: int
+    media: str
+    schema: typing.Any
+
+
+JSON_LINES_MEDIA = ("application/x-ndjson", "application/jsonl", "application/x-jsonlines", "application/jsonlines")
+BINARY_MEDIA = ("application/octet-stream", "audio/mpeg", "image/png", "application/pdf")
+# The error class the SDK names for each error status the drawn documents declare.
+ERROR_CLASSES = {
+    400: "BadRequestError", 401: "UnauthorizedError", 403: "ForbiddenError", 404: "NotFoundError", 409: "ConflictError",
+    422: "UnprocessableEntityError", 429: "TooManyRequestsError", 500: "InternalServerError", 503: "ServiceUnavailableError",
+}  # fmt: skip
+
+
+def _served_body(media: str, payload: typing.Any) -> bytes:
+    if isinstance(payload, bytes):
+        return payload
+    if media.startswith("text/"):
+        return str(payload).encode("utf-8")
+    if media.split(";")[0] in JSON_LINES_MEDIA:
+        return "".join(json.dumps(item, ensure_ascii=False) + "\n" for item in payload).encode("utf-8")
+    return json.dumps(payload, ensure_ascii=False).encode("utf-8")
+
+
+def _collected(result: typing.Any) -> typing.Any:
+    """What a call returned, a stream read to its end."""
+    if inspect.isgenerator(result):
+        return list(result)
+    return result
+
+
+async def _awaited(call: typing.Any) -> typing.Any:
+    if inspect.isasyncgen(call):
+        return [item async for item in call]
+    return await call
+
+
+def _outcome_fault(answer: Answer, stream: typing.Optional[str], payload: typing.Any, result: typing.Any,
+                   raised: typing.Optional[Exception], encoder: typing.Callable[[typing.Any], typing.Any]) -> typing.Optional[str]:  # fmt: skip
+    """Whether the call came back as the answer says: a success as its payload (a JSON-lines stream item by item,
+    binary content byte for byte), an error status as the SDK's class of that status holding the body (as parsed,
+    or its text)."""
+    shown = json.dumps(payload, default=repr, ensure_ascii=False)[:300]
+    if answer.status >= 300:
+        expected = ERROR_CLASSES[answer.status]
+        if raised is None:
+            return f"status {answer.status} answered with {answer.media} {shown} returned {str(result)[:300]} rather than raising {expected}"
+        if type(raised).__name__ != expected or getattr(raised, "status_code", None) != answer.status:
+            detail = f"{type(raised).__name__}: {raised}"[:600]
+            return f"status {answer.status} answered with {answer.media} {shown} raised {detail} rather than {expected}"
+        body = raised.body  # type: ignore[attr-defined]
+        same = body == payload if answer.schema is None else normalized(encoder(body)) == normalized(payload)
+        if not same:
+            return f"status {answer.status} answered with {answer.media} {shown} raised {expected} with the body {str(body)[:300]}"
+        return None
+    if stream == "bytes" and answer.status == 200:
+        got = b"".join(result) if isinstance(result, list) else result
+        return None if got == payload else f"binary content {payload!r} came back as {str(got)[:300]}"
+    dumped = [encoder(item) for item in result] if stream == "lines" and answer.status == 200 and isinstance(result, list) else encoder(result)
+    if normalized(dumped) != normalized(payload):
+        at = "" if answer.status == 200 else f" of status {answer.status}"
+        return f"payload{at} {shown} came back as {json.dumps(dumped, default=str)[:500]}"
+    return None
 
 # A file as a caller gives one: the content alone (bytes or text), or with a file name and a content type.
 _CONTENT = st.one_of(st.binary(max_size=24), st.text(max_size=8))
@@ -1146,6 +1306,31 @@ def _styled_texts(slot: Slot, value: typing.Any) -> typing.Optional[typing.List[
         return [f";{slot.wire}=" + ",".join(items) if "".join(items) else f";{slot.wire}"]
     if slot.where == "query" and isinstance(value, list) and not explode and style in _DELIMITERS:
         return [_DELIMITERS[style].join(items)]
+    return None
+
+
+def _object_query_fault(slot: Slot, value: typing.Dict[str, typing.Any],
+                        pairs: typing.List[typing.Tuple[str, str]]) -> typing.Optional[str]:  # fmt: skip
+    """Whether an object in the query went out as its style says: form exploded, a pair per member (and none of
+    its own name); form not exploded, one pair of names and values joined by commas; deepObject, a pair `name[member]` per member. A null
+    member is left out."""
+    style, explode = slot.style or ("form", True)
+    members = [(name, _text(item)) for name, item in value.items() if item is not None]
+    if style == "deepObject":
+        expected = [(f"{slot.wire}[{name}]", text) for name, text in members]
+    elif explode:
+        expected = members
+    else:
+        expected = [(slot.wire, ",".join(part for member in members for part in member))] if members else []
+    got = [(name, text) for name, text in pairs if name == slot.wire or name.startswith(slot.wire + "[")]
+    if style != "deepObject" and explode:
+        # Its members' pairs, which another exploded object's members may share a name with: each must be there.
+        missing = [pair for pair in expected if pair not in pairs]
+        if got or missing:
+            return f"query object {slot.wire!r} exploded sent as {pairs}, drawn {value!r}: the style gives {expected}"
+        return None
+    if sorted(got) != sorted(expected):
+        return f"query object {slot.wire!r} in the style {slot.style or ('form', True)} sent as {got}, drawn {value!r}: the style gives {expected}"
     return None
 
 
@@ -1333,9 +1518,15 @@ def _allows(schema: typing.Any, payload: typing.Any) -> bool:
     return True
 
 
-def _plain(value: typing.Any, ascii: bool, nested: bool = False) -> typing.Any:
+def _plain(value: typing.Any, ascii: bool, nested: bool = False, objects: bool = False) -> typing.Any:
     """A parameter value as the check sends it: texts a URL or header (ASCII only) carries without loss. A list
-    inside a list (drawn for a parameter without `type`) has no serialisation in any parameter style."""
+    inside a list (drawn for a parameter without `type`) has no serialisation in any parameter style; an object
+    of scalars is sent where `objects` says (in the query)."""
+    if isinstance(value, dict) and objects and not nested:
+        members = {name: _plain(item, ascii, nested=True) for name, item in value.items()}
+        if any(item is _UNSENDABLE or isinstance(item, (list, dict)) for item in members.values()):
+            return _UNSENDABLE
+        return members
     if isinstance(value, list):
         if nested:
             return _UNSENDABLE

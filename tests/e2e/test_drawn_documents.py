@@ -41,7 +41,7 @@ def _of_an_open_fault(document: typing.Dict[str, typing.Any]) -> bool:
     shapes = Shapes(document)
     return any(shape(shapes) for _, shape in OPEN_FAULTS.values())
 
-STATS = {"documents": 0, "generated": 0, "refused": 0, "calls": 0, "form_calls": 0, "payloads": 0, "skipped": 0, "seconds": 0.0}
+STATS = {"documents": 0, "generated": 0, "refused": 0, "calls": 0, "form_calls": 0, "status_calls": 0, "stream_calls": 0, "payloads": 0, "skipped": 0, "seconds": 0.0}
 
 
 def _save(document: typing.Dict[str, typing.Any], faults: typing.List[str]) -> None:
@@ -80,9 +80,12 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
             return found
         check = PayloadCheck(output, document)
         check.documented_servers = True
+        check.every_answer = True
         found = check.findings(draw, PAYLOADS)
         STATS["calls"] += check.calls
         STATS["form_calls"] += check.form_calls
+        STATS["status_calls"] += check.status_calls
+        STATS["stream_calls"] += check.stream_calls
         STATS["payloads"] += check.payloads
         STATS["skipped"] += len(check.skipped)
         return found

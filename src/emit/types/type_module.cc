@@ -99,12 +99,15 @@ std::string update_forward_refs_call(const std::string& class_name, const std::v
                                      const ir::CycleInfo* info, python::ImportSet& imports) {
   std::string call = "update_forward_refs(" + class_name;
   for (const std::string& name : names) {
-    std::string value = name;
+    std::string value;
     if (info != nullptr) {
       if (const auto found = info->alias_values.find(name); found != info->alias_values.end()) {
         value = python::render_type_expr(field_type_expr(found->second, imports));
       }
     }
+    // Else by the name its import gives it here: a base named Config is imported under an alias, a deferred type
+    // by its own name.
+    if (value.empty()) value = imports.import_type(name);
     call += ", " + name + "=" + value;
   }
   return call + ")";
