@@ -42,16 +42,46 @@ std::set<std::string> security_credential_names(const DepartureFacts& facts) {
   return names;
 }
 
-// A line that names one of the credentials: its parameter, its docstring entry, its forwarding or its sending.
+// A line that names one of the credentials: its parameter, its docstring entry, its forwarding, its getter or its
+// guarded sending.
 bool names_credential(std::string_view line, const std::set<std::string>& names) {
   const std::string_view rest = unindented(line);
   for (const std::string& name : names) {
     if (rest.starts_with(name + ": ") || rest.starts_with(name + " : ") || rest.starts_with(name + "=") ||
-        rest.find("self._" + name) != std::string_view::npos || rest.find("self." + name) != std::string_view::npos) {
+        rest.starts_with(name + " = ") || rest.starts_with("if " + name + " is not None") ||
+        rest.find("self._" + name) != std::string_view::npos || rest.find("self." + name) != std::string_view::npos ||
+        rest.find("_get_" + name + "(") != std::string_view::npos) {
       return true;
     }
   }
   return false;
+}
+
+// The lines of the wrapper's `security_headers` and of a guarded credential's sending that name no credential.
+bool is_security_headers_text(std::string_view line) {
+  static const std::set<std::string_view> kLines = {
+      "",
+      "\"\"\"",
+      "else:",
+      "held: typing.Dict[str, typing.Dict[str, typing.Optional[str]]] = {}",
+      "for alternative in alternatives:",
+      "if all(scheme in held for scheme in alternative):",
+      "headers: typing.Dict[str, typing.Optional[str]] = {}",
+      "for scheme in alternative:",
+      "headers.update(held[scheme])",
+      "return headers",
+      "return {\"Authorization\": None}",
+      "return {}",
+      "}",
+      "The credential headers an operation sends besides the client's own: those of the first of its security",
+      "requirements (each the names of the schemes it needs together) whose credentials the client holds. When it",
+      "holds none, the call goes out without them (the server answers; `request_options` may add them), and",
+      "without the client's own token where the operation asks for another Authorization.",
+  };
+  const std::string_view rest = unindented(line);
+  return kLines.contains(rest) || rest.starts_with("def security_headers(self, *alternatives") ||
+         rest.starts_with("held[") || rest.starts_with("if any(scheme in (") ||
+         rest.starts_with("headers[\"Authorization\"] = ") || rest.starts_with("\"Authorization\": ");
 }
 
 }  // namespace
@@ -81,8 +111,8 @@ bool accept_operation_security_line(const FileView& view, std::string_view tolva
   if (!is_client_wrapper_module(view.path) && !is_root_client_module(view.path)) return false;
   const std::set<std::string> names = security_credential_names(view.facts);
   if (names.empty()) return false;
-  if (is_root_client_module(view.path)) return names_credential(tolvane_line, names);
-  return true;
+  return names_credential(tolvane_line, names) ||
+         (is_client_wrapper_module(view.path) && is_security_headers_text(tolvane_line));
 }
 
 const DepartureRule kOperationSecurityCredentialsRule{.accept_hunk = accept_operation_security_pair,
