@@ -169,8 +169,8 @@ const BinaryMediaMethods& binary_media_methods_of(const DepartureFacts& facts) {
   });
 }
 
-// Whether the file differs from the reference's only in the methods of both departures, and `own` (those of one)
-// has a method there: a module may hold methods of both.
+// Whether the file differs from the reference's only in the methods of both departures, and not only in those of
+// `other`: a module may hold methods of both, and each departure names the files its own methods change.
 LocateResult locate_changed_methods(const FileView& view, const MethodSet& own, const MethodSet& other) {
   if (own.empty()) return std::monostate{};
   MethodSet methods = own;
@@ -179,22 +179,21 @@ LocateResult locate_changed_methods(const FileView& view, const MethodSet& own, 
   bool explained = false;
   if (is_path(path, "client.py") || is_path(path, "raw_client.py")) {
     const std::string group = group_of(path);
-    std::set<std::string> names;
-    bool owns_one = false;
-    for (const auto& [method_group, method] : methods) {
-      if (method_group != group) continue;
-      names.insert(method);
-      owns_one = owns_one || own.contains({method_group, method});
-    }
     // A raw body's method is the first of its module to use OMIT, which the module then defines.
-    const auto without_omit = [&](const std::vector<std::string>& lines) {
+    const auto without = [&](const std::vector<std::string>& lines, const MethodSet& left_out) {
+      std::set<std::string> names;
+      for (const auto& [method_group, method] : left_out) {
+        if (method_group == group) names.insert(method);
+      }
       std::vector<std::string> kept = client_without(lines, names, {});
       std::erase(kept, std::string("OMIT = typing.cast(typing.Any, ...)"));
       return kept;
     };
-    explained = owns_one && without_omit(view.tolvane_lines) == without_omit(view.reference_lines);
+    explained = without(view.tolvane_lines, methods) == without(view.reference_lines, methods) &&
+                without(view.tolvane_lines, other) != without(view.reference_lines, other);
   } else if (path == "reference.md") {
-    explained = reference_without(view.tolvane_lines, methods) == reference_without(view.reference_lines, methods);
+    explained = reference_without(view.tolvane_lines, methods) == reference_without(view.reference_lines, methods) &&
+                reference_without(view.tolvane_lines, other) != reference_without(view.reference_lines, other);
   } else if (path == "README.md") {
     // A README whose usage showed a changed method is written empty when no other method has an example.
     const bool empty = std::all_of(view.tolvane_lines.begin(), view.tolvane_lines.end(),

@@ -458,7 +458,8 @@ TYPED_TEST_P(RecordConformance, NullInAFieldThatTakesNullAsAbsentIsTheMissingKey
 // value makes fail, the positional form with that value in the field's place and one element too many fails
 // exactly as the keyed form with that value does.
 TYPED_TEST_P(RecordConformance, ValueTreePositionalElementFailsBeforeTheLengthIsJudged) {
-  const std::vector<FieldInfo> infos = fields<TypeParam>();
+  std::vector<FieldInfo> infos = fields<TypeParam>();
+  infos.resize(positional_field_count<TypeParam>());  // the rows after those are read from their keys only
   std::size_t judged = 0;
   for (std::size_t i = 0; i < infos.size(); ++i) {
     for (const char* bad : {"true", "'text'", "-1", "[[1]]", "{type: 5}"}) {
