@@ -540,7 +540,7 @@ const std::string* chosen_reference(const openapi::Operation& operation) {
   return &*entry->schema->reference;
 }
 
-bool has_example(const Schema& schema) { return schema.example || !schema.examples.empty(); }
+bool body_schema_has_example(const Schema& schema) { return schema.example || !schema.examples.empty(); }
 
 void set_component_flags(const Schema& c, Endpoint& endpoint) {
   bool properties_documented = false;
@@ -550,7 +550,7 @@ void set_component_flags(const Schema& c, Endpoint& endpoint) {
     if (property.read_only.value_or(false)) ++read_only;
   }
   endpoint.body_ref.undocumented = !c.title && !c.description && !properties_documented;
-  endpoint.body_ref.has_example = has_example(c);
+  endpoint.body_ref.has_example = body_schema_has_example(c);
   const json::Value* example = c.example ? c.example.get() : c.examples.empty() ? nullptr : &c.examples.front();
   const json::Value* request_body = nullptr;
   if (example != nullptr && example->is_object()) request_body = example->as_object().get("request_body");
