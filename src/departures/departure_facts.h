@@ -199,7 +199,8 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> fields_named_apart;
   // the names operations give to methods escaped since their class body reads them after the method (`core`)
   LazyFact<std::set<std::string>> methods_hiding_class_reads;
-  // the item types of request bodies that are arrays of objects admitting null
+  // the request bodies that are arrays whose items admit null: the model name of each item (or of its union's
+  // last member) that is a model, and the empty name for any other item type
   LazyFact<std::set<std::string>> nullable_request_items;
   // the Python names of JSON body arguments that are required and admit null
   LazyFact<std::set<std::string>> required_nullable_arguments;

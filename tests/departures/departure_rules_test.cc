@@ -342,6 +342,30 @@ const Files kEnumMapTolvane = {
 
 // A component whose discriminator maps, without oneOf or anyOf, to a schema that does not exist; its model, as Vorn
 // writes it (without the discriminant) and as tolvane does.
+// Array bodies whose scalar, union and array items admit null.
+constexpr std::string_view kNullableItemsSpec = R"(openapi: 3.1.0
+info: {title: Acme, version: "1"}
+paths:
+  /scalar:
+    put:
+      operationId: putScalar
+      requestBody: {content: {application/json: {schema: {type: array, items: {type: [integer, 'null']}}}}}
+      responses: {"204": {description: ok}}
+  /union:
+    put:
+      operationId: putUnion
+      requestBody:
+        content:
+          application/json:
+            schema: {type: array, items: {oneOf: [{type: integer}, {type: string}, {type: 'null'}]}}
+      responses: {"204": {description: ok}}
+  /nested:
+    put:
+      operationId: putNested
+      requestBody: {content: {application/json: {schema: {type: array, items: {type: [array, 'null'], items: {type: integer}}}}}}
+      responses: {"204": {description: ok}}
+)";
+
 constexpr std::string_view kNowhereSpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 paths: {}
@@ -2411,6 +2435,26 @@ std::vector<RuleCase> rule_cases() {
        money_client("add_tags", {"        request: typing.Sequence[typing.Optional[TagItem]],"}), Locates{}},
       {"nullable-request-items-annotation", "the item optional outside a sequence", {}, {}, "reference.md",
        "**request:** `AddTagsRequestItem`", "**request:** `typing.Optional[AddTagsRequestItem]`", Locates{}},
+      {"nullable-request-items-annotation", "an optional scalar item", {}, {}, "src/acme/client.py",
+       money_client("put_scalar", {"        self, *, request: typing.Sequence[int], request_options: typing.Optional[RequestOptions] = None"}),
+       money_client("put_scalar", {"        self, *, request: typing.Sequence[typing.Optional[int]], request_options: typing.Optional[RequestOptions] = None"}),
+       Locates{LineWindow{2, 3, 2, 3}}, kNullableItemsSpec},
+      {"nullable-request-items-annotation", "the last member of an item union optional", {}, {}, "reference.md",
+       "**request:** `typing.List[typing.Union[int, str]]`",
+       "**request:** `typing.List[typing.Union[int, typing.Optional[str]]]`", Locates{LineWindow{0, 1, 0, 1}},
+       kNullableItemsSpec},
+      {"nullable-request-items-annotation", "an optional array item", {}, {}, "reference.md",
+       "**request:** `typing.List[typing.List[int]]`", "**request:** `typing.List[typing.Optional[typing.List[int]]]`",
+       Locates{LineWindow{0, 1, 0, 1}}, kNullableItemsSpec},
+      {"nullable-request-items-annotation", "a union member optional that is not the last", {}, {}, "reference.md",
+       "**request:** `typing.List[typing.Union[int, str]]`",
+       "**request:** `typing.List[typing.Union[typing.Optional[int], str]]`", Locates{}, kNullableItemsSpec},
+      {"nullable-request-items-annotation", "a scalar item where only model items admit null", {}, {}, "reference.md",
+       "**request:** `typing.List[int]`", "**request:** `typing.List[typing.Optional[int]]`", Locates{}},
+      {"nullable-request-items-annotation", "another argument optional", {}, {}, "src/acme/client.py",
+       money_client("put_scalar", {"        self, *, request: typing.Sequence[int], limit: int, request_options: typing.Optional[RequestOptions] = None"}),
+       money_client("put_scalar", {"        self, *, request: typing.Sequence[typing.Optional[int]], limit: typing.Optional[int], request_options: typing.Optional[RequestOptions] = None"}),
+       Locates{}, kNullableItemsSpec},
       {"header-default-argument", "the header taken as an argument defaulting to its text", {}, {},
        "src/acme/client.py",
        joined({"class AcmeApi:",

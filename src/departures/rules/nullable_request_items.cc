@@ -1,7 +1,9 @@
-// The rule of a request body that is an array of inline objects admitting null: tolvane's annotation takes None
-// for an item, the reference's does not.
+// The rule of a request body that is an array whose items admit null: tolvane's annotation takes None for an item
+// (the item wrapped in Optional, or a union's last member), the reference's does not.
+#include <cctype>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "departures/line_helpers.h"
@@ -14,19 +16,30 @@ namespace tolvane::departures {
 
 namespace {
 
+constexpr std::string_view kOptionalOpener = "typing.Optional[";
+
+// The optional part of a list body's item: the item itself, or the last member of an item union.
+const ir::OptionalType* optional_body_item(const ir::TypeRef& body_type) {
+  const auto* list = body_type.get_if<ir::ListType>();
+  if (list == nullptr) return nullptr;
+  if (const auto* optional = list->inner->get_if<ir::OptionalType>()) return optional;
+  const auto* item_union = list->inner->get_if<ir::UnionType>();
+  if (item_union == nullptr || item_union->members.empty()) return nullptr;
+  return item_union->members.back().get_if<ir::OptionalType>();
+}
+
 const std::set<std::string>& nullable_request_items(const DepartureFacts& facts) {
   return facts.nullable_request_items.get([&] {
     std::set<std::string> names;
     if (!facts.document) return names;
     const ir::LoweredApi* lowered = lowered_document(facts);
     if (lowered == nullptr) return names;
-    const ir::LoweredApi& api = *lowered;
-    for (const ir::Endpoint& endpoint : api.endpoints) {
+    for (const ir::Endpoint& endpoint : lowered->endpoints) {
       const auto* body = endpoint.body ? std::get_if<ir::SingleBody>(&*endpoint.body) : nullptr;
-      const auto* list = body == nullptr ? nullptr : body->type_ref.get_if<ir::ListType>();
-      const auto* item = list == nullptr ? nullptr : list->inner->get_if<ir::OptionalType>();
-      const auto* named = item == nullptr ? nullptr : item->inner->get_if<ir::NamedType>();
-      if (named != nullptr) names.insert(named->name);
+      const ir::OptionalType* item = body == nullptr ? nullptr : optional_body_item(body->type_ref);
+      if (item == nullptr) continue;
+      const auto* named = item->inner->get_if<ir::NamedType>();
+      names.insert(named != nullptr ? named->name : std::string());
     }
     return names;
   });
@@ -48,6 +61,80 @@ std::string compact(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The position of the bracket that closes the one at `open`, or npos.
+std::size_t closing_bracket(const std::string& text, std::size_t open) {
+  int depth = 0;
+  for (std::size_t at = open; at < text.size(); ++at) {
+    if (text[at] == '[') ++depth;
+    if (text[at] == ']' && --depth == 0) return at;
+  }
+  return std::string::npos;
+}
+
+// The position of the innermost bracket still open at `at`, or npos.
+std::size_t innermost_open(std::string_view text, std::size_t at) {
+  int depth = 0;
+  for (std::size_t i = at; i-- > 0;) {
+    if (text[i] == ']') ++depth;
+    if (text[i] == '[' && depth-- == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The dotted name written before the bracket at `open` ("typing.Sequence" for "typing.Sequence[").
+std::string_view name_before(std::string_view text, std::size_t open) {
+  std::size_t start = open;
+  while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) != 0 || text[start - 1] == '_' ||
+                       text[start - 1] == '.')) {
+    --start;
+  }
+  return text.substr(start, open - start);
+}
+
+bool opens_a_sequence(std::string_view text, std::size_t open) {
+  if (open == std::string_view::npos) return false;
+  const std::string_view name = name_before(text, open);
+  return name.ends_with("Sequence") || name.ends_with("List");
+}
+
+// Whether the Optional at `at` (closed at `close`) is a sequence's item, or the last member of an item union.
+bool wraps_an_item(std::string_view text, std::size_t at, std::size_t close) {
+  const std::size_t open = innermost_open(text, at);
+  if (opens_a_sequence(text, open)) return true;
+  if (open == std::string_view::npos || !name_before(text, open).ends_with("Union")) return false;
+  if (close + 1 >= text.size() || text[close + 1] != ']') return false;
+  return opens_a_sequence(text, innermost_open(text, open - name_before(text, open).size()));
+}
+
+// Whether the item type written inside the Optional is one the document's bodies make optional: a model by its
+// name, any other type when some body's item is no model.
+bool known_item(const std::set<std::string>& names, const std::string& inner) {
+  const bool model_name = !inner.empty() && std::isupper(static_cast<unsigned char>(inner.front())) != 0 &&
+                          inner.find_first_of(".[") == std::string::npos;
+  return names.contains(model_name ? inner : std::string());
+}
+
+// Takes out of `ours`, where it first differs from `theirs`, each Optional that wraps a request item; true when
+// that leaves `theirs`.
+bool optional_items_taken_out(std::string ours, const std::string& theirs, const std::set<std::string>& names) {
+  bool taken = false;
+  while (true) {
+    std::size_t differs = 0;
+    while (differs < ours.size() && differs < theirs.size() && ours[differs] == theirs[differs]) ++differs;
+    if (differs == ours.size() && differs == theirs.size()) return taken;
+    // The common start may run into the Optional's own text ("typing." before "typing.List[int]").
+    const std::size_t at = ours.rfind(kOptionalOpener, differs);
+    if (at == std::string::npos || at + kOptionalOpener.size() <= differs) return false;
+    const std::size_t close = closing_bracket(ours, at + kOptionalOpener.size() - 1);
+    if (close == std::string::npos || !wraps_an_item(ours, at, close)) return false;
+    const std::size_t inner_start = at + kOptionalOpener.size();
+    if (!known_item(names, ours.substr(inner_start, close - inner_start))) return false;
+    ours.erase(close, 1);
+    ours.erase(at, kOptionalOpener.size());
+    taken = true;
+  }
+}
+
 }  // namespace
 
 LocateResult locate_nullable_request_items(const FileView& view) {
@@ -61,22 +148,8 @@ LocateResult locate_nullable_request_items(const FileView& view) {
                                     lines.begin() + static_cast<std::ptrdiff_t>(end));
   };
   const std::string theirs = compact(slice(view.reference_lines, window->reference_start, window->reference_end));
-  std::string ours = compact(slice(view.tolvane_lines, window->tolvane_start, window->tolvane_end));
-  bool replaced = false;
-  for (const std::string& name : names) {
-    // Only the item of a sequence or list: the element type of the annotation.
-    for (const std::string& outer : {std::string("Sequence["), std::string("List[")}) {
-      const std::string optional = outer + "typing.Optional[" + name + "]]";
-      const std::string plain = outer + name + "]";
-      std::size_t at = 0;
-      while ((at = ours.find(optional, at)) != std::string::npos) {
-        ours.replace(at, optional.size(), plain);
-        at += plain.size();
-        replaced = true;
-      }
-    }
-  }
-  if (!replaced || ours != theirs) return std::monostate{};
+  const std::string ours = compact(slice(view.tolvane_lines, window->tolvane_start, window->tolvane_end));
+  if (!optional_items_taken_out(ours, theirs, names)) return std::monostate{};
   return *window;
 }
 

@@ -418,13 +418,19 @@ Finding response_extends_nullable(const OperationView& view) {
   return finding;
 }
 
-// G: a discriminant that a response union member redeclares.
+// G: a discriminant that a response union member redeclares while a grand-base requires it: the member's model
+// would not hold what it inherits through the in-between base.
 Finding response_redeclared_discriminant(const OperationView& view) {
   if (!view.screen.redeclared_discriminant) return std::nullopt;
-  return walk_media_schema(
+  Finding finding = walk_media_schema(
       view, view.response_media, false,
       [&](const json::Value& s) { return find_redeclared_discriminant(view.document, s); },
       DocumentRefusal::kExampleMissingRequiredProperty, "");
+  if (finding) {
+    finding->fix = "let the member refer to the schema that requires the discriminant directly, with the in-between "
+                   "base's own properties in an allOf part of the member";
+  }
+  return finding;
 }
 
 // H and I: only the media types without an example of their own are walked.

@@ -289,14 +289,15 @@ std::optional<EndpointBody> array_json_body(EndpointScope& scope, const MediaTyp
     const std::string name = scope.request_name + (declares_parameters ? "BodyItem" : "Item");
     lower_inline_object_documented(scope.context, name, items);
     item_type = TypeRef::named(name);
-    // Items that admit null take None, as the response of the same schema does: a list holding None is a body
-    // the schema allows, and the annotation is what type checkers hold a call to.
-    if (departs(scope.context.departures, base::Departure::kNullableRequestItemsAnnotation) &&
-        openapi::schema_is_nullable(items)) {
-      item_type = make_optional(std::move(item_type));
-    }
   } else {
     item_type = lower_schema_type(items);
+  }
+  // Items that admit null take None, as the response of the same schema does: a list holding None is a body the
+  // schema allows, and the annotation is what type checkers hold a call to. A referenced item's type carries its
+  // own null.
+  if (departs(scope.context.departures, base::Departure::kNullableRequestItemsAnnotation) && !items.reference &&
+      openapi::schema_is_nullable(items)) {
+    item_type = make_optional(std::move(item_type));
   }
   SingleBody body;
   body.example = compact_example(scope, entry);
