@@ -466,8 +466,10 @@ components:
 @pytest.mark.parametrize("name, document", PASSED, ids=[case[0] for case in PASSED])
 def test_passes_the_raw_checks(tmp_path, name, document):
     _, done = generate(tmp_path, document)
-    # Past the raw-document refusals the loaded document is checked; no refusal id of these checks shows.
-    assert ": components/" not in done.stderr and " default " not in done.stderr, done.stderr
+    # Past the raw-document refusals the loaded document is checked; no refusal id of these checks shows (a later
+    # stage may still warn, as it does of the alias cycle).
+    said = "".join(line for line in done.stderr.splitlines(True) if not line.startswith("tolvane: warning:"))
+    assert ": components/" not in said and " default " not in said, done.stderr
 
 
 def diamond_document(levels):
