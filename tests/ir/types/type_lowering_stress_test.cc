@@ -8,17 +8,19 @@
 #include "ir/api/component_types.h"
 #include "ir/support/documents.h"
 #include "ir/types/object_model.h"
+#include "support/sanitizers.h"
 #include "tools/bench_documents.h"
 #include "tools/type_lowering_documents.h"
 
 namespace tolvane::ir {
 namespace {
 
-// Processor time of this thread, which a busy machine does not stretch. An unoptimised build gets more.
+// Processor time of this thread, which a busy machine stretches little. An unoptimised build gets more, and one
+// under the sanitizers, whose shards share the cores, more again.
 #ifdef NDEBUG
 constexpr double kBoundMs = 2000;
 #else
-constexpr double kBoundMs = 8000;
+constexpr double kBoundMs = tolvane::testing::kAddressSanitizer ? 16000 : 8000;
 #endif
 
 struct Timed {
