@@ -1,4 +1,5 @@
-// Test-support program: dump-lowered [--operations | --client | --types | --endpoints | --api] SPEC [OPTIONS]
+// Test-support program:
+//   dump-lowered [--operations | --client | --types | --endpoints | --api] [--after PASS] SPEC [OPTIONS]
 // loads SPEC as generate does (normalisation, ignored items, audiences) and prints what lowering makes of it
 // as pretty JSON whose member names are the records' field names:
 //   --operations  one object per operation: its path, method, group path, method name and name stem;
@@ -7,6 +8,8 @@
 //   --endpoints   the endpoints as endpoint lowering makes them, before the later passes of lowering (operations
 //                 split by a stream condition give both halves);
 //   --api         the whole lowered API (the default).
+// --after PASS stops lowering after the pass of that name (`ir::lowering_passes`, whose names an unknown one lists)
+// for --api and --client: the API as that pass left it.
 // OPTIONS are generate's per-generation options (--package-name, --project-name, --client-class-name,
 // --audience, --audience-strict, --vorn-strict, --extra-fields, --enum-type, --default-max-retries, --layout,
 // --output).
@@ -14,6 +17,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "ir/api/lowered_dump.h"
 #include "ir/api/method_names.h"
 #include "ir/api/lowering.h"
+#include "ir/api/lowering_passes.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
 #include "json/json_writer.h"
@@ -44,7 +49,8 @@ void write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 
 
 int usage() {
   write(stderr,
-        "usage: dump-lowered [--operations | --client | --types | --endpoints | --api] SPEC [--package-name NAME] "
+        "usage: dump-lowered [--operations | --client | --types | --endpoints | --api] [--after PASS] SPEC "
+        "[--package-name NAME] "
         "[--project-name NAME] [--client-class-name NAME] [--audience NAME]... [--audience-strict] [--vorn-strict] "
         "[--extra-fields allow|ignore|forbid] [--enum-type python-enums|literals] [--default-max-retries N] "
         "[--layout packaged|flat] [--output DIR]\n");
@@ -57,6 +63,7 @@ struct Arguments {
   View view = View::Api;
   bool view_given = false;
   bool spec_given = false;
+  std::optional<std::string> after;  // the last lowering pass to run
   settings::ResolvedSettings settings;
 };
 
@@ -102,7 +109,10 @@ bool parse_arguments(int argc, char** argv, Arguments& arguments) {
     }
     if (i + 1 >= argc) return false;
     const std::string_view value = argv[++i];
-    if (arg == "--package-name") {
+    if (arg == "--after") {
+      if (arguments.after) return false;
+      arguments.after = std::string(value);
+    } else if (arg == "--package-name") {
       arguments.settings.package_name = std::string(value);
     } else if (arg == "--project-name") {
       arguments.settings.project_name = std::string(value);
@@ -126,7 +136,20 @@ bool parse_arguments(int argc, char** argv, Arguments& arguments) {
       return false;
     }
   }
-  return arguments.spec_given;
+  const bool lowers_document = arguments.view == View::Api || arguments.view == View::Client;
+  return arguments.spec_given && (!arguments.after || lowers_document);
+}
+
+// Whether `name` names a lowering pass; when not, says so on standard error with every name there is.
+bool known_pass(std::string_view name) {
+  std::string names;
+  for (const ir::LoweringPass& pass : ir::lowering_passes()) {
+    if (pass.name == name) return true;
+    names += std::string(names.empty() ? "" : ", ") + std::string(pass.name);
+  }
+  write(stderr, "dump-lowered: no lowering pass is named \"" + std::string(name) + "\"; the passes, in order: " +
+                    names + "\n");
+  return false;
 }
 
 // Every operation of `paths` in document order, with its path and method.
@@ -187,7 +210,9 @@ json::Value client_view(const ir::LoweredApi& api) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!parse_arguments(argc, argv, arguments)) return usage();
+  if (arguments.after && !known_pass(*arguments.after)) return 2;
   const settings::ResolvedSettings& resolved = arguments.settings;
+  const std::string_view last_pass = arguments.after ? std::string_view(*arguments.after) : std::string_view();
 
   tolvane::base::Result<openapi::OpenApi> loaded = openapi::load_document(resolved.spec);
   if (!loaded) {
@@ -208,7 +233,7 @@ int main(int argc, char** argv) {
   json::Value view;
   switch (arguments.view) {
     case View::Operations: view = operations_view(document); break;
-    case View::Client: view = client_view(ir::lower_document(document, options)); break;
+    case View::Client: view = client_view(ir::lower_document(document, options, last_pass)); break;
     case View::Types: {
       json::Array definitions;
       for (const ir::TypeDefinition& definition : ir::lower_component_types(document, {}).definitions) {
@@ -221,7 +246,7 @@ int main(int argc, char** argv) {
       view = endpoints_view(document);
       break;
     case View::Api:
-      view = ir::dump_lowered_api(ir::lower_document(document, options));
+      view = ir::dump_lowered_api(ir::lower_document(document, options, last_pass));
       break;
   }
   write(stdout, json::write_pretty(view) + "\n");

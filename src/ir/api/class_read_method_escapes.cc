@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ir/api/endpoint.h"
+#include "naming/name_scope.h"
 
 namespace tolvane::ir {
 
@@ -119,9 +120,9 @@ void escape_methods_hiding_class_reads(LoweredApi& api) {
     if (writes_method(endpoint) && readable(endpoint.method_name)) groups.insert(endpoint.group_path);
   }
   for (const std::string& group : groups) {
-    std::set<std::string> taken;
+    naming::NameScope taken;
     for (const Endpoint& endpoint : api.endpoints) {
-      if (endpoint.group_path == group) taken.insert(endpoint.method_name);
+      if (endpoint.group_path == group) taken.reserve(endpoint.method_name);
     }
     // From the last method, so that each test sees what every method after it reads.
     Names read_later;
@@ -130,9 +131,7 @@ void escape_methods_hiding_class_reads(LoweredApi& api) {
       if (endpoint->group_path != group || !writes_method(*endpoint)) continue;
       const std::string given = endpoint->method_name;
       if (readable(given) && read_later.contains(given)) {
-        std::string name = given + "_";
-        while (taken.contains(name)) name += '_';
-        taken.insert(name);
+        std::string name = taken.underscored(given);
         endpoint->method_name = name;
         RenamedMethod renamed{endpoint->place, group, given, name, std::string()};
         renamed.hidden_read = true;

@@ -26,6 +26,7 @@
 #include "ir/types/type_definition.h"
 #include "ir/types/type_ref.h"
 #include "naming/identifiers.h"
+#include "naming/name_scope.h"
 #include "naming/ordering.h"
 #include "naming/status_codes.h"
 #include "openapi/query/media_types.h"
@@ -173,7 +174,7 @@ void rename_clashing_properties(Endpoint& endpoint) {
 // in the order the signature lists them. Each value is still sent under its own name in its own place. A clash
 // with the method's own arguments (`self`, `request`, `request_options`) is left to its refusal.
 void name_arguments_apart(Endpoint& endpoint) {
-  std::set<std::string, std::less<>> taken{"self", "request_options"};
+  std::set<std::string, std::less<>> own{"self", "request_options"};
   std::vector<BodyProperty>* properties = nullptr;
   if (endpoint.body) {
     if (auto* inline_body = std::get_if<InlineBody>(&*endpoint.body)) {
@@ -181,17 +182,17 @@ void name_arguments_apart(Endpoint& endpoint) {
     } else if (auto* form = std::get_if<FormBody>(&*endpoint.body)) {
       properties = &form->properties;
     } else {
-      taken.insert("request");
+      own.insert("request");
     }
   }
-  const std::set<std::string, std::less<>> own = taken;
+  naming::NameScope taken(own);
   const auto apart = [&](std::string& name) {
     if (own.contains(name)) return;
-    if (taken.contains(name)) {
-      while (taken.contains(name)) name += '_';
+    if (taken.taken(name)) {
+      name = taken.underscored(name);
       endpoint.arguments_named_apart.push_back(name);
     }
-    taken.insert(name);
+    taken.reserve(name);
   };
   // A placeholder that no parameter declares (`/search?query={query}`), named by a query parameter, is left to
   // its refusal: the query parameter's value would replace the pair written into the path, and the placeholder's
@@ -212,14 +213,15 @@ void name_arguments_apart(Endpoint& endpoint) {
     for (const BodyProperty& property : *properties) wires.insert(property.wire_name);
     for (BodyProperty& property : *properties) {
       std::string& name = property.python_name;
-      const auto others = [&] { return name != property.wire_name && wires.contains(name); };
-      if (own.contains(name) || !others()) {
+      const auto others = [&](std::string_view candidate) {
+        return candidate != property.wire_name && wires.contains(candidate);
+      };
+      if (own.contains(name) || !others(name)) {
         apart(name);
         continue;
       }
-      while (taken.contains(name) || others()) name += '_';
+      name = taken.underscored(name, others);
       endpoint.arguments_named_apart.push_back(name);
-      taken.insert(name);
     }
   }
   for (HeaderParameter& parameter : endpoint.idempotency_headers) apart(parameter.python_name);

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "naming/name_scope.h"
+
 namespace tolvane::ir {
 
 namespace {
@@ -67,12 +69,16 @@ void name_apart(std::vector<ModelField>& fields, const ModelField* extra, bool n
   for (const ModelField& field : fields) wires.insert(field.wire_name);
   if (extra != nullptr) wires.insert(extra->wire_name);
   // Whether `name` is left to another field: the wire name of another field.
-  const auto others = [&](const ModelField& field, const std::string& name) {
-    return name != field.wire_name && wires.contains(name);
+  const auto others = [&](const ModelField& field, std::string_view name) {
+    return name != field.wire_name && wires.contains(std::string(name));
   };
-  // Python name -> the index of its field, or none for `extra`.
+  // Python name -> the index of its field, or none for `extra`; the same names as a scope to name apart from.
   std::map<std::string, std::optional<std::size_t>, std::less<>> by_python;
-  if (extra != nullptr) by_python.emplace(extra->python_name, std::nullopt);
+  naming::NameScope taken;
+  if (extra != nullptr) {
+    by_python.emplace(extra->python_name, std::nullopt);
+    taken.reserve(extra->python_name);
+  }
   std::vector<ModelField> kept;
   kept.reserve(fields.size());
   for (ModelField& field : fields) {
@@ -81,10 +87,12 @@ void name_apart(std::vector<ModelField>& fields, const ModelField* extra, bool n
     if (earlier != nullptr && earlier->wire_name == field.wire_name) {
       if (found->second && merged_into(kept[*found->second], field, narrowed)) continue;
     } else if (earlier != nullptr || others(field, field.python_name)) {
-      while (by_python.contains(field.python_name) || others(field, field.python_name)) field.python_name += '_';
+      field.python_name =
+          taken.underscored(field.python_name, [&](std::string_view name) { return others(field, name); });
       field.named_apart = true;
     }
     by_python.emplace(field.python_name, kept.size());
+    taken.reserve(field.python_name);
     kept.push_back(std::move(field));
   }
   fields = std::move(kept);
@@ -101,27 +109,26 @@ void name_apart_from_inherited(std::vector<ModelField>& fields, const ModelField
                                const InheritedNames& inherited, const WireNames* wires_below) {
   if (inherited.empty() && wires_below == nullptr) return;
   WireNames wires;
-  std::set<std::string, std::less<>> taken;
+  naming::NameScope taken;
   for (const auto& [python_name, wire_name] : inherited) wires.insert(wire_name);
   if (extra != nullptr) {
     wires.insert(extra->wire_name);
-    taken.insert(extra->python_name);
+    taken.reserve(extra->python_name);
   }
   for (const ModelField& field : fields) {
     wires.insert(field.wire_name);
-    taken.insert(field.python_name);
+    taken.reserve(field.python_name);
   }
-  const auto others = [&](const ModelField& field, const std::string& name) {
+  const auto others = [&](const ModelField& field, std::string_view name) {
     return name != field.wire_name && (wires.contains(name) || (wires_below != nullptr && wires_below->contains(name)));
   };
   for (ModelField& field : fields) {
     const auto found = inherited.find(field.python_name);
     const bool hides = found != inherited.end() && found->second != field.wire_name;
     if (!hides && !others(field, field.python_name)) continue;
-    std::string name = field.python_name;
-    while (taken.contains(name) || inherited.contains(name) || others(field, name)) name += '_';
-    taken.insert(name);
-    field.python_name = std::move(name);
+    // The field's own name is taken, so it takes at least one underscore.
+    field.python_name = taken.underscored(
+        field.python_name, [&](std::string_view name) { return inherited.contains(name) || others(field, name); });
     field.named_apart = true;
   }
 }
@@ -297,8 +304,8 @@ void name_bases_apart(const Models& models, const std::vector<Model*>& all) {
       const bool hidden = earlier != found_first.end() && earlier->second != field.wire_name;
       const bool crossing = field.python_name != field.wire_name && wires.contains(field.python_name);
       if (hidden || crossing) {
-        const std::set<std::string, std::less<>> taken = names_of_classes_holding(models, all, *declared.owner);
-        while (taken.contains(field.python_name)) field.python_name += '_';
+        naming::NameScope taken(names_of_classes_holding(models, all, *declared.owner));
+        field.python_name = taken.underscored(field.python_name);
         field.named_apart = true;
       }
       found_first.try_emplace(field.python_name, field.wire_name);

@@ -1,5 +1,4 @@
 // API lowering as the generation pipeline calls it: the options of one lowering and the lowered API.
-#include "ir/api/lone_variant_discriminants.h"
 #include "ir/api/lowering.h"
 
 #include <algorithm>
@@ -12,38 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "ir/api/body_flattening.h"
-#include "ir/api/client_auth_rules.h"
-#include "ir/api/client_headers.h"
-#include "ir/api/client_variables.h"
 #include "ir/api/component_types.h"
 #include "ir/api/discriminators_leading_nowhere.h"
-#include "ir/api/endpoint_lowering.h"
 #include "ir/api/endpoint_variants.h"
-#include "ir/api/environments_rules.h"
-#include "ir/api/error_body_reconciliation.h"
-#include "ir/api/error_body_types.h"
-#include "ir/api/error_union.h"
-#include "ir/api/event_union_discriminants.h"
-#include "ir/api/field_names_apart.h"
-#include "ir/api/grouped_types.h"
-#include "ir/api/hidden_name_escapes.h"
-#include "ir/api/lowering_work.h"
-#include "ir/api/class_read_method_escapes.h"
-#include "ir/api/method_names_apart.h"
-#include "ir/api/model_bases.h"
+#include "ir/api/lowering_passes.h"
 #include "ir/api/naming_extensions_set_aside.h"
-#include "ir/api/operation_security.h"
-#include "ir/api/required_nullable_arguments.h"
-#include "ir/api/scope_enum.h"
-#include "ir/api/shared_discriminant_variants.h"
-#include "ir/api/subclient_names_apart.h"
-#include "ir/api/subclients.h"
-#include "ir/api/union_member_order.h"
-#include "ir/api/variant_field_types.h"
-#include "ir/api/webhook_payloads.h"
 #include "ir/types/lowering_state.h"
-#include "ir/types/type_definition.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/name_words.h"
@@ -276,104 +249,30 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
 
 namespace {
 
-// The lowering after the component types, from the state that `lower_component_types` gave for the document.
+// The lowering after the component types, from the state that `lower_component_types` gave for the document,
+// through the pass named `last` (every pass when empty).
 LoweredApi lower_after_component_types(const openapi::OpenApi& document, const LoweringOptions& options,
-                                       LoweringState component_types, SharedEndpoints* shared = nullptr) {
-  // Component types (with the discriminant scans before them), webhook payloads and the scope enum make the
-  // root definitions; of repeated names the last stays.
-  LoweringWork work(std::move(component_types));
-  std::vector<TypeDefinition>& root = work.types.definitions;
-  const std::vector<PayloadNamespace> payloads = lower_webhook_payloads(document, work.types);
-  if (std::optional<Enum> scopes = scope_enum(document)) root.emplace_back(std::move(*scopes));
-  std::vector<std::string> replaced_type_names = dedupe_definitions_last_wins(root);
-
-  LoweredApi api;
-  api.replaced_type_names = std::move(replaced_type_names);
-  api.component_schema_keys.reserve(document.components.schemas.size());
-  for (const auto& [key, schema] : document.components.schemas) api.component_schema_keys.push_back(key);
-  api.client_headers = collect_client_headers(document, options.departures).headers;
-
-  {
-    EndpointLoweringInputs inputs =
-        endpoint_lowering_inputs(document, root, options.departures, [](const json::Value& value, bool int64) {
-          return ExampleLiteral::of_python(value, int64);
-        });
-    inputs.merge_memo = work.types.merge_memo;
-    LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared, !options.departures.vorn_strict);
-    work.endpoints = std::move(lowered.endpoints);
-    api.replaced_endpoints = std::move(lowered.replaced);
-  }
-  api.replaced_operation_type_names = dedupe_namespaced_types(work.namespaced);
-
-  reconcile_error_bodies(document, work.endpoints);
-  api.errors = error_union(work.endpoints);
-  flatten_request_bodies(document, work);
-  lower_error_bodies(document, api.errors, work.types);
-
-  api.options = options;
-  api.environments = build_environments(document, options.client_class_name, options.departures);
-  move_grouped_types(document, payloads, root, work.namespaced);
-  retarget_unwritten_variant_field_types(root, work.namespaced);
-  merge_variants_of_one_value(root, work.namespaced);
-
-  for (Endpoint& endpoint : work.endpoints) {
-    if (options.layout == settings::Layout::Flat) {
-      endpoint.pagination_dropped = endpoint.pagination.has_value();
-      endpoint.pagination.reset();
-    }
-    if (options.enum_type == settings::EnumType::Literals) {
-      for (HeaderParameter& parameter : endpoint.header_parameters) parameter.is_enum = false;
-    }
-    if (departs(options.departures, base::Departure::kRequiredNullableArgument)) {
-      mark_required_nullable_arguments(endpoint);
-    }
-  }
-
-  api.subclient_paths = subclient_paths(document);
-  api.subclient_titles = subclient_titles(document);
-  api.auth = lower_client_auth(document);
-  api.client_variables = collect_client_variables(document);
-
-  if (document.date_scalars) api.date_scalars = *document.date_scalars;
-  api.type_definitions = std::move(root);
-  api.namespaced_types = std::move(work.namespaced);
-  api.unexported_type_names = std::move(work.unexported_type_names);
-  api.endpoints = std::move(work.endpoints);
-  if (departs(options.departures, base::Departure::kOperationSecurityCredentials)) {
-    lower_operation_security(document, api);
-  }
-  // The lists grew by doubling; a large API's lists would keep up to as much room again through emission.
-  api.type_definitions.shrink_to_fit();
-  api.namespaced_types.shrink_to_fit();
-  api.endpoints.shrink_to_fit();
-  if (departs(options.departures, base::Departure::kSubclientNamedApart)) name_subclients_apart(api);
-  // After the sub-clients took their final names, which the methods are named apart from.
-  if (!options.departures.vorn_strict) api.renamed_methods = name_methods_apart(api.endpoints, api.subclient_paths);
-  if (departs(options.departures, base::Departure::kMethodsNamedApartFromClassReads)) {
-    escape_methods_hiding_class_reads(api);
-  }
-  settle_model_bases(api);
-  // Before the escapes: a discriminant without a default binds no name that a field could read.
-  require_lone_variant_discriminants(api);
-  keep_event_union_discriminators(api);
-  escape_hiding_names(api);
-  if (departs(options.departures, base::Departure::kFieldsNamedApart)) name_fields_apart(api);
-  order_enums_before_lenient_members(api);
-  return api;
+                                       LoweringState component_types, SharedEndpoints* shared = nullptr,
+                                       std::string_view last = {}) {
+  ApiLowering lowering(document, options, std::move(component_types), shared);
+  return run_lowering_passes(lowering, last);
 }
 
 }  // namespace
 
-LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options) {
+LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options,
+                          std::string_view last_pass) {
   if (departs(options.departures, base::Departure::kDiscriminatorMappingNowhere) &&
       !discriminators_leading_nowhere(document).empty()) {
     openapi::OpenApi read = document;
     const DiscriminatorsSetAside unread_discriminators(read);
     const openapi::RefChainMemoScope nullable_chains(read.components.schemas);
-    return lower_after_component_types(read, options, lower_component_types(read, options.departures));
+    return lower_after_component_types(read, options, lower_component_types(read, options.departures), nullptr,
+                                       last_pass);
   }
   const openapi::RefChainMemoScope nullable_chains(document.components.schemas);
-  return lower_after_component_types(document, options, lower_component_types(document, options.departures));
+  return lower_after_component_types(document, options, lower_component_types(document, options.departures),
+                                     nullptr, last_pass);
 }
 
 LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringOptions& options) {

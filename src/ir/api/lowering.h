@@ -50,8 +50,9 @@ struct TitleNameChange {
 // leading "_" (a title starting with a digit) without it; a client class starting with a digit with "_" before.
 std::vector<TitleNameChange> title_name_changes(std::string_view title);
 
-// Cannot fail.
-LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options);
+// Cannot fail. With `last_pass`, the name of one of `lowering_passes()`, the API as it stands after that pass.
+LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options,
+                          std::string_view last_pass = {});
 
 struct LoweredApis {
   LoweredApi api;

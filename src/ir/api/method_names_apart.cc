@@ -13,6 +13,7 @@
 
 #include "ir/api/call_path.h"
 #include "ir/api/endpoint.h"
+#include "naming/name_scope.h"
 
 namespace tolvane::ir {
 
@@ -51,9 +52,10 @@ bool bound_by_the_client(const std::set<GroupName>& subclients, const GroupName&
 std::vector<RenamedMethod> name_methods_apart(std::vector<Endpoint>& endpoints,
                                               const std::vector<std::string>& subclient_paths) {
   const std::set<GroupName> subclients = subclient_names(subclient_paths);
-  std::set<GroupName> taken = subclients;
-  for (const Endpoint& endpoint : endpoints) taken.emplace(endpoint.group_path, endpoint.method_name);
-  const auto unusable = [&](const GroupName& key) { return taken.contains(key) || bound_by_the_client(subclients, key); };
+  // The names each client (by group path) holds: its sub-clients' and its methods'.
+  std::map<std::string, naming::NameScope> scopes;
+  for (const auto& [group, name] : subclients) scopes[group].reserve(name);
+  for (const Endpoint& endpoint : endpoints) scopes[endpoint.group_path].reserve(endpoint.method_name);
   // The operation ("{METHOD} {path}") whose method holds each name so far.
   std::map<GroupName, std::string> holders;
   std::vector<RenamedMethod> renamed;
@@ -68,17 +70,14 @@ std::vector<RenamedMethod> name_methods_apart(std::vector<Endpoint>& endpoints,
       holders.emplace(std::move(key), operation);
       continue;
     }
-    std::string name;
-    for (std::size_t n = 2;; ++n) {
-      name = endpoint.method_name + "_" + std::to_string(n);
-      if (!unusable({endpoint.group_path, name})) break;
-    }
+    std::string name = scopes[endpoint.group_path].numbered(endpoint.method_name, [&](std::string_view fresh) {
+      return bound_by_the_client(subclients, {endpoint.group_path, std::string(fresh)});
+    });
     RenamedMethod rename{endpoint.place, endpoint.group_path, endpoint.method_name, name,
                          holder == holders.end() ? std::string() : holder->second};
     rename.client_own = holder == holders.end() && !under_subclient;
     renamed.push_back(std::move(rename));
     endpoint.method_name = name;
-    taken.emplace(endpoint.group_path, name);
     holders.emplace(GroupName{endpoint.group_path, name}, operation);
   }
   return renamed;

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ir/api/lowering_passes.h"
 #include "platform/process.h"
 #include "support/corpus.h"
 
@@ -103,11 +105,38 @@ TEST(DumpLowered, ErrorsAndUsage) {
 
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {}, {"--client", "--api", spec}, {spec, spec}, {spec, "--layout", "tree"}, {spec, "--package-name"},
-           {spec, "--default-max-retries", "-1"}, {spec, "--unknown"}}) {
+           {spec, "--default-max-retries", "-1"}, {spec, "--unknown"}, {"--types", "--after", "scope_enum", spec},
+           {"--after", "scope_enum", "--after", "scope_enum", spec}, {spec, "--after"}}) {
     const platform::ProcessOutput usage = dump_lowered(args);
     EXPECT_EQ(usage.status.code(), 2);
     EXPECT_TRUE(usage.stderr_bytes.starts_with("usage: dump-lowered")) << usage.stderr_bytes;
   }
+}
+
+TEST(DumpLowered, AfterAPassShowsTheApiAsThatPassLeftIt) {
+  const std::string spec = (kFixtures / "lowering/openapi.yaml").string();
+  const std::string_view last = ir::lowering_passes().back().name;
+  for (const char* view : {"--api", "--client"}) {
+    const platform::ProcessOutput whole = dump_lowered({view, spec});
+    const platform::ProcessOutput after_last = dump_lowered({view, "--after", std::string(last), spec});
+    EXPECT_TRUE(after_last.status.success()) << view << ": " << after_last.stderr_bytes;
+    EXPECT_EQ(after_last.stdout_bytes, whole.stdout_bytes) << view;
+  }
+  // Before the endpoints are lowered, the API holds none.
+  const platform::ProcessOutput early = dump_lowered({"--after", "collect_client_headers", spec});
+  EXPECT_TRUE(early.status.success()) << early.stderr_bytes;
+  EXPECT_NE(early.stdout_bytes.find("\"endpoints\": []"), std::string::npos) << early.stdout_bytes;
+  EXPECT_EQ(dump_lowered({"--api", spec}).stdout_bytes.find("\"endpoints\": []"), std::string::npos);
+
+  const platform::ProcessOutput unknown = dump_lowered({"--after", "flatten", spec});
+  EXPECT_EQ(unknown.status.code(), 2);
+  EXPECT_EQ(unknown.stdout_bytes, "");
+  std::string names;
+  for (const ir::LoweringPass& pass : ir::lowering_passes()) {
+    names += std::string(names.empty() ? "" : ", ") + std::string(pass.name);
+  }
+  EXPECT_EQ(unknown.stderr_bytes,
+            "dump-lowered: no lowering pass is named \"flatten\"; the passes, in order: " + names + "\n");
 }
 
 TEST(DumpLowered, EveryCorpusDocumentLowersTwiceToTheSameBytes) {
