@@ -14,6 +14,14 @@ namespace tolvane::document_refusals {
 
 namespace {
 
+bool has_live_operation(const json::Value& item) {
+  for (const std::string_view key : kMethodKeys) {
+    const json::Value* operation = raw_member(item, key);
+    if (operation != nullptr && !is_marked_ignored(*operation)) return true;
+  }
+  return false;
+}
+
 bool is_allowed_path_key(std::string_view key) {
   return key.starts_with('/') || (key.size() >= 2 && key.starts_with("x-"));
 }
@@ -26,14 +34,23 @@ const json::Value& parameter_target(const json::Value& tree, const json::Value& 
   return target != nullptr ? *target : parameter;
 }
 
+// A path item that holds no operation to write is never read, whatever its key.
+class PathKeyCheck : public RawVisitor {
+ public:
+  RawPart parts() const override { return RawPart::PathItem; }
+  Refused path_item(const json::Value& item, const RawOperationSite& site, const RawPlace& at) override {
+    if (site.section != "paths" || is_allowed_path_key(site.path_key) || !has_live_operation(item)) {
+      return std::nullopt;
+    }
+    return RefusalFinding(DocumentRefusal::kPathWithoutLeadingSlash, at.text());
+  }
+};
+
 }  // namespace
 
 Refused check_path_leading_slash(const json::Value& tree) {
-  // A path item that holds no operation to write is never read, whatever its key.
-  return walk_live_operations(tree, [](const json::Value&, const RawOperationSite& site) -> Refused {
-    if (is_allowed_path_key(site.path_key)) return std::nullopt;
-    return RefusalFinding(DocumentRefusal::kPathWithoutLeadingSlash, "paths/" + std::string(site.path_key));
-  });
+  PathKeyCheck check;
+  return walk_raw_document(tree, check);
 }
 
 Refused check_path_parameters_referenced(const json::Value& tree) {

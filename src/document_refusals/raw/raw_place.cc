@@ -17,7 +17,7 @@ std::vector<std::string> RawPlace::steps() const {
 
 void RawPlace::append_text(std::string& out) const {
   if (parent_ == nullptr) {
-    out.append(start_);
+    out.append(piece_);
     return;
   }
   parent_->append_text(out);
@@ -25,14 +25,14 @@ void RawPlace::append_text(std::string& out) const {
   if (index_ != kNoIndex) {
     out += std::to_string(index_);
   } else {
-    out.append(key_);
+    out.append(piece_);
   }
 }
 
 void RawPlace::append_steps(std::vector<std::string>& out) const {
   if (parent_ == nullptr) return;
   parent_->append_steps(out);
-  out.push_back(index_ != kNoIndex ? std::to_string(index_) : std::string(key_));
+  out.push_back(index_ != kNoIndex ? std::to_string(index_) : std::string(piece_));
 }
 
 }  // namespace tolvane::document_refusals

@@ -13,9 +13,9 @@ namespace tolvane::document_refusals {
 class RawPlace {
  public:
   // The start of a walk, with the text its places begin with ("" for the document root).
-  explicit RawPlace(std::string_view start) : start_(start) {}
+  explicit RawPlace(std::string_view start) : piece_(start) {}
   // The member `key` of the value at `parent`; the key must outlive this place.
-  RawPlace(const RawPlace& parent, std::string_view key) : parent_(&parent), key_(key) {}
+  RawPlace(const RawPlace& parent, std::string_view key) : parent_(&parent), piece_(key) {}
   // The item `index` of the list at `parent`.
   RawPlace(const RawPlace& parent, std::size_t index) : parent_(&parent), index_(index) {}
 
@@ -27,7 +27,7 @@ class RawPlace {
   // The steps after the start, indexes in decimal: what value_position follows in the document's text.
   std::vector<std::string> steps() const;
   // True at the start of a walk that began at the document root.
-  bool is_root() const { return parent_ == nullptr && start_.empty(); }
+  bool is_root() const { return parent_ == nullptr && piece_.empty(); }
 
  private:
   static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
@@ -36,8 +36,7 @@ class RawPlace {
   void append_steps(std::vector<std::string>& out) const;
 
   const RawPlace* parent_ = nullptr;
-  std::string_view start_;        // at the start only
-  std::string_view key_;          // a member's key
+  std::string_view piece_;        // the start's text, or a member's key
   std::size_t index_ = kNoIndex;  // a list item's index, in place of a key
 };
 

@@ -41,6 +41,10 @@ class RawWalk {
     return (static_cast<std::uint16_t>(parts_) &
             ~static_cast<std::uint16_t>(RawPart::ComponentSection | RawPart::SecurityScheme)) != 0;
   }
+  // Whether anything at or below a path item's operations is asked for.
+  bool wants_operations() const {
+    return wants(RawPart::Operation) || wants(RawPart::Server) || wants_parameter_parts();
+  }
   bool wants_parameter_parts() const { return wants(RawPart::Parameter) || wants_content(); }
   bool wants_content() const { return wants(RawPart::MediaType) || wants(RawPart::Schema); }
 
@@ -76,7 +80,9 @@ class RawWalk {
       site.method = method;
       return this->operation(*operation, site, RawPlace(at, method));
     };
-    if (visitor_.method_order() == MethodOrder::Read) {
+    if (!wants_operations()) {
+      // Nothing below the item is asked for.
+    } else if (visitor_.method_order() == MethodOrder::Read) {
       for (const std::string_view method : kReadMethods) TOLVANE_RETURN_REFUSAL(visit(method));
     } else {
       for (const std::string_view method : kMethodKeys) TOLVANE_RETURN_REFUSAL(visit(method));
