@@ -35,12 +35,8 @@ class RawWalk {
   RawPart parts_;
 
   bool wants(RawPart part) const { return has_part(parts_, part); }
-  // Whether anything below `paths` and `webhooks` is asked for: all but the component sections and security
-  // schemes lie there.
-  bool wants_path_items() const {
-    return (static_cast<std::uint16_t>(parts_) &
-            ~static_cast<std::uint16_t>(RawPart::ComponentSection | RawPart::SecurityScheme)) != 0;
-  }
+  // Whether anything in `paths` and `webhooks` is asked for.
+  bool wants_path_items() const { return wants(RawPart::PathItem) || wants_operations(); }
   // Whether anything at or below a path item's operations is asked for.
   bool wants_operations() const {
     return wants(RawPart::Operation) || wants(RawPart::Server) || wants_parameter_parts();
