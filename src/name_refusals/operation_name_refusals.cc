@@ -16,7 +16,7 @@
 #include "base/join.h"
 #include "base/text_display.h"
 #include "document_refusals/raw/document_value.h"
-#include "document_refusals/raw/raw_operations.h"
+#include "document_refusals/raw/raw_members.h"
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "name_refusals/inlined_body_reference.h"

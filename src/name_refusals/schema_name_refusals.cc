@@ -12,7 +12,7 @@
 
 #include "base/text_display.h"
 #include "document_refusals/raw/declared_type_name.h"
-#include "document_refusals/raw/raw_operations.h"
+#include "document_refusals/raw/raw_members.h"
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/raw/schema_members.h"
 #include "document_refusals/shared/refusal_messages.h"

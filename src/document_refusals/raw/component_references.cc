@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "document_refusals/raw/raw_operations.h"
+#include "document_refusals/raw/raw_members.h"
 #include "document_refusals/raw/raw_tree.h"
+#include "document_refusals/raw/raw_walker.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/json_pointer.h"
 
@@ -46,31 +47,6 @@ std::optional<std::string_view> component_kind(std::string_view location) {
   }
   return kind;
 }
-
-// The place of the node under test: its text ("paths/~1pets/get/responses/200") is built only where a reference
-// is tested, since most nodes hold none.
-struct Location {
-  static constexpr std::size_t kKey = static_cast<std::size_t>(-1);
-  struct Step {
-    std::string_view key;
-    std::size_t index;  // kKey for a member's key
-  };
-  std::string root;
-  std::vector<Step> steps;
-
-  std::string text() const {
-    std::string out = root;
-    for (const Step& step : steps) {
-      out += '/';
-      if (step.index == kKey) {
-        out += step.key;
-      } else {
-        out += std::to_string(step.index);
-      }
-    }
-    return out;
-  }
-};
 
 struct ReferenceCheck {
   const json::Value& tree;
@@ -109,8 +85,7 @@ struct ReferenceCheck {
     const std::optional<std::vector<std::string>> tokens = json::local_reference_tokens(reference);
     if (!tokens || tokens->size() < 4 || (*tokens)[0] != "paths") return false;
     const std::vector<std::string>& t = *tokens;
-    const bool method = t[2] == "get" || t[2] == "put" || t[2] == "post" || t[2] == "delete" || t[2] == "patch" ||
-                        t[2] == "head";
+    const bool method = is_read_method(t[2]);
     if (kind == "responses") return t.size() == 5 && method && t[3] == "responses";
     if (kind == "parameters") {
       return (t.size() == 4 && t[2] == "parameters") || (t.size() == 5 && method && t[3] == "parameters");
@@ -156,7 +131,7 @@ struct ReferenceCheck {
     return std::nullopt;
   }
 
-  Refused test_examples(const json::Value& examples, const Location& location) const {
+  Refused test_examples(const json::Value& examples, const RawPlace& at) const {
     if (!examples.is_object()) return std::nullopt;
     constexpr std::string_view kPrefix = "#/components/examples/";
     for (const auto& [name, entry] : examples.as_object()) {
@@ -164,26 +139,22 @@ struct ReferenceCheck {
       if (reference == nullptr || !reference->starts_with(kPrefix)) continue;
       const bool nested = reference->find('/', kPrefix.size()) != std::string::npos;
       if (nested || !resolves(*reference)) {
-        return refuse(DocumentRefusal::kUndefinedComponentReference, location.text() + "/examples/" + name,
-                      *reference);
+        return refuse(DocumentRefusal::kUndefinedComponentReference,
+                      RawPlace(RawPlace(at, "examples"), name).text(), *reference);
       }
     }
     return std::nullopt;
   }
 
-  Refused walk(const json::Value& node, Location& location) const {
+  Refused walk(const json::Value& node, const RawPlace& at) const {
     if (node.is_array()) {
       const json::Array& items = node.as_array();
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        location.steps.push_back({{}, i});
-        TOLVANE_RETURN_REFUSAL(walk(items[i], location));
-        location.steps.pop_back();
-      }
+      for (std::size_t i = 0; i < items.size(); ++i) TOLVANE_RETURN_REFUSAL(walk(items[i], RawPlace(at, i)));
       return std::nullopt;
     }
     if (!node.is_object() || is_marked_ignored(node)) return std::nullopt;
     if (const std::string* reference = text_member(node, "$ref")) {
-      TOLVANE_RETURN_REFUSAL(test_reference(*reference, location.text()));
+      TOLVANE_RETURN_REFUSAL(test_reference(*reference, at.text()));
     }
     for (const auto& [key, value] : node.as_object()) {
       if (key.size() >= 2 && key.starts_with("x-")) continue;
@@ -191,15 +162,45 @@ struct ReferenceCheck {
       for (const std::string_view name : kSkippedMembers) skipped = skipped || key == name;
       if (skipped) continue;
       if (key == "examples") {
-        TOLVANE_RETURN_REFUSAL(test_examples(value, location));
+        TOLVANE_RETURN_REFUSAL(test_examples(value, at));
         continue;
       }
-      location.steps.push_back({key, Location::kKey});
-      TOLVANE_RETURN_REFUSAL(walk(value, location));
-      location.steps.pop_back();
+      TOLVANE_RETURN_REFUSAL(walk(value, RawPlace(at, key)));
     }
     return std::nullopt;
   }
+};
+
+// The references of the component sections that hold them outside schemas.
+class SectionReferences : public RawVisitor {
+ public:
+  explicit SectionReferences(const ReferenceCheck& check) : check_(check) {}
+  RawPart parts() const override { return RawPart::ComponentSection; }
+  Refused component_section(const json::Value& section, std::string_view kind, const RawPlace& at) override {
+    if (kind != "securitySchemes" && kind != "requestBodies" && kind != "headers") return std::nullopt;
+    return check_.walk(section, at);
+  }
+
+ private:
+  const ReferenceCheck& check_;
+};
+
+// The references of each operation of `paths` (every method), then of its path item's own parameters.
+class PathItemReferences : public RawVisitor {
+ public:
+  explicit PathItemReferences(const ReferenceCheck& check) : check_(check) {}
+  RawPart parts() const override { return RawPart::Operation | RawPart::PathItem; }
+  Refused operation(const json::Value& operation, const RawOperationSite& site, const RawPlace& at) override {
+    return site.section == "paths" ? check_.walk(operation, at) : std::nullopt;
+  }
+  Refused path_item(const json::Value& item, const RawOperationSite& site, const RawPlace& at) override {
+    const json::Value* parameters = raw_member(item, "parameters");
+    if (site.section != "paths" || parameters == nullptr) return std::nullopt;
+    return check_.walk(*parameters, RawPlace(at, "parameters"));
+  }
+
+ private:
+  const ReferenceCheck& check_;
 };
 
 }  // namespace
@@ -211,37 +212,21 @@ bool is_outside_component_kind(std::string_view reference, std::string_view kind
 
 Refused check_component_refs(const json::Value& node, const json::Value& tree, const fs::path& spec,
                              std::string_view location, const base::DepartureOptions& departures) {
-  Location at{.root = std::string(location), .steps = {}};
-  return ReferenceCheck{tree, spec, departures}.walk(node, at);
+  return ReferenceCheck{tree, spec, departures}.walk(node, RawPlace(location));
 }
 
 Refused check_component_sections(const json::Value& tree, const fs::path& spec,
                                  const base::DepartureOptions& departures) {
-  const json::Value* components = raw_member(tree, "components");
-  if (components == nullptr) return std::nullopt;
-  for (const std::string_view section : {"securitySchemes", "requestBodies", "headers"}) {
-    const json::Value* value = raw_member(*components, section);
-    if (value == nullptr) continue;
-    TOLVANE_RETURN_REFUSAL(check_component_refs(*value, tree, spec, "components/" + std::string(section), departures));
-  }
-  return std::nullopt;
+  const ReferenceCheck check{tree, spec, departures};
+  SectionReferences visitor(check);
+  return walk_raw_document(tree, visitor);
 }
 
 Refused check_path_item_references(const json::Value& tree, const fs::path& spec,
                                    const base::DepartureOptions& departures) {
-  const json::Object* paths = object_member(tree, "paths");
-  if (paths == nullptr) return std::nullopt;
-  for (const auto& [key, item] : *paths) {
-    if (!item.is_object()) continue;
-    auto check_member = [&](std::string_view member) -> Refused {
-      const json::Value* value = raw_member(item, member);
-      if (value == nullptr) return std::nullopt;
-      return check_component_refs(*value, tree, spec, "paths/" + key + "/" + std::string(member), departures);
-    };
-    for (const std::string_view method : kRawOperationKeys) TOLVANE_RETURN_REFUSAL(check_member(method));
-    TOLVANE_RETURN_REFUSAL(check_member("parameters"));
-  }
-  return std::nullopt;
+  const ReferenceCheck check{tree, spec, departures};
+  PathItemReferences visitor(check);
+  return walk_raw_document(tree, visitor);
 }
 
 }  // namespace tolvane::document_refusals

@@ -13,6 +13,7 @@
 #include "document_refusals/raw/raw_schema_walkers.h"
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/raw/raw_values.h"
+#include "document_refusals/raw/raw_walker.h"
 #include "document_refusals/raw/schema_members.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/json_pointer.h"
@@ -305,19 +306,14 @@ Refused check_missing_discriminant_property(const json::Value& document,
   const bool schema_test_may_find = any_object_in(document, [&](const json::Value& schema) {
     return SchemaMembers(schema.as_object()).discriminator != nullptr && has_unresolvable_mapping(document, schema);
   });
-  for (const auto& [path_key, item] : *paths) {
-    if (!item.is_object()) continue;
-    for (const std::string_view method : kRawOperationKeys) {
-      const json::Value* operation = member(item, method);
-      if (operation == nullptr || is_marked_ignored(*operation)) continue;
-      const std::string label = operation_label(method, path_key);
-      if (auto found = check_operation(document, *operation, label, schema_test_may_find, unread)) {
-        return RefusalFinding(DocumentRefusal::kMissingDiscriminantProperty, std::move(found->evidence),
-                              std::move(found->fix));
-      }
+  return walk_live_operations(document, [&](const json::Value& operation, const RawOperationSite& site) -> Refused {
+    const std::string label = operation_label(site.method, site.path_key);
+    if (auto found = check_operation(document, operation, label, schema_test_may_find, unread)) {
+      return RefusalFinding(DocumentRefusal::kMissingDiscriminantProperty, std::move(found->evidence),
+                            std::move(found->fix));
     }
-  }
-  return std::nullopt;
+    return std::nullopt;
+  });
 }
 
 }  // namespace tolvane::document_refusals

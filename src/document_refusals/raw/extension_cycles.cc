@@ -1,7 +1,8 @@
 // The extension cycle check of the raw document.
 #include "document_refusals/raw/extension_cycles.h"
 
-#include "document_refusals/raw/raw_operations.h"
+#include "document_refusals/raw/raw_members.h"
+#include "document_refusals/raw/raw_place.h"
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/json_pointer.h"
@@ -21,29 +22,7 @@ bool over_budget(ReferenceWalkState& state) {
   return state.exhausted;
 }
 
-// A place of the walk, linked to its parent on the stack of the walk: its text is built only for a finding.
-struct Where {
-  static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
-  const Where* parent;            // none at the start of the walk
-  std::string_view piece;         // at the start: the location given
-  std::size_t index = kNoIndex;   // an array item's index, in place of a piece
-  bool always_joined = false;     // "/" before the piece even after an empty text
-};
-
-// The parent's text, then the piece; "/" between them unless the parent's text is empty.
-std::string place_text(const Where& where) {
-  if (where.parent == nullptr) return std::string(where.piece);
-  std::string out = place_text(*where.parent);
-  if (!out.empty() || where.always_joined) out += '/';
-  if (where.index != Where::kNoIndex) {
-    out += std::to_string(where.index);
-  } else {
-    out += where.piece;
-  }
-  return out;
-}
-
-std::optional<std::string> find_cycle(const json::Value& node, const json::Value& tree, const Where& location,
+std::optional<std::string> find_cycle(const json::Value& node, const json::Value& tree, const RawPlace& location,
                                       ReferenceWalkState& state, bool in_property_schema);
 
 bool extension_value_reaches_cycle(const json::Value& value, const json::Value& tree, ReferenceWalkState& state) {
@@ -60,7 +39,7 @@ bool extension_value_reaches_cycle(const json::Value& value, const json::Value& 
     if (state.in_progress.contains(*reference)) return true;
     state.in_progress.insert(*reference);
     const json::Value* target = json::follow_local_reference(tree, *reference);
-    const bool cycle = target != nullptr && find_cycle(*target, tree, Where{nullptr, ""}, state, false);
+    const bool cycle = target != nullptr && find_cycle(*target, tree, RawPlace(""), state, false);
     state.in_progress.erase(*reference);
     if (cycle) return true;
     // A walk cut short by the budget has not shown the reference free of cycles.
@@ -73,33 +52,32 @@ bool extension_value_reaches_cycle(const json::Value& value, const json::Value& 
   return false;
 }
 
-std::optional<std::string> find_cycle(const json::Value& node, const json::Value& tree, const Where& location,
+std::optional<std::string> find_cycle(const json::Value& node, const json::Value& tree, const RawPlace& location,
                                       ReferenceWalkState& state, bool in_property_schema) {
   if (over_budget(state) || is_marked_ignored(node)) return std::nullopt;
   if (node.is_array()) {
     const json::Array& items = node.as_array();
     for (std::size_t i = 0; i < items.size(); ++i) {
-      std::optional<std::string> found = find_cycle(items[i], tree, Where{&location, {}, i}, state, false);
+      std::optional<std::string> found = find_cycle(items[i], tree, RawPlace(location, i), state, false);
       if (found || state.exhausted) return found;
     }
     return std::nullopt;
   }
   if (!node.is_object()) return std::nullopt;
   for (const auto& [key, value] : node.as_object()) {
-    const Where child{&location, key};
+    const RawPlace child(location, key);
     if (is_extension_key(key)) {
       if (!is_searched_extension_key(key, state)) continue;
       if (in_property_schema && raw_member(value, "$ref") != nullptr) continue;
-      if (extension_value_reaches_cycle(value, tree, state)) return place_text(child);
+      if (extension_value_reaches_cycle(value, tree, state)) return child.text();
       // Walks of targets run inside this one; the key of the outermost walk, the document's own, is set last.
-      if (state.exhausted) state.exhausted_at = place_text(child);
+      if (state.exhausted) state.exhausted_at = child.text();
     } else if (key == "enum" || key == "const" || key == "example" || key == "default" || key == "examples") {
       continue;
     } else if (key == "properties") {
       if (!value.is_object()) continue;
       for (const auto& [name, schema] : value.as_object()) {
-        std::optional<std::string> found =
-            find_cycle(schema, tree, Where{&child, name, Where::kNoIndex, true}, state, true);
+        std::optional<std::string> found = find_cycle(schema, tree, RawPlace(child, name), state, true);
         if (found) return found;
         if (state.exhausted) return std::nullopt;
       }
@@ -124,7 +102,7 @@ bool is_read_extension_key(std::string_view key) {
 std::optional<std::string> find_extension_reference_cycle(const json::Value& node, const json::Value& tree,
                                                           std::string_view location, ReferenceWalkState& state,
                                                           bool in_property_schema) {
-  return find_cycle(node, tree, Where{nullptr, location}, state, in_property_schema);
+  return find_cycle(node, tree, RawPlace(location), state, in_property_schema);
 }
 
 Refused check_extension_reference_cycles(const json::Value& tree, bool every_extension) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/text_display.h"
+#include "document_refusals/raw/raw_walker.h"
 #include "document_refusals/raw/value_position.h"
 #include "json/json_writer.h"
 #include "openapi/read/read_error.h"
@@ -97,86 +98,58 @@ constexpr Shape kSecurityScheme[] = {
     {"token-variable-name", is_text, "a text"},
 };
 
-// Where the walk stands: the steps from the root to the object it looks at, to find a refused value again in the
-// text, and the text (null when there is none to look in).
-struct Walk {
-  SpecText* text;
-  std::vector<std::string> steps;
-};
+// Checks each object against the shapes of its kind: the root's, the servers' and operations' the generator reads,
+// and the security schemes'.
+class ShapeCheck : public RawVisitor {
+ public:
+  explicit ShapeCheck(SpecText* text) : text_(text) {}
 
-template <std::size_t N>
-Refused check_object(const json::Value& object, const std::string& place, Walk& walk, const Shape (&shapes)[N]) {
-  if (!object.is_object()) return std::nullopt;
-  for (const Shape& shape : shapes) {
-    for (std::string_view prefix : {"x-tolvane-", "x-vorn-"}) {
-      const std::string key = std::string(prefix) + std::string(shape.rest);
-      const json::Value* value = object.as_object().get(std::string_view(key));
-      if (value == nullptr || value->is_null() || shape.fits(*value)) continue;
-      openapi::ReadError error{.message = "the extension `" + key + "` at " + place + " is " + shown(*value) +
-                                          ", where tolvane reads " + std::string(shape.expected) +
-                                          "; write it in that shape"};
-      if (walk.text != nullptr) {
-        walk.steps.push_back(key);
-        if (std::optional<openapi::ReadError> at = value_position(*walk.text, walk.steps)) {
-          error.line = at->line;
-          error.column = at->column;
+  RawPart parts() const override { return RawPart::Server | RawPart::Operation | RawPart::SecurityScheme; }
+  MethodOrder method_order() const override { return MethodOrder::Read; }
+
+  Refused document(const json::Value& tree) override { return check(tree, RawPlace(""), kRoot); }
+  Refused server(const json::Value& server, const RawPlace& at) override { return check(server, at, kServer); }
+  Refused operation(const json::Value& operation, const RawOperationSite&, const RawPlace& at) override {
+    return check(operation, at, kOperation);
+  }
+  Refused security_scheme(const json::Value& scheme, const RawPlace& at) override {
+    return check(scheme, at, kSecurityScheme);
+  }
+
+ private:
+  SpecText* text_;  // the document's text, to find a refused value again in; null when there is none
+
+  template <std::size_t N>
+  Refused check(const json::Value& object, const RawPlace& at, const Shape (&shapes)[N]) const {
+    if (!object.is_object()) return std::nullopt;
+    for (const Shape& shape : shapes) {
+      for (std::string_view prefix : {"x-tolvane-", "x-vorn-"}) {
+        const std::string key = std::string(prefix) + std::string(shape.rest);
+        const json::Value* value = object.as_object().get(std::string_view(key));
+        if (value == nullptr || value->is_null() || shape.fits(*value)) continue;
+        const std::string place = at.is_root() ? std::string("the document root") : at.text();
+        openapi::ReadError error{.message = "the extension `" + key + "` at " + place + " is " + shown(*value) +
+                                            ", where tolvane reads " + std::string(shape.expected) +
+                                            "; write it in that shape"};
+        if (text_ != nullptr) {
+          const std::vector<std::string> steps = RawPlace(at, key).steps();
+          if (std::optional<openapi::ReadError> found = value_position(*text_, steps)) {
+            error.line = found->line;
+            error.column = found->column;
+          }
         }
-        walk.steps.pop_back();
+        return RefusalFinding(error.text());
       }
-      return RefusalFinding(error.text());
     }
+    return std::nullopt;
   }
-  return std::nullopt;
-}
-
-Refused check_servers(const json::Value& holder, const std::string& place, Walk& walk) {
-  const json::Value* servers = holder.as_object().get(std::string_view("servers"));
-  if (servers == nullptr || !servers->is_array()) return std::nullopt;
-  std::size_t n = 0;
-  for (const json::Value& server : servers->as_array()) {
-    const std::string index = std::to_string(n++);
-    walk.steps.insert(walk.steps.end(), {"servers", index});
-    TOLVANE_RETURN_REFUSAL(check_object(server, place + "servers/" + index, walk, kServer));
-    walk.steps.resize(walk.steps.size() - 2);
-  }
-  return std::nullopt;
-}
-
-Refused check_path_items(const json::Value& tree, std::string_view section, Walk& walk) {
-  const json::Value* items = tree.as_object().get(section);
-  if (items == nullptr || !items->is_object()) return std::nullopt;
-  for (const auto& [key, item] : items->as_object()) {
-    if (!item.is_object()) continue;
-    for (std::string_view method : {"get", "put", "post", "delete", "patch", "head"}) {
-      const json::Value* operation = item.as_object().get(method);
-      if (operation == nullptr || !operation->is_object()) continue;
-      const std::string place = std::string(section) + "/" + key + "/" + std::string(method);
-      walk.steps.assign({std::string(section), key, std::string(method)});
-      TOLVANE_RETURN_REFUSAL(check_object(*operation, place, walk, kOperation));
-      TOLVANE_RETURN_REFUSAL(check_servers(*operation, place + "/", walk));
-    }
-  }
-  return std::nullopt;
-}
+};
 
 }  // namespace
 
 Refused check_extension_shapes(const json::Value& tree, SpecText* text) {
-  if (!tree.is_object()) return std::nullopt;
-  Walk walk{.text = text, .steps = {}};
-  TOLVANE_RETURN_REFUSAL(check_object(tree, "the document root", walk, kRoot));
-  TOLVANE_RETURN_REFUSAL(check_servers(tree, "", walk));
-  TOLVANE_RETURN_REFUSAL(check_path_items(tree, "paths", walk));
-  TOLVANE_RETURN_REFUSAL(check_path_items(tree, "webhooks", walk));
-  const json::Value* components = tree.as_object().get(std::string_view("components"));
-  if (components == nullptr || !components->is_object()) return std::nullopt;
-  const json::Value* schemes = components->as_object().get(std::string_view("securitySchemes"));
-  if (schemes == nullptr || !schemes->is_object()) return std::nullopt;
-  for (const auto& [name, scheme] : schemes->as_object()) {
-    walk.steps.assign({"components", "securitySchemes", name});
-    TOLVANE_RETURN_REFUSAL(check_object(scheme, "components/securitySchemes/" + name, walk, kSecurityScheme));
-  }
-  return std::nullopt;
+  ShapeCheck check(text);
+  return walk_raw_document(tree, check);
 }
 
 }  // namespace tolvane::document_refusals

@@ -8,6 +8,7 @@
 
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/raw/raw_values.h"
+#include "document_refusals/raw/raw_walker.h"
 #include "ir/api/method_names.h"
 #include "json/json_pointer.h"
 #include "json/ordered_map.h"
@@ -49,42 +50,36 @@ const json::Value& resolved_parameter(const json::Value& document, const json::V
 std::set<std::string> global_header_names(const json::Value& document, const TypeNameMap& model_types) {
   std::size_t operations = 0;
   json::OrderedMap<std::string, HeaderCount> counts;
-  const json::Object* paths = object_member(document, "paths");
-  if (paths == nullptr) return {};
-  for (const auto& [path_key, item] : *paths) {
-    if (!item.is_object()) continue;
-    for (const std::string_view method : kRawOperationKeys) {
-      const json::Value* operation = member(item, method);
-      if (operation == nullptr || is_marked_ignored(*operation)) continue;
-      ++operations;
-      std::vector<const std::string*> header_names;
-      for (const json::Value* holder : {&item, operation}) {
-        const json::Array* parameters = array_member(*holder, "parameters");
-        if (parameters == nullptr) continue;
-        for (const json::Value& element : *parameters) {
-          const json::Value& parameter = resolved_parameter(document, element);
-          if (is_marked_ignored(parameter) || !text_member_is(parameter, "in", "header")) continue;
-          if (const std::string* name = text_member(parameter, "name")) header_names.push_back(name);
-        }
-      }
-      // The typed read of the operation (which reads all its schemas) matters only for an operation with
-      // header parameters: one that does not read has none counted.
-      if (header_names.empty()) continue;
-      openapi::Operation read;
-      if (openapi::read_operation_from_value(*operation, read).failed()) continue;
-      const std::string request_name = ir::operation_name_stem(read, method, path_key) + "Request";
-      std::unordered_set<std::string> seen;
-      for (const std::string* name : header_names) {
-        if (!seen.insert(*name).second) continue;
-        auto it = counts.find(*name);
-        if (it != counts.end()) {
-          ++it->second.count;
-        } else {
-          counts.insert_or_assign(*name, HeaderCount{1, request_name + type_name_part(*name)});
-        }
+  static_cast<void>(walk_live_operations(document, [&](const json::Value& operation, const RawOperationSite& site) {
+    ++operations;
+    std::vector<const std::string*> header_names;
+    for (const json::Value* holder : {site.item, &operation}) {
+      const json::Array* parameters = array_member(*holder, "parameters");
+      if (parameters == nullptr) continue;
+      for (const json::Value& element : *parameters) {
+        const json::Value& parameter = resolved_parameter(document, element);
+        if (is_marked_ignored(parameter) || !text_member_is(parameter, "in", "header")) continue;
+        if (const std::string* name = text_member(parameter, "name")) header_names.push_back(name);
       }
     }
-  }
+    // The typed read of the operation (which reads all its schemas) matters only for an operation with
+    // header parameters: one that does not read has none counted.
+    if (header_names.empty()) return Refused();
+    openapi::Operation read;
+    if (openapi::read_operation_from_value(operation, read).failed()) return Refused();
+    const std::string request_name = ir::operation_name_stem(read, site.method, site.path_key) + "Request";
+    std::unordered_set<std::string> seen;
+    for (const std::string* name : header_names) {
+      if (!seen.insert(*name).second) continue;
+      auto it = counts.find(*name);
+      if (it != counts.end()) {
+        ++it->second.count;
+      } else {
+        counts.insert_or_assign(*name, HeaderCount{1, request_name + type_name_part(*name)});
+      }
+    }
+    return Refused();
+  }));
   std::set<std::string> names;
   if (operations == 0) return names;
   for (const auto& [name, count] : counts) {

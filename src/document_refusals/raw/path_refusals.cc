@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "document_refusals/raw/raw_operations.h"
+#include "document_refusals/raw/raw_members.h"
 #include "document_refusals/raw/raw_tree.h"
+#include "document_refusals/raw/raw_walker.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/json_pointer.h"
 
@@ -14,7 +15,7 @@ namespace tolvane::document_refusals {
 namespace {
 
 bool has_live_operation(const json::Value& item) {
-  for (const std::string_view key : kRawOperationKeys) {
+  for (const std::string_view key : kMethodKeys) {
     const json::Value* operation = raw_member(item, key);
     if (operation != nullptr && !is_marked_ignored(*operation)) return true;
   }
@@ -33,42 +34,42 @@ const json::Value& parameter_target(const json::Value& tree, const json::Value& 
   return target != nullptr ? *target : parameter;
 }
 
+// A path item that holds no operation to write is never read, whatever its key.
+class PathKeyCheck : public RawVisitor {
+ public:
+  RawPart parts() const override { return RawPart::PathItem; }
+  Refused path_item(const json::Value& item, const RawOperationSite& site, const RawPlace& at) override {
+    if (site.section != "paths" || is_allowed_path_key(site.path_key) || !has_live_operation(item)) {
+      return std::nullopt;
+    }
+    return RefusalFinding(DocumentRefusal::kPathWithoutLeadingSlash, at.text());
+  }
+};
+
 }  // namespace
 
 Refused check_path_leading_slash(const json::Value& tree) {
-  const json::Object* paths = object_member(tree, "paths");
-  if (paths == nullptr) return std::nullopt;
-  for (const auto& [key, item] : *paths) {
-    if (!has_live_operation(item) || is_allowed_path_key(key)) continue;
-    return RefusalFinding(DocumentRefusal::kPathWithoutLeadingSlash, "paths/" + key);
-  }
-  return std::nullopt;
+  PathKeyCheck check;
+  return walk_raw_document(tree, check);
 }
 
 Refused check_path_parameters_referenced(const json::Value& tree) {
-  const json::Object* paths = object_member(tree, "paths");
-  if (paths == nullptr) return std::nullopt;
-  for (const auto& [key, item] : *paths) {
-    if (!item.is_object()) continue;
-    for (const std::string_view method : kRawOperationKeys) {
-      const json::Value* operation = raw_member(item, method);
-      if (operation == nullptr || is_marked_ignored(*operation)) continue;
-      std::vector<const json::Value*> parameters;
-      for (const json::Array* list : {array_member(item, "parameters"), array_member(*operation, "parameters")}) {
-        if (list == nullptr) continue;
-        for (const json::Value& parameter : *list) parameters.push_back(&parameter_target(tree, parameter));
-      }
-      for (const json::Value* parameter : parameters) {
-        const std::string* in = text_member(*parameter, "in");
-        const std::string* name = text_member(*parameter, "name");
-        if (in == nullptr || *in != "path" || name == nullptr) continue;
-        if (key.find("{" + *name + "}") != std::string::npos) continue;
-        return RefusalFinding(DocumentRefusal::kPathParameterUnreferenced,
-                              method_word(method) + " " + key + " parameter " + *name);
-      }
+  return walk_live_operations(tree, [&](const json::Value& operation, const RawOperationSite& site) -> Refused {
+    std::vector<const json::Value*> parameters;
+    for (const json::Array* list : {array_member(*site.item, "parameters"), array_member(operation, "parameters")}) {
+      if (list == nullptr) continue;
+      for (const json::Value& parameter : *list) parameters.push_back(&parameter_target(tree, parameter));
     }
-  }
-  return std::nullopt;
+    for (const json::Value* parameter : parameters) {
+      const std::string* in = text_member(*parameter, "in");
+      const std::string* name = text_member(*parameter, "name");
+      if (in == nullptr || *in != "path" || name == nullptr) continue;
+      if (site.path_key.find("{" + *name + "}") != std::string_view::npos) continue;
+      return RefusalFinding(DocumentRefusal::kPathParameterUnreferenced,
+                            method_word(site.method) + " " + std::string(site.path_key) + " parameter " + *name);
+    }
+    return std::nullopt;
+  });
 }
 
 }  // namespace tolvane::document_refusals

@@ -5,6 +5,7 @@
 
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/raw/raw_values.h"
+#include "document_refusals/raw/raw_walker.h"
 #include "json/json_pointer.h"
 #include "json/json_writer.h"
 #include "openapi/query/reference_text.h"
@@ -43,16 +44,10 @@ std::vector<std::string_view> required_names(const json::Value& schema) {
 
 std::vector<OperationRecord> list_operations(const json::Value& document) {
   std::vector<OperationRecord> records;
-  const json::Object* paths = object_member(document, "paths");
-  if (paths == nullptr) return records;
-  for (const auto& [path_key, item] : *paths) {
-    if (!item.is_object()) continue;
-    for (const std::string_view method : kRawOperationKeys) {
-      const json::Value* operation = member(item, method);
-      if (operation == nullptr || !operation->is_object() || is_marked_ignored(*operation)) continue;
-      records.push_back({path_key, method, &item, operation});
-    }
-  }
+  static_cast<void>(walk_live_operations(document, [&](const json::Value& operation, const RawOperationSite& site) {
+    if (operation.is_object()) records.push_back({site.path_key, site.method, site.item, &operation});
+    return Refused();
+  }));
   return records;
 }
 

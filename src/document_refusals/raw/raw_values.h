@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "document_refusals/raw/raw_operations.h"
+#include "document_refusals/raw/raw_members.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {

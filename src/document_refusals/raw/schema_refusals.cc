@@ -10,6 +10,7 @@
 #include "document_refusals/raw/global_header_names.h"
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/raw/raw_values.h"
+#include "document_refusals/raw/raw_walker.h"
 #include "document_refusals/raw/schema_check_context.h"
 #include "document_refusals/raw/schema_reference_check.h"
 #include "document_refusals/raw/schema_tree_check.h"
@@ -143,29 +144,23 @@ Refused check_schema_refusals(const json::Value& document, const base::Departure
       if (reference) context.clean_tree_references.insert(*reference);
     }
   }
-  const json::Object* paths = object_member(document, "paths");
-  if (paths == nullptr) return std::nullopt;
-  for (const auto& [path_key, item] : *paths) {
-    if (!item.is_object()) continue;
-    for (const std::string_view method : kRawOperationKeys) {
-      const json::Value* operation = member(item, method);
-      if (operation == nullptr || is_marked_ignored(*operation)) continue;
-      std::unordered_set<std::string_view> visited;
-      context.places.clear();
-      if (const json::Value* shared = member(item, "parameters")) {
+  return walk_live_operations(document, [&](const json::Value& operation, const RawOperationSite& site) -> Refused {
+    std::unordered_set<std::string_view> visited;
+    context.places.clear();
+    if (const json::Value* shared = member(*site.item, "parameters")) {
+      TOLVANE_RETURN_REFUSAL(check_operation_schemas(
+          *shared, context, context.places.add(PlaceTrail::kNoParent, "paths/", site.path_key, "/parameters"),
+          visited));
+    }
+    const PlaceTrail::Place path_location = context.places.add(PlaceTrail::kNoParent, "paths/", site.path_key, "/");
+    for (const std::string_view key : {"parameters", "requestBody", "responses"}) {
+      if (const json::Value* part = member(operation, key)) {
         TOLVANE_RETURN_REFUSAL(check_operation_schemas(
-            *shared, context, context.places.add(PlaceTrail::kNoParent, "paths/", path_key, "/parameters"), visited));
-      }
-      const PlaceTrail::Place path_location = context.places.add(PlaceTrail::kNoParent, "paths/", path_key, "/");
-      for (const std::string_view key : {"parameters", "requestBody", "responses"}) {
-        if (const json::Value* part = member(*operation, key)) {
-          TOLVANE_RETURN_REFUSAL(
-              check_operation_schemas(*part, context, context.places.add(path_location, method, "/", key), visited));
-        }
+            *part, context, context.places.add(path_location, site.method, "/", key), visited));
       }
     }
-  }
-  return std::nullopt;
+    return std::nullopt;
+  });
 }
 
 }  // namespace tolvane::document_refusals

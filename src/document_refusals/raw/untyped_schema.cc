@@ -9,6 +9,7 @@
 #include "document_refusals/raw/raw_schema_walkers.h"
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/raw/raw_values.h"
+#include "document_refusals/raw/raw_walker.h"
 #include "document_refusals/raw/schema_members.h"
 #include "document_refusals/shared/place_trail.h"
 #include "naming/ascii.h"
@@ -225,34 +226,45 @@ std::optional<std::string> find_body_schema_in_union(const json::Value& document
 }
 
 // Views of the document's reference texts.
-std::unordered_set<std::string_view> body_schema_names(const json::Value& document, const json::Object& paths) {
+class BodySchemaNames : public RawVisitor {
+ public:
+  explicit BodySchemaNames(const json::Value& document) : document_(document) {}
   std::unordered_set<std::string_view> names;
-  for (const auto& [path_key, item] : paths) {
-    if (!item.is_object()) continue;
-    for (const std::string_view method : kRawOperationKeys) {
-      if (method == "get") continue;
-      const json::Value* operation = member(item, method);
-      if (operation == nullptr || is_marked_ignored(*operation) || !operation->is_object()) continue;
-      const json::Value* body = member(*operation, "requestBody");
-      if (body == nullptr) continue;
-      if (const std::string* reference = text_member(*body, "$ref"); reference != nullptr) {
-        const json::Value& target = resolve_once(document, *body);
-        if (&target != body && !target.is_object()) continue;
-        body = &target;
-      }
-      const json::Value* media = member(member(body, "content"), "application/json");
-      const json::Value* schema = member(media, "schema");
-      if (object_member(*body, "content") == nullptr || media == nullptr || !media->is_object() ||
-          schema == nullptr || !schema->is_object()) {
-        continue;
-      }
-      const std::string* reference = text_member(*schema, "$ref");
-      if (reference != nullptr && reference->starts_with(openapi::kComponentSchemasPrefix)) {
-        names.insert(std::string_view(*reference).substr(openapi::kComponentSchemasPrefix.size()));
-      }
+
+  RawPart parts() const override { return RawPart::Operation; }
+  // A GET's body is never read: it is passed over before its ignore mark is looked at.
+  Refused operation(const json::Value& operation, const RawOperationSite& site, const RawPlace&) override {
+    if (site.section != "paths" || site.method == "get" || !operation.is_object() || is_marked_ignored(operation)) {
+      return std::nullopt;
     }
+    const json::Value* body = member(operation, "requestBody");
+    if (body == nullptr) return std::nullopt;
+    if (const std::string* reference = text_member(*body, "$ref"); reference != nullptr) {
+      const json::Value& target = resolve_once(document_, *body);
+      if (&target != body && !target.is_object()) return std::nullopt;
+      body = &target;
+    }
+    const json::Value* media = member(member(body, "content"), "application/json");
+    const json::Value* schema = member(media, "schema");
+    if (object_member(*body, "content") == nullptr || media == nullptr || !media->is_object() || schema == nullptr ||
+        !schema->is_object()) {
+      return std::nullopt;
+    }
+    const std::string* reference = text_member(*schema, "$ref");
+    if (reference != nullptr && reference->starts_with(openapi::kComponentSchemasPrefix)) {
+      names.insert(std::string_view(*reference).substr(openapi::kComponentSchemasPrefix.size()));
+    }
+    return std::nullopt;
   }
-  return names;
+
+ private:
+  const json::Value& document_;
+};
+
+std::unordered_set<std::string_view> body_schema_names(const json::Value& document) {
+  BodySchemaNames visitor(document);
+  static_cast<void>(walk_raw_document(document, visitor));
+  return std::move(visitor.names);
 }
 
 }  // namespace
@@ -295,21 +307,21 @@ bool needs_named_type(const json::Value& schema) {
 }
 
 std::optional<std::string> find_untyped_schema(const json::Value& document, const base::DepartureOptions& departures) {
-  const json::Object* paths = object_member(document, "paths");
-  if (paths == nullptr) return std::nullopt;
+  if (object_member(document, "paths") == nullptr) return std::nullopt;
   // Only Vorn fails on a group named "api": here its types are written like any other group's.
-  for (const auto& [path_key, item] : *paths) {
-    if (!departures.vorn_strict || !item.is_object()) continue;
-    for (const std::string_view method : kRawOperationKeys) {
-      const json::Value* operation = member(item, method);
-      if (operation == nullptr || is_marked_ignored(*operation) || !operation->is_object()) continue;
-      if (!is_api_tagged(*operation)) continue;
-      if (auto subject = api_operation_subject(document, item, *operation)) {
-        return operation_label(method, path_key) + " " + *subject;
+  if (departures.vorn_strict) {
+    Refused api = walk_live_operations(document, [&](const json::Value& operation, const RawOperationSite& site) {
+      std::optional<std::string> subject;
+      if (operation.is_object() && is_api_tagged(operation)) {
+        subject = api_operation_subject(document, *site.item, operation);
       }
-    }
+      if (!subject) return Refused();
+      return Refused(RefusalFinding(DocumentRefusal::kTypeNotDefined,
+                                    operation_label(site.method, site.path_key) + " " + *subject));
+    });
+    if (api) return std::move(api->evidence);
   }
-  const std::unordered_set<std::string_view> names = body_schema_names(document, *paths);
+  const std::unordered_set<std::string_view> names = body_schema_names(document);
   if (names.empty()) return std::nullopt;
   const json::Object* schemas = component_schemas(document);
   if (schemas == nullptr) return std::nullopt;

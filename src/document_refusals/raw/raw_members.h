@@ -1,16 +1,14 @@
-// The operations of a raw path item as the raw-document refusals see them: eight method keys in a fixed order.
+// Readers of a raw document value's members for the walks over the raw document: a member of the wrong kind
+// reads as absent.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
+#include "document_refusals/raw/http_methods.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
-
-inline constexpr std::array<std::string_view, 8> kRawOperationKeys = {"get",     "put",  "post",  "delete",
-                                                                      "options", "head", "patch", "trace"};
 
 // The member of an object, or null when the value is no object or has no such member. These are inline: the
 // walks over the raw document ask them for nearly every schema they visit.
@@ -32,8 +30,5 @@ inline const std::string* text_member(const json::Value& value, std::string_view
   const json::Value* found = raw_member(value, key);
   return found != nullptr && found->is_text() ? &found->as_text() : nullptr;
 }
-
-// The key in ASCII upper case, as evidence writes a method.
-std::string method_word(std::string_view key);
 
 }  // namespace tolvane::document_refusals
