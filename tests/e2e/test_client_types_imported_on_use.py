@@ -105,19 +105,19 @@ seconds = time.perf_counter() - started
 at_import = sorted(name for name in sys.modules if name.startswith(("big.types.", "big.errors.")))
 
 client = BigApi(base_url=sys.argv[2])
-thing = client.read_thing_7()
+thing = client.read_thing7()
 owner = client.add_owner(name="Bob")
 try:
-    client.read_thing_0()
+    client.read_thing0()
     raised = None
 except Exception as error:
     raised = [type(error).__name__, type(error.body).__name__, error.body.message]
 
 async def main():
     client = AsyncBigApi(base_url=sys.argv[2])
-    thing = await client.read_thing_9()
+    thing = await client.read_thing9()
     try:
-        await client.read_thing_0()
+        await client.read_thing0()
         raised = None
     except Exception as error:
         raised = [type(error).__name__, type(error.body).__name__]
@@ -125,10 +125,10 @@ async def main():
 
 async_thing, async_raised = asyncio.run(main())
 
-from big.types.thing_12 import Thing12
+from big.types.thing12 import Thing12
 from big.raw_client import RawBigApi
-hints = [typing.get_type_hints(method)["return"] for method in (BigApi.read_thing_12, AsyncBigApi.read_thing_12)]
-raw = typing.get_type_hints(RawBigApi.read_thing_12)["return"]
+hints = [typing.get_type_hints(method)["return"] for method in (BigApi.read_thing12, AsyncBigApi.read_thing12)]
+raw = typing.get_type_hints(RawBigApi.read_thing12)["return"]
 print(json.dumps({
     "seconds": seconds,
     "at import": at_import,
@@ -169,7 +169,7 @@ def test_only_a_module_whose_types_reach_past_500_modules_imports_them_on_use(
     for module in ("client.py", "raw_client.py"):
         text = (package / module).read_text()
         assert ("\nimport_on_first_use(\n" in text) == on_use, module
-        assert ("\nfrom .types.thing_1 import Thing1\n" in text) != on_use, module
+        assert ("\nfrom .types.thing1 import Thing1\n" in text) != on_use, module
     assert (package / "core" / "first_use_imports.py").exists() == on_use
 
 
@@ -178,38 +178,41 @@ from big import BigApi
 from big.types import Thing3
 
 client = BigApi(base_url="http://localhost")
-thing: Thing3 = client.read_thing_3()
+thing: Thing3 = client.read_thing3()
 print(thing.id + 1)
 """
 
 WRONG = PROGRAM + """\
-client.read_thing_3(7)
-wrong: Thing3 = client.read_thing_4()
+client.read_thing3(7)
+wrong: Thing3 = client.read_thing4()
 """
 
 
-@pytest.mark.parametrize("program", [PROGRAM, WRONG], ids=["correct", "wrong"])
-def test_type_checkers_see_the_types_a_client_imports_on_use(
-    big_sdk: pathlib.Path, tmp_path: pathlib.Path, program: str
-) -> None:
-    (tmp_path / "use.py").write_text(program)
-    wrong_lines = {6, 7} if program == WRONG else set()
+def test_type_checkers_see_the_types_a_client_imports_on_use(big_sdk: pathlib.Path, tmp_path: pathlib.Path) -> None:
+    (tmp_path / "right.py").write_text(PROGRAM)
+    (tmp_path / "wrong.py").write_text(WRONG)
+    wrong_lines = {("wrong.py", 7), ("wrong.py", 8)}
     mypy = subprocess.run(
         [sys.executable, "-m", "mypy", "--strict", "--follow-imports=silent", "--no-incremental",
-         "--cache-dir", str(tmp_path / ".mypy"), "use.py"],
+         "--cache-dir", str(tmp_path / ".mypy"), "right.py", "wrong.py"],
         cwd=tmp_path, env={**os.environ, "MYPYPATH": str(big_sdk / "src")}, capture_output=True, text=True, timeout=600,
     )  # fmt: skip
-    found = {int(line.split(":")[1]) for line in mypy.stdout.splitlines() if ": error:" in line}
+    found = {(line.split(":")[0], int(line.split(":")[1])) for line in mypy.stdout.splitlines() if ": error:" in line}
     assert found == wrong_lines, mypy.stdout
     pyright = shutil.which("pyright", path=f"{pathlib.Path(sys.executable).parent}{os.pathsep}{os.environ['PATH']}")
     assert pyright, "pyright is missing: scripts/setup.sh installs it"
     (tmp_path / "pyrightconfig.json").write_text(json.dumps({"extraPaths": [str(big_sdk / "src")]}))
+    package = big_sdk / "src" / "big"
+    modules = [str(package / name) for name in ("client.py", "raw_client.py", "core/first_use_imports.py")]
     checked = subprocess.run(
-        [pyright, "--outputjson", "--pythonpath", sys.executable, "use.py", str(big_sdk / "src" / "big" / "client.py"),
-         str(big_sdk / "src" / "big" / "raw_client.py"), str(big_sdk / "src" / "big" / "core" / "first_use_imports.py")],
+        [pyright, "--outputjson", "--pythonpath", sys.executable, "right.py", "wrong.py", *modules],
         cwd=tmp_path, capture_output=True, text=True, timeout=600,
     )  # fmt: skip
     errors = [found for found in json.loads(checked.stdout)["generalDiagnostics"] if found["severity"] == "error"]
-    in_program = {found["range"]["start"]["line"] + 1 for found in errors if found["file"].endswith("use.py")}
-    assert in_program == wrong_lines, json.dumps(errors, indent=1)
-    assert [found for found in errors if not found["file"].endswith("use.py")] == [], json.dumps(errors, indent=1)
+    in_programs = {
+        (pathlib.Path(found["file"]).name, found["range"]["start"]["line"] + 1)
+        for found in errors
+        if pathlib.Path(found["file"]).parent == tmp_path
+    }
+    assert in_programs == wrong_lines, json.dumps(errors, indent=1)
+    assert [found for found in errors if pathlib.Path(found["file"]).parent != tmp_path] == [], json.dumps(errors)
