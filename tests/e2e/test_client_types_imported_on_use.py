@@ -189,6 +189,8 @@ wrong: Thing3 = client.read_thing4()
 
 
 def test_type_checkers_see_the_types_a_client_imports_on_use(big_sdk: pathlib.Path, tmp_path: pathlib.Path) -> None:
+    # The runtime matrix's environments hold the SDK's dependencies alone; the checkers are in the main one.
+    pytest.importorskip("mypy", reason="the type checkers are installed in .venv")
     (tmp_path / "right.py").write_text(PROGRAM)
     (tmp_path / "wrong.py").write_text(WRONG)
     wrong_lines = {("wrong.py", 7), ("wrong.py", 8)}
