@@ -27,11 +27,18 @@ def _document(things: int, extras: bool) -> typing.Dict[str, typing.Any]:
     paths: typing.Dict[str, typing.Any] = {}
     schemas: typing.Dict[str, typing.Any] = {}
     for n in range(things):
-        schema: typing.Dict[str, typing.Any] = {"type": "object", "required": ["id"], "properties": {"id": {"type": "integer"}}}
+        schema: typing.Dict[str, typing.Any] = {
+            "type": "object",
+            "required": ["id"],
+            "properties": {"id": {"type": "integer"}},
+        }
         if extras:
             schema["properties"]["owner"] = {"$ref": "#/components/schemas/Owner"}
         schemas[f"Thing{n}"] = schema
-        answer = {"description": "ok", "content": {"application/json": {"schema": {"$ref": f"#/components/schemas/Thing{n}"}}}}
+        answer = {
+            "description": "ok",
+            "content": {"application/json": {"schema": {"$ref": f"#/components/schemas/Thing{n}"}}},
+        }
         operation: typing.Dict[str, typing.Any] = {"operationId": f"readThing{n}", "responses": {"200": answer}}
         if extras and n == 0:
             missing = {"application/json": {"schema": {"$ref": "#/components/schemas/Problem"}}}
@@ -41,7 +48,10 @@ def _document(things: int, extras: bool) -> typing.Dict[str, typing.Any]:
         schemas["Owner"] = {"type": "object", "required": ["name"], "properties": {"name": {"type": "string"}}}
         schemas["Problem"] = {"type": "object", "required": ["message"], "properties": {"message": {"type": "string"}}}
         body = {"required": True, "content": {"application/json": {"schema": {"$ref": "#/components/schemas/Owner"}}}}
-        answer = {"description": "ok", "content": {"application/json": {"schema": {"$ref": "#/components/schemas/Owner"}}}}
+        answer = {
+            "description": "ok",
+            "content": {"application/json": {"schema": {"$ref": "#/components/schemas/Owner"}}},
+        }
         paths["/owners"] = {"post": {"operationId": "addOwner", "requestBody": body, "responses": {"200": answer}}}
     return {
         "openapi": "3.0.3",
@@ -182,10 +192,13 @@ thing: Thing3 = client.read_thing3()
 print(thing.id + 1)
 """
 
-WRONG = PROGRAM + """\
+WRONG = (
+    PROGRAM
+    + """\
 client.read_thing3(7)
 wrong: Thing3 = client.read_thing4()
 """
+)
 
 
 def test_type_checkers_see_the_types_a_client_imports_on_use(big_sdk: pathlib.Path, tmp_path: pathlib.Path) -> None:

@@ -1,6 +1,7 @@
 """A module that imports its generated names on first use: none is imported with the module; each is imported and
-bound in the module when its code, or typing.get_type_hints on one of its functions, first looks it up; the
-builtins, an import statement inside a function and an unknown name behave as in any module."""
+bound in the module when its code, typing.get_type_hints on one of its functions or an import from the module
+first looks it up; the builtins, an import statement inside a function and an unknown name behave as in any
+module."""
 
 import importlib
 import pathlib
@@ -100,6 +101,15 @@ def test_names_are_imported_when_first_looked_up(lazy_module: typing.Any) -> Non
     assert lazy_module.uses_an_import() == "true"
     with pytest.raises(NameError, match="not_a_name"):
         lazy_module.unknown()
+
+
+def test_an_import_from_the_module_finds_the_names(lazy_module: typing.Any) -> None:
+    from acme.lazy_names import GoneError  # type: ignore[attr-defined]
+
+    assert GoneError.__module__ == "acme.lazy_error"
+    assert lazy_module.types_Probe.__name__ == "Probe"
+    with pytest.raises(AttributeError, match="has no attribute 'len'"):
+        lazy_module.len
 
 
 def test_type_hints_of_a_function_are_the_classes(lazy_module: typing.Any) -> None:

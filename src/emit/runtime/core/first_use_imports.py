@@ -29,9 +29,17 @@ class _ImportedOnFirstUse(typing.Dict[str, typing.Any]):
         self._namespace[name] = value
         return value
 
+    def module_attribute(self, name: str) -> typing.Any:
+        # The module's __getattr__: `from .client import Pet` and `client.Pet` find the name as before.
+        if name not in self._names:
+            raise AttributeError(f"module {self._namespace['__name__']!r} has no attribute {name!r}")
+        return self[name]
+
 
 def import_on_first_use(namespace: typing.Dict[str, typing.Any], names: Names) -> None:
     """Imports each of `names` when the code of the module whose globals are `namespace` first looks it up (or
-    typing.get_type_hints on one of its functions does), and binds it there. Called before the module defines its
-    functions, which keep the builtins they were defined with."""
-    namespace["__builtins__"] = _ImportedOnFirstUse(namespace, names)
+    typing.get_type_hints on one of its functions does, or an import from the module), and binds it there. Called
+    before the module defines its functions, which keep the builtins they were defined with."""
+    imported = _ImportedOnFirstUse(namespace, names)
+    namespace["__builtins__"] = imported
+    namespace["__getattr__"] = imported.module_attribute
