@@ -171,11 +171,32 @@ def test_the_client_imports_no_type_until_a_call_needs_it(big_sdk: pathlib.Path,
     assert found["hints are the classes"] == [True, True, True]
 
 
-@pytest.mark.parametrize(("things", "on_use"), [(500, False), (501, True)])
+def _reached_through_references(leaves: int) -> typing.Dict[str, typing.Any]:
+    """Two operations whose answers refer, between them, to `leaves` more schemas: the client names two types."""
+    document = _document(2, False)
+    schemas = document["components"]["schemas"]
+    for n in range(leaves):
+        schemas[f"Leaf{n}"] = {"type": "object", "properties": {"size": {"type": "integer"}}}
+        schemas[f"Thing{n % 2}"]["properties"][f"leaf{n}"] = {"$ref": f"#/components/schemas/Leaf{n}"}
+    return document
+
+
+@pytest.mark.parametrize(
+    ("document", "on_use"),
+    [
+        (_document(500, False), False),
+        (_document(501, False), True),
+        (_reached_through_references(498), False),
+        (_reached_through_references(499), True),
+    ],
+    ids=["500 types", "501 types", "500 through references", "501 through references"],
+)
 def test_only_a_module_whose_types_reach_past_500_modules_imports_them_on_use(
-    tmp_path: pathlib.Path, things: int, on_use: bool
+    tmp_path: pathlib.Path, document: typing.Dict[str, typing.Any], on_use: bool
 ) -> None:
-    package = _generate(tmp_path, things, False) / "src" / "big"
+    spec = tmp_path / "big.json"
+    spec.write_text(json.dumps(document))
+    package = generated_sdk.generate_quietly(spec, tmp_path / "sdk") / "src" / "big"
     for module in ("client.py", "raw_client.py"):
         text = (package / module).read_text()
         assert ("\nimport_on_first_use(\n" in text) == on_use, module
