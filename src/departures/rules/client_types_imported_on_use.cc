@@ -36,8 +36,8 @@ bool is_client_module(std::string_view path) {
 using Imported = std::tuple<std::string, std::string, std::string>;
 using ImportedSet = std::set<Imported>;
 
-// The names of one import statement's compact text (`from m import (a, b as c)` without white space but after
-// the keywords); none when it is no import of that shape.
+// The names one import statement binds (`import m`, `import m as n`, `from m import a, b as c`, the names maybe in
+// parentheses; its lines joined); none when it is no import of that shape.
 std::optional<std::vector<Imported>> parse_import(std::string_view line_text) {
   std::string text(trim_text(line_text));
   std::vector<Imported> names;

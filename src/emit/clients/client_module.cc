@@ -83,9 +83,9 @@ base::Result<base::GeneratedFile> write_client(const templating::Environment& en
       std::ranges::any_of(endpoints, [](const ir::Endpoint* endpoint) { return endpoint->body.has_value(); });
   templating::ValueList type_checking = type_checking_imports(context.children);
   std::string first_use;
-  if (import_types_on_first_use(context.api->options.departures, context.type_reach, imports)) {
-    for (templating::Value& line : first_use_type_checking_lines(imports)) type_checking.push_back(std::move(line));
-    first_use = first_use_call(imports);
+  if (auto texts = import_types_on_first_use(context.api->options.departures, context.type_reach, imports)) {
+    for (templating::Value& line : texts->type_checking) type_checking.push_back(std::move(line));
+    first_use = std::move(texts->call);
   }
 
   const templating::TemplateContext values{

@@ -90,9 +90,9 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
       std::any_of(endpoints.begin(), endpoints.end(), [](const ir::Endpoint* e) { return e->body.has_value(); });
   templating::ValueList type_checking;
   std::string first_use;
-  if (import_types_on_first_use(departures, type_reach, imports)) {
-    type_checking = first_use_type_checking_lines(imports);
-    first_use = first_use_call(imports);
+  if (auto texts = import_types_on_first_use(departures, type_reach, imports)) {
+    type_checking = std::move(texts->type_checking);
+    first_use = std::move(texts->call);
   }
 
   // The methods of a large client run to megabytes: each text is moved into the context rather than copied.

@@ -141,9 +141,9 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
   const bool picks_base_url = api.environments && api.environments->url_fields.empty();
   templating::ValueList type_checking = type_checking_imports(context);
   std::string first_use;
-  if (import_types_on_first_use(api.options.departures, context.type_reach, imports)) {
-    for (templating::Value& line : first_use_type_checking_lines(imports)) type_checking.push_back(std::move(line));
-    first_use = first_use_call(imports);
+  if (auto texts = import_types_on_first_use(api.options.departures, context.type_reach, imports)) {
+    for (templating::Value& line : texts->type_checking) type_checking.push_back(std::move(line));
+    first_use = std::move(texts->call);
   }
   const templating::TemplateContext values{
       {"header", std::string(python::kGeneratedHeader)},

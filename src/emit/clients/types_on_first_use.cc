@@ -52,16 +52,7 @@ bool TypeImportReach::exceeds(const std::set<std::string, std::less<>>& names, s
   return false;
 }
 
-bool import_types_on_first_use(const base::DepartureOptions& departures, const TypeImportReach* reach,
-                               python::ImportSet& imports) {
-  if (reach == nullptr || !base::departs(departures, base::Departure::kClientTypesImportedOnUse)) return false;
-  if (!reach->exceeds(imports.imported_type_names(), kTypeModulesImportedAtOnce)) return false;
-  reach->note_used();
-  imports.import_generated_on_first_use();
-  imports.import_module("typing");
-  imports.import_from_core("first_use_imports", "import_on_first_use");
-  return true;
-}
+namespace {
 
 templating::ValueList first_use_type_checking_lines(const python::ImportSet& imports) {
   templating::ValueList lines;
@@ -86,6 +77,19 @@ std::string first_use_call(const python::ImportSet& imports) {
   }
   text += "    },\n)";
   return text;
+}
+
+}  // namespace
+
+std::optional<FirstUseTexts> import_types_on_first_use(const base::DepartureOptions& departures,
+                                                       const TypeImportReach* reach, python::ImportSet& imports) {
+  if (reach == nullptr || !base::departs(departures, base::Departure::kClientTypesImportedOnUse)) return std::nullopt;
+  if (!reach->exceeds(imports.imported_type_names(), kTypeModulesImportedAtOnce)) return std::nullopt;
+  reach->note_used();
+  imports.import_generated_on_first_use();
+  imports.import_module("typing");
+  imports.import_from_core("first_use_imports", "import_on_first_use");
+  return FirstUseTexts{first_use_type_checking_lines(imports), first_use_call(imports)};
 }
 
 }  // namespace tolvane::emit::clients

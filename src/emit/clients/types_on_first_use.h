@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -45,15 +46,17 @@ class TypeImportReach {
   mutable std::atomic<bool> used_{false};
 };
 
+// What a client module writes when it imports its generated types on first use: their import lines, for its
+// type-checking block, and the call that binds each name on first use (`import_on_first_use(globals(), {...})`).
+struct FirstUseTexts {
+  templating::ValueList type_checking;
+  std::string call;
+};
+
 // Makes `imports` import the generated modules on first use when the module's types reach past the bound (and
-// notes it in `reach`); returns whether it did. A null reach never does.
-bool import_types_on_first_use(const base::DepartureOptions& departures, const TypeImportReach* reach,
-                               python::ImportSet& imports);
-
-// The import lines of the generated modules, one a line, for the module's type-checking block.
-templating::ValueList first_use_type_checking_lines(const python::ImportSet& imports);
-
-// The call that binds each generated name on first use: `import_on_first_use(globals(), {...})`.
-std::string first_use_call(const python::ImportSet& imports);
+// notes it in `reach`), and gives the module's texts; none otherwise, and always none with a null reach. Called
+// once the module's methods are rendered, so that `imports` holds every type they name.
+std::optional<FirstUseTexts> import_types_on_first_use(const base::DepartureOptions& departures,
+                                                       const TypeImportReach* reach, python::ImportSet& imports);
 
 }  // namespace tolvane::emit::clients
