@@ -18,6 +18,7 @@
 #include "emit/clients/environment_module.h"
 #include "emit/clients/raw_client_module.h"
 #include "emit/clients/root_client_module.h"
+#include "emit/clients/types_on_first_use.h"
 #include "emit/documentation/readme_document.h"
 #include "emit/documentation/reference_document.h"
 #include "emit/emission_plan.h"
@@ -44,7 +45,8 @@ std::string sub_package_file(const ir::LoweredApi& api, const std::string& path,
   return package_file(api, path.empty() ? name : path + "/" + name);
 }
 
-clients::ClientContext client_context(const ir::LoweredApi& api, const EmissionPlan& plan, const std::string& path) {
+clients::ClientContext client_context(const ir::LoweredApi& api, const EmissionPlan& plan, const std::string& path,
+                                      const clients::TypeImportReach& type_reach) {
   return clients::ClientContext{
       .api = &api,
       .path = path,
@@ -52,6 +54,7 @@ clients::ClientContext client_context(const ir::LoweredApi& api, const EmissionP
       .type_namespaces = &plan.type_namespaces,
       .has_environments = api.environments.has_value(),
       .examples_as_packaged = clients::examples_as_packaged(api),
+      .type_reach = &type_reach,
   };
 }
 
@@ -100,12 +103,24 @@ void add_type_module_jobs(const ir::LoweredApi& api, ir::TypeDefinitionGraph* ty
   }
 }
 
+// core/first_use_imports.py, after the other core modules, for the client modules that import their types on
+// first use.
+void add_first_use_module(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
+  const std::string core = package_file(api, "core/");
+  auto after_core = files.end();
+  for (auto file = files.begin(); file != files.end(); ++file) {
+    if (file->path.starts_with(core)) after_core = file + 1;
+  }
+  files.insert(after_core, package::first_use_module_file(api.options.package_name));
+}
+
 // Appends every file in the order it is written. Every writer reads the API, the plan and the environment only,
 // so each module is a job of its own and the jobs run side by side.
 base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type_graph, const EmissionPlan& plan,
                         const templating::Environment& environment, std::vector<base::GeneratedFile>& files) {
   const bool packaged = api.options.layout == settings::Layout::Packaged;
 
+  const clients::TypeImportReach type_reach(api);
   std::vector<EmissionJob> jobs;
   // Which jobs write a type module: many small jobs, started after the few package-level ones (clients, package
   // __init__ modules, documents), some of which take long enough on a large API that, started last, they would
@@ -148,7 +163,7 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
 
   auto raw_client = [&](const std::string& path, std::span<const ir::Endpoint* const> endpoints) {
     return clients::write_raw_client(environment, api.options.package_name, api.options.client_class_name,
-                                     api.options.departures, path, endpoints, plan.type_namespaces);
+                                     api.options.departures, path, endpoints, plan.type_namespaces, &type_reach);
   };
   if (!plan.root_endpoints.empty()) one([&] { return raw_client("", plan.root_endpoints); });
   // Sub-clients with endpoints, then the namespace-only paths, which have none of their own.
@@ -156,7 +171,7 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
     auto shared = std::make_shared<const std::vector<const ir::Endpoint*>>(std::move(endpoints));
     one([&, &path = path, shared] { return raw_client(path, *shared); });
     one([&, &path = path, shared] {
-      return clients::write_client(environment, client_context(api, plan, path), *shared);
+      return clients::write_client(environment, client_context(api, plan, path, type_reach), *shared);
     });
   };
   for (const std::string& path : plan.written_subclient_paths) write_clients(path, endpoints_of(api, path));
@@ -166,7 +181,8 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
     const clients::RootClientContext root{.api = &api,
                                  .root_children = plan.root_children,
                                  .root_endpoints = plan.root_endpoints,
-                                 .type_namespaces = &plan.type_namespaces};
+                                 .type_namespaces = &plan.type_namespaces,
+                                 .type_reach = &type_reach};
     return clients::write_root_client(environment, root);
   });
   if (!api.errors.empty()) {
@@ -220,7 +236,9 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
       if (type_module_jobs[i] == type_modules && i != reference_job) start_order.push_back(i);
     }
   }
-  return run_in_order(jobs, start_order, files);
+  TOLVANE_TRY(run_in_order(jobs, start_order, files));
+  if (type_reach.used()) add_first_use_module(api, files);
+  return {};
 }
 
 // Two equal types of one name (an inline schema lowered again inside an error body) give the same module twice;

@@ -1476,6 +1476,57 @@ std::string variant_module(std::string_view module, std::string_view type, bool 
          "    key_metadata: typing_extensions.Annotated[\n" + annotation + "    ] = " + std::string(fallback) + "\n";
 }
 
+// A client module that imports its types at its top, and the same module importing them on first use.
+constexpr std::string_view kEagerClient = R"(# header
+
+import typing
+
+from .core.request_options import RequestOptions
+from .raw_client import RawAcmeApi
+from .types.pet import Pet
+from .types.very_long_name_of_a_type import (
+    VeryLongNameOfAType,
+)
+
+
+class AcmeApi:
+    def get(self) -> Pet:
+        return typing.cast(Pet, VeryLongNameOfAType)
+)";
+constexpr std::string_view kOnUseClient = R"(# header
+
+from __future__ import annotations
+
+import typing
+
+from .core.first_use_imports import import_on_first_use
+from .core.request_options import RequestOptions
+from .raw_client import RawAcmeApi
+
+if typing.TYPE_CHECKING:
+    from .types.pet import Pet
+    from .types.very_long_name_of_a_type import (
+        VeryLongNameOfAType,
+    )
+
+# The types are imported when first used.
+import_on_first_use(
+    globals(),
+    {
+        "Pet": (".types.pet", "Pet"),
+        "VeryLongNameOfAType": (
+            ".types.very_long_name_of_a_type",
+            "VeryLongNameOfAType",
+        ),
+    },
+)
+
+
+class AcmeApi:
+    def get(self) -> Pet:
+        return typing.cast(Pet, VeryLongNameOfAType)
+)";
+
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
   static const std::string read_only_31 = replaced(std::string(kReadOnlySpec), "3.0.3", "3.1.0");
@@ -1605,6 +1656,18 @@ std::vector<RuleCase> rule_cases() {
        located_client("        if region is not None or api_version is not None:"),
        located_client("        if base_url is None and environment is AcmeApiEnvironment.DEFAULT and region is not None:"),
        Locates{}},
+      {"client-types-imported-on-use", "the type imports moved under the type-checking block", {}, {},
+       "src/acme/client.py", std::string(kEagerClient), std::string(kOnUseClient), Locates{LineWindow{2, 9, 2, 26}}},
+      {"client-types-imported-on-use", "a first-use entry the reference does not import", {}, {},
+       "src/acme/raw_client.py", std::string(kEagerClient),
+       replaced(std::string(kOnUseClient), "\"Pet\": (\".types.pet\", \"Pet\")", "\"Dog\": (\".types.dog\", \"Dog\")"),
+       Locates{}},
+      {"client-types-imported-on-use", "an import left out besides the moved ones", {}, {}, "src/acme/client.py",
+       std::string(kEagerClient), replaced(std::string(kOnUseClient), "from .raw_client import RawAcmeApi\n", ""), Locates{}},
+      {"client-types-imported-on-use", "the runtime module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/core/first_use_imports.py", true, true}},
+      {"client-types-imported-on-use", "the runtime module in the reference alone", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/core/first_use_imports.py", false, false}},
       {"closed-empty-object-example", "the placeholder object over three lines", {}, {}, "README.md",
        joined({"client.create(", "    body={", "        \"key\": \"value\"", "    },", ")"}),
        joined({"client.create(", "    body={},", ")"}), Locates{LineWindow{1, 4, 1, 2}}},

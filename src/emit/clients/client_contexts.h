@@ -11,6 +11,8 @@
 
 namespace tolvane::emit::clients {
 
+class TypeImportReach;
+
 // Usage examples import from the package as in the packaged layout; in the flat layout only for a package named
 // exactly "vorn".
 inline bool examples_as_packaged(const ir::LoweredApi& api) {
@@ -26,6 +28,8 @@ struct ClientContext {
   const python::TypeNamespaces* type_namespaces = nullptr;
   bool has_environments = false;
   bool examples_as_packaged = true;  // see `examples_as_packaged` above
+  // Whether the module's types are imported on first use (none: never).
+  const TypeImportReach* type_reach = nullptr;
 };
 
 // The root client.py.
@@ -36,6 +40,7 @@ struct RootClientContext {
   // The endpoints of the root client: an empty group path and the supported flag.
   std::vector<const ir::Endpoint*> root_endpoints;
   const python::TypeNamespaces* type_namespaces = nullptr;
+  const TypeImportReach* type_reach = nullptr;
 };
 
 }  // namespace tolvane::emit::clients

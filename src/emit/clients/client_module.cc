@@ -11,6 +11,7 @@
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/client_method.h"
 #include "emit/clients/client_tree.h"
+#include "emit/clients/types_on_first_use.h"
 #include "emit/package/package_paths.h"
 #include "emit/python/generated_header.h"
 #include "emit/templating/template_environment.h"
@@ -80,11 +81,18 @@ base::Result<base::GeneratedFile> write_client(const templating::Environment& en
                            render_client_class(environment, context, endpoints, true, imports));
   const bool has_body =
       std::ranges::any_of(endpoints, [](const ir::Endpoint* endpoint) { return endpoint->body.has_value(); });
+  templating::ValueList type_checking = type_checking_imports(context.children);
+  std::string first_use;
+  if (auto texts = import_types_on_first_use(context.api->options.departures, context.type_reach, imports)) {
+    for (templating::Value& line : texts->type_checking) type_checking.push_back(std::move(line));
+    first_use = std::move(texts->call);
+  }
 
   const templating::TemplateContext values{
       {"header", std::string(python::kGeneratedHeader)},
       {"imports", imports.render()},
-      {"type_checking", templating::Value::list(type_checking_imports(context.children))},
+      {"type_checking", templating::Value::list(std::move(type_checking))},
+      {"first_use", std::move(first_use)},
       {"omit", templating::Value::boolean(has_body)},
       {"sync_class", sync_class},
       {"async_class", async_class},

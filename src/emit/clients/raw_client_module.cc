@@ -7,6 +7,7 @@
 
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/raw_endpoint_method.h"
+#include "emit/clients/types_on_first_use.h"
 #include "emit/package/package_paths.h"
 #include "emit/python/generated_header.h"
 #include "emit/python/import_aliases.h"
@@ -58,7 +59,8 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
                                                    std::string_view package, std::string_view client_class_name,
                                                    const base::DepartureOptions& departures, const std::string& path,
                                                    std::span<const ir::Endpoint* const> endpoints,
-                                                   const python::TypeNamespaces& type_namespaces) {
+                                                   const python::TypeNamespaces& type_namespaces,
+                                                   const TypeImportReach* type_reach) {
   const RawClientClassNames names = raw_client_class_names(path, client_class_name);
 
   python::ImportSet imports(location_of(path), type_namespaces);
@@ -86,11 +88,19 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
   }
   const bool has_body =
       std::any_of(endpoints.begin(), endpoints.end(), [](const ir::Endpoint* e) { return e->body.has_value(); });
+  templating::ValueList type_checking;
+  std::string first_use;
+  if (auto texts = import_types_on_first_use(departures, type_reach, imports)) {
+    type_checking = std::move(texts->type_checking);
+    first_use = std::move(texts->call);
+  }
 
   // The methods of a large client run to megabytes: each text is moved into the context rather than copied.
   templating::TemplateContext values;
   values.emplace("header", std::string(python::kGeneratedHeader));
   values.emplace("imports", imports.render());
+  values.emplace("type_checking", templating::Value::list(std::move(type_checking)));
+  values.emplace("first_use", std::move(first_use));
   values.emplace("omit", templating::Value::boolean(has_body));
   values.emplace("sync_name", names.sync_name);
   values.emplace("sync_wrapper", std::move(sync_wrapper));

@@ -15,6 +15,8 @@
 
 namespace tolvane::emit::clients {
 
+class TypeImportReach;
+
 struct RawClientClassNames {
   std::string sync_name;
   std::string async_name;
@@ -24,12 +26,13 @@ struct RawClientClassNames {
 // of the root client class name for the empty path.
 RawClientClassNames raw_client_class_names(std::string_view path, std::string_view client_class_name);
 
-// The module at src/{package}/raw_client.py or src/{package}/{path}/raw_client.py. Error: Render, labelled
-// with the path.
+// The module at src/{package}/raw_client.py or src/{package}/{path}/raw_client.py; `type_reach` decides whether it
+// imports its generated types on first use (none: never). Error: Render, labelled with the path.
 base::Result<base::GeneratedFile> write_raw_client(const templating::Environment& environment,
                                                    std::string_view package, std::string_view client_class_name,
                                                    const base::DepartureOptions& departures, const std::string& path,
                                                    std::span<const ir::Endpoint* const> endpoints,
-                                                   const python::TypeNamespaces& type_namespaces);
+                                                   const python::TypeNamespaces& type_namespaces,
+                                                   const TypeImportReach* type_reach = nullptr);
 
 }  // namespace tolvane::emit::clients

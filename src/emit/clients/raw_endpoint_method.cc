@@ -93,7 +93,7 @@ std::string error_module(const python::ImportSet& imports, const ir::ErrorClass&
 void import_error_classes(const ir::Endpoint& endpoint, python::ImportSet& imports) {
   for (const ir::ErrorClass& error : endpoint.errors) {
     imports.import_from_core("pydantic_utilities", "parse_obj_as");
-    imports.import_from(error_module(imports, error), error.class_name);
+    imports.import_generated(error_module(imports, error), error.class_name);
   }
 }
 
@@ -188,7 +188,7 @@ void print_error_checks(const std::vector<ir::ErrorClass>& errors, python::Impor
   for (const ir::ErrorClass& error : errors) {
     imports.import_from_core("pydantic_utilities", "parse_obj_as");
     const std::string module = error_module(imports, error);
-    imports.import_from(module, error.class_name);
+    imports.import_generated(module, error.class_name);
     const std::string body = python::python_annotation(error.body_type, imports, false);
     p.emit(R"(
         if _response.status_code == $status$:

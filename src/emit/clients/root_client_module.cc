@@ -10,6 +10,7 @@
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/client_method.h"
 #include "emit/clients/root_client_class.h"
+#include "emit/clients/types_on_first_use.h"
 #include "emit/package/package_paths.h"
 #include "emit/python/generated_header.h"
 #include "emit/templating/template_environment.h"
@@ -138,10 +139,17 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
                                             [](const ir::Endpoint* endpoint) { return endpoint->body.has_value(); });
   // With one base URL per environment, the constructor picks the base URL by a helper of the module.
   const bool picks_base_url = api.environments && api.environments->url_fields.empty();
+  templating::ValueList type_checking = type_checking_imports(context);
+  std::string first_use;
+  if (auto texts = import_types_on_first_use(api.options.departures, context.type_reach, imports)) {
+    for (templating::Value& line : texts->type_checking) type_checking.push_back(std::move(line));
+    first_use = std::move(texts->call);
+  }
   const templating::TemplateContext values{
       {"header", std::string(python::kGeneratedHeader)},
       {"imports", imports.render()},
-      {"type_checking", templating::Value::list(type_checking_imports(context))},
+      {"type_checking", templating::Value::list(std::move(type_checking))},
+      {"first_use", std::move(first_use)},
       {"omit", templating::Value::boolean(has_body)},
       {"sync_class", sync_class},
       {"async_class", async_class},

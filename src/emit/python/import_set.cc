@@ -11,10 +11,6 @@
 #include "naming/stable_sort.h"
 
 namespace tolvane::emit::python {
-namespace {
-
-}  // namespace
-
 // Every module of a reference cycle imports every other member of it, so the same names are asked for again and
 // again; snake_name remembers its answers for the types the table does not list.
 std::string ImportSet::type_module_name(std::string_view type_name) const {
@@ -39,6 +35,11 @@ void ImportSet::import_from(std::string_view module, std::string_view name) {
   auto names = from_imports_.find(module);
   if (names == from_imports_.end()) names = from_imports_.try_emplace(std::string(module)).first;
   if (!names->second.contains(name)) names->second.emplace(name);
+}
+
+void ImportSet::import_generated(std::string_view module, std::string_view name) {
+  import_from(module, name);
+  if (!generated_modules_.contains(module)) generated_modules_.emplace(module);
 }
 
 void ImportSet::import_from_core(std::string_view module, std::string_view name) {
@@ -87,30 +88,65 @@ std::string ImportSet::import_type(std::string_view type_name) {
     return std::string(type_name);
   }
   const std::string path = type_module_path(type_name);
-  import_from(path, type_name);
+  import_generated(path, type_name);
+  if (!imported_type_names_.contains(type_name)) imported_type_names_.emplace(type_name);
   return imported_name(path, type_name);
+}
+
+namespace {
+
+using FromImport = std::pair<const std::string, std::set<std::string, std::less<>>>;
+
+// The from-imports of the modules `keep` accepts, modules in natural order.
+template <class Keep>
+std::vector<const FromImport*> from_imports_in_order(
+    const std::map<std::string, std::set<std::string, std::less<>>, std::less<>>& from_imports, Keep keep) {
+  std::vector<const FromImport*> modules;
+  modules.reserve(from_imports.size());
+  for (const FromImport& entry : from_imports) {
+    if (keep(entry.first)) modules.push_back(&entry);
+  }
+  naming::stable_sort_by(modules, [](const FromImport* a, const FromImport* b) {
+    return naming::compare_natural(a->first, b->first) < 0;
+  });
+  return modules;
+}
+
+}  // namespace
+
+std::vector<FirstUseImport> ImportSet::first_use_imports() const {
+  std::vector<FirstUseImport> names;
+  const auto modules =
+      from_imports_in_order(from_imports_, [this](const std::string& module) { return generated_modules_.contains(module); });
+  // In the order of the import lines: each module's unaliased names, then its aliased ones.
+  for (const FromImport* entry : modules) {
+    for (const bool aliased : {false, true}) {
+      for (const std::string& name : entry->second) {
+        auto alias = aliases_.find(ImportKeyLess::View{entry->first, name});
+        if ((alias != aliases_.end()) != aliased) continue;
+        names.push_back({aliased ? alias->second : name, entry->first, name});
+      }
+    }
+  }
+  return names;
 }
 
 // Every module has an import block, so it is written straight into one text: the standard-library group in one
 // pass over the sorted imports, the others in a second, each line from views of the recorded names.
-std::string ImportSet::render() const {
+template <class Keep>
+std::string ImportSet::render_modules(bool with_plain, Keep keep) const {
   std::vector<std::pair<std::string_view, std::optional<std::string_view>>> plain;
-  plain.reserve(imports_.size() + 1);
-  for (const auto& [module, alias] : imports_) {
-    plain.emplace_back(module, alias ? std::optional<std::string_view>(*alias) : std::nullopt);
+  if (with_plain) {
+    plain.reserve(imports_.size() + 1);
+    for (const auto& [module, alias] : imports_) {
+      plain.emplace_back(module, alias ? std::optional<std::string_view>(*alias) : std::nullopt);
+    }
+    if (uses_json_) plain.emplace_back("json", "_json");
+    if (unused_json_ && !json_argument_) plain.emplace_back("json", std::nullopt);
+    naming::sort_natural_with_tiebreak(plain);
+    plain.erase(std::unique(plain.begin(), plain.end()), plain.end());
   }
-  if (uses_json_) plain.emplace_back("json", "_json");
-  if (unused_json_ && !json_argument_) plain.emplace_back("json", std::nullopt);
-  naming::sort_natural_with_tiebreak(plain);
-  plain.erase(std::unique(plain.begin(), plain.end()), plain.end());
-
-  using FromImport = std::pair<const std::string, std::set<std::string, std::less<>>>;
-  std::vector<const FromImport*> modules;
-  modules.reserve(from_imports_.size());
-  for (const FromImport& entry : from_imports_) modules.push_back(&entry);
-  naming::stable_sort_by(modules, [](const FromImport* a, const FromImport* b) {
-    return naming::compare_natural(a->first, b->first) < 0;
-  });
+  const std::vector<const FromImport*> modules = from_imports_in_order(from_imports_, keep);
 
   std::string out;
   bool group_open = false;  // the group being written has a line
@@ -154,6 +190,15 @@ std::string ImportSet::render() const {
     }
   }
   return out;
+}
+
+std::string ImportSet::render() const {
+  if (!first_use_) return render_modules(true, [](const std::string&) { return true; });
+  return render_modules(true, [this](const std::string& module) { return !generated_modules_.contains(module); });
+}
+
+std::string ImportSet::render_first_use_imports() const {
+  return render_modules(false, [this](const std::string& module) { return generated_modules_.contains(module); });
 }
 
 bool is_stdlib_module(std::string_view module) {

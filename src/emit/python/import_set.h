@@ -43,6 +43,13 @@ struct DeferredImport {
   friend bool operator<(const DeferredImport& a, const DeferredImport& b) { return a.line < b.line; }
 };
 
+// A name imported from a generated module when the module that names it first uses it.
+struct FirstUseImport {
+  std::string local;   // the name bound: the imported name or its alias
+  std::string module;  // relative, as an import line writes it
+  std::string name;
+};
+
 class ImportSet {
  public:
   // The namespaces are shared by every module of one emission, so they are referred to, not copied: the map
@@ -62,6 +69,9 @@ class ImportSet {
   void import_from(std::string_view module, std::string_view name);
   // `import_from` of the core module `module` (such as "api_error") relative to this module's location.
   void import_from_core(std::string_view module, std::string_view name);
+  // `import_from` of a generated module of the SDK (a type's or an error class's): what a client module may import
+  // on first use instead (`import_generated_on_first_use`).
+  void import_generated(std::string_view module, std::string_view name);
   // The local name of an imported name: its alias, or the name. Records nothing.
   std::string imported_name(std::string_view module, std::string_view name) const;
 
@@ -87,6 +97,19 @@ class ImportSet {
   void set_aliases(const std::map<std::pair<std::string, std::string>, std::string>& aliases) {
     aliases_ = {aliases.begin(), aliases.end()};
   }
+  // The generated modules are left out of `render` and imported by name on first use (`first_use_imports`), so
+  // that importing this module loads none of them; their import lines stand for type checkers only
+  // (`render_first_use_imports`).
+  void import_generated_on_first_use() { first_use_ = true; }
+  bool imports_generated_on_first_use() const { return first_use_; }
+  // The names of the generated types imported by `import_type` at the module's top (deferred ones not among them).
+  const std::set<std::string, std::less<>>& imported_type_names() const { return imported_type_names_; }
+  // Each name imported from a generated module: the local name, the module and the imported name, in the order of
+  // `render_first_use_imports`.
+  std::vector<FirstUseImport> first_use_imports() const;
+  // The import lines of the generated modules, as `render` writes them.
+  std::string render_first_use_imports() const;
+
   // The module needs the standard JSON module as `_json`.
   void use_json() { uses_json_ = true; }
   // The module imports the standard JSON module under its own name without using it (as a form body's method
@@ -106,11 +129,14 @@ class ImportSet {
 
   // The import block without the deferred lines: standard-library imports, a blank line, the others; plain
   // imports before from-imports in each group, modules in natural order; no final line feed; empty when nothing
-  // was recorded.
+  // was recorded. The generated modules are left out once they are imported on first use.
   std::string render() const;
 
  private:
   std::string type_module_name(std::string_view type_name) const;
+  // `render` of the modules `keep` accepts.
+  template <class Keep>
+  std::string render_modules(bool with_plain, Keep keep) const;
 
   ModuleLocation location_;
   std::string core_prefix_;  // the relative module path of core/, ending in "."
@@ -125,6 +151,9 @@ class ImportSet {
   std::map<std::string, std::optional<std::string>, std::less<>> imports_;
   std::map<std::string, std::set<std::string, std::less<>>, std::less<>> from_imports_;
   std::map<std::pair<std::string, std::string>, std::string, ImportKeyLess> aliases_;
+  std::set<std::string, std::less<>> generated_modules_;
+  std::set<std::string, std::less<>> imported_type_names_;
+  bool first_use_ = false;
   bool uses_json_ = false;
   bool unused_json_ = false;
   bool json_argument_ = false;

@@ -11,6 +11,10 @@ if typing.TYPE_CHECKING:
 {% for line in type_checking %}
     {{ line }}
 {% endfor %}
+{% if first_use %}
+
+{{ first_use }}
+{% endif %}
 {% if omit %}
 
 OMIT = typing.cast(typing.Any, ...)

@@ -1,6 +1,19 @@
 {{ header }}
 
+{% if first_use %}
+from __future__ import annotations
+
+{% endif %}
 {{ imports }}
+{% if first_use %}
+
+if typing.TYPE_CHECKING:
+{% for line in type_checking %}
+    {{ line }}
+{% endfor %}
+
+{{ first_use }}
+{% endif %}
 
 
 {% if omit %}
