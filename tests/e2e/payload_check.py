@@ -801,7 +801,8 @@ class PayloadCheck:
                 response_strategy = st.binary(max_size=48)
             else:
                 response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
-            if stream == "lines":
+            # A stream of items that allow no finite value is passed over below, as any such response is.
+            if stream == "lines" and not response_strategy.is_empty:
                 response_strategy = st.lists(response_strategy, max_size=3)
             given = [] if empty or stream else [
                 payload for payload in self.payloads_for(path, raw.method, operation)
