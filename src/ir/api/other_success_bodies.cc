@@ -66,9 +66,8 @@ std::optional<TypeRef> lower_defined_body(EndpointScope& scope, std::string_view
                                           const openapi::Response& response) {
   openapi::Operation alone;
   alone.responses.insert_or_assign(key, response);
-  EndpointScope alone_scope{scope.document,   alone,         scope.request_name, scope.context,
-                                  scope.finished_definitions, scope.literal, scope.synthetic_examples,
-                                  scope.body_reference_uses};
+  EndpointScope alone_scope{scope.document, alone, scope.request_name, scope.context, scope.finished_definitions,
+                            scope.literal, scope.synthetic_examples, scope.body_reference_uses};
   Endpoint lowered;
   lower_response(alone_scope, std::string(stem) + key, lowered);
   if (lowered.response_kind.streaming) return std::nullopt;
