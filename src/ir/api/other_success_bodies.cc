@@ -116,8 +116,12 @@ void lower_other_success_bodies(EndpointScope& scope, std::string_view stem, End
       std::optional<TypeRef> defined = lower_defined_body(scope, stem, key, response);
       if (!defined || without_optional(*defined).is_primitive(PrimitiveKind::Any)) continue;
       type = std::move(*defined);
+      // An inline union's members join the others, so that the method's union is not nested.
       const TypeRef core = without_optional(type);
-      if (std::find(members.begin(), members.end(), core) == members.end()) members.push_back(core);
+      const auto* group = core.get_if<UnionType>();
+      for (const TypeRef& member : group != nullptr ? group->members : std::vector<TypeRef>{core}) {
+        if (std::find(members.begin(), members.end(), member) == members.end()) members.push_back(member);
+      }
     }
     others.push_back(StatusBody{*status, std::move(type)});
   }
