@@ -1421,6 +1421,40 @@ components:
     Job: {type: object, required: [jobId], properties: {jobId: {type: string}}}
 )";
 
+// A second success whose body is an inline object, which the SDK defines under the operation's name and the status.
+constexpr std::string_view kInlineStatusSpec = R"(openapi: 3.1.0
+info: {title: jobs, version: "1"}
+paths:
+  /jobs:
+    post:
+      operationId: create_job
+      responses:
+        "200": {description: done, content: {application/json: {schema: {$ref: '#/components/schemas/Result'}}}}
+        "201": {description: started, content: {application/json: {schema: {type: object, properties: {runId: {type: string}}}}}}
+components:
+  schemas:
+    Result: {type: object, required: [value], properties: {value: {type: integer}}}
+)";
+
+// A union module whose component variant holds `clipsContent` and `id` (what it inherits through an in-between
+// base) or not; `other_class` puts the added fields in a class that is no variant.
+std::string nodes_module(bool inherited, bool other_class = false) {
+  std::vector<std::string_view> lines = {"import typing", "", "import pydantic"};
+  if (inherited) lines.push_back("import typing_extensions");
+  lines.insert(lines.end(), {"from ..core.pydantic_utilities import UniversalBaseModel", "", "",
+                             other_class ? "class NodeComponent(UniversalBaseModel):" : "class Node_Component(UniversalBaseModel):",
+                             "    type: typing.Literal[\"COMPONENT\"] = \"COMPONENT\""});
+  if (inherited) {
+    lines.insert(lines.end(), {"    clips_content: typing_extensions.Annotated[",
+                               "        typing.Optional[bool], pydantic.Field(alias=\"clipsContent\")", "    ] = None",
+                               "    id: str"});
+  }
+  lines.insert(lines.end(), {"", "", "class Node_Text(UniversalBaseModel):", "    type: typing.Literal[\"TEXT\"] = \"TEXT\""});
+  std::string text;
+  for (std::string_view line : lines) text += std::string(line) + "\n";
+  return text;
+}
+
 // The raw client of that operation: every 2xx read as the Result and the 404 body parsed as JSON, or the 202 read
 // as a Job (the method returning the union) and the 404 body kept as text. `success` is the type the other 2xx
 // statuses are read as.
@@ -2671,6 +2705,23 @@ std::vector<RuleCase> rule_cases() {
        jobs_raw_client(false), jobs_raw_client(true), Locates{}},
       {"responses-read-by-status", "the first success read as another type as well", {}, {},
        "src/jobs/raw_client.py", jobs_raw_client(false), jobs_raw_client(true, "Job"), Locates{}, kStatusesSpec},
+      {"responses-read-by-status", "the module of a type defined for another status", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/jobs/types/create_job201response.py", true, true}, kInlineStatusSpec},
+      {"responses-read-by-status", "the module of another type", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/jobs/types/result_page.py", true, false}, kInlineStatusSpec},
+      {"responses-read-by-status", "a type module only in the reference's tree", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/jobs/types/create_job201response.py", false, false}, kInlineStatusSpec},
+      {"responses-read-by-status", "the export of a type defined for another status", {}, {},
+       "src/jobs/types/__init__.py", "headers = {\n}", "",
+       AcceptsLine{"from .create_job201response import CreateJob201Response", true}, kInlineStatusSpec},
+      {"responses-read-by-status", "the export of another type", {}, {}, "src/jobs/types/__init__.py",
+       "headers = {\n}", "", AcceptsLine{"from .result_page import ResultPage", false}, kInlineStatusSpec},
+      {"grand-base-variant-fields", "the fields a variant inherits through an in-between base", {}, {},
+       "src/nodes/types/node.py", nodes_module(false), nodes_module(true), Locates{LineWindow{3, 8, 3, 13}}},
+      {"grand-base-variant-fields", "fields added to a class that is no variant", {}, {}, "src/nodes/types/node.py",
+       nodes_module(false, true), nodes_module(true, true), Locates{}},
+      {"grand-base-variant-fields", "a field of the reference's changed", {}, {}, "src/nodes/types/node.py",
+       nodes_module(true), replaced(nodes_module(true), "    id: str", "    id: int"), Locates{}},
       {"unwritten-variant-property-type", "the reference's unwritten type replaced by the base's", {}, {},
        "src/files/types/delete_file.py",
        variant_module("content_file_key_metadata", "ContentFileKeyMetadata", true),

@@ -12,8 +12,9 @@ query, deepObject for an object there, simple, label and matrix in the path) and
 or now and then a form body (URL-encoded or multipart: an object, inline or a component, of scalars, arrays of
 scalars and, in multipart, files and arrays of files; a URL-encoded one now and then with an `encoding` that styles
 its arrays), and answer with a JSON schema of the grammar: now and then as a JSON-lines stream or binary content
-instead, beside another 2xx status whose body has a type of its own (a component, a scalar or an array of either) or
-the same, and beside error statuses whose bodies are JSON of the grammar or text.
+instead, beside another 2xx status whose body has a type of its own (a component, a scalar, an array of either or any
+inline shape of the grammar) or the same, and beside error statuses whose bodies are JSON of the grammar, text or
+nothing declared.
 
 Now and then a document also has servers (at the root, on a path item or an operation, named by the server-name
 extensions or not; URLs with variables, with enums, relative or under a base path), a base path extension with
@@ -347,8 +348,8 @@ JSON_LINES_MEDIA = ["application/x-ndjson", "application/jsonl"]
 
 def responses(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: Builder, depth: int) -> typing.Dict[str, typing.Any]:
     """The responses of an operation: a 200 with a JSON schema of the grammar (now and then a JSON-lines stream of
-    it, or binary content), now and then another 2xx status with a body of another type (a component, a scalar or
-    an array of either) or of the same, and now and then error statuses whose bodies are JSON of the grammar, text
+    it, or binary content), now and then another 2xx status with a body of another type (a component, a scalar, an
+    array of either or any inline shape of the grammar) or of the same, and now and then error statuses whose bodies are JSON of the grammar, text
     or nothing declared."""
 
     def any_schema() -> typing.Dict[str, typing.Any]:
@@ -362,9 +363,11 @@ def responses(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: B
     found: typing.Dict[str, typing.Any] = {"200": {"description": "ok", "content": content}}
     if kind == "json" and draw(st.integers(0, 2)) == 0:
         first = content["application/json"]["schema"]
-        other = draw(st.sampled_from(["same", "ref", "scalar", "array"]))
+        other = draw(st.sampled_from(["same", "ref", "scalar", "array", "inline", "inline"]))
         if other == "same" or (other == "ref" and not builder.names):
             second = first
+        elif other == "inline":
+            second = builder.schema(depth)
         elif other == "ref":
             second = builder.ref(draw(st.sampled_from(builder.names)))
         else:
@@ -373,11 +376,11 @@ def responses(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: B
         found[draw(st.sampled_from(OTHER_SUCCESSES))] = {"description": "also ok", "content": {"application/json": {"schema": second}}}
     if draw(st.integers(0, 2)) == 0:
         for status in draw(st.lists(st.sampled_from(ERROR_STATUSES), min_size=1, max_size=2, unique=True)):
-            body = draw(st.sampled_from(["json", "json", "text", "text"]))
+            body = draw(st.sampled_from(["json", "json", "text", "text", "none"]))
             error: typing.Dict[str, typing.Any] = {"description": "failed"}
             if body == "json":
                 error["content"] = {"application/json": {"schema": any_schema()}}
-            else:
+            elif body == "text":
                 error["content"] = {draw(st.sampled_from(["text/plain", "text/html"])): {"schema": {"type": "string"}}}
             found[status] = error
     return found

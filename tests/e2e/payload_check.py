@@ -8,9 +8,9 @@ two ways aside).
 function (`data.draw`). The SDK is imported in this process and forgotten afterwards. Operations this check does
 not drive are counted in `skipped`: responses that are neither JSON nor empty, streams and pages, raw content.
 With `every_answer`, each call is also answered once with each other status the operation declares (another 2xx
-with a JSON body of its own schema; an error status with a JSON or text body), which must come back as that
-status's type or raise that status's error class holding the body; and a success that is a JSON-lines stream or
-binary content alone is served as such and read to its end.
+with a JSON body of its own schema; an error status with a JSON or text body, or none declared, answered with text),
+which must come back as that status's type or raise that status's error class holding the body; and a success that is
+a JSON-lines stream or binary content alone is served as such and read to its end.
 Form bodies (URL-encoded and multipart) are judged field by field and files part by part, each form call made
 through the sync client and again through the async one. Path, query and header texts are drawn from what a URL or
 header carries as it is; an optional one drawn otherwise is left out of the call. A body the SDK takes property by
@@ -291,6 +291,9 @@ class PayloadCheck:
         self.every_answer = False
         self.status_calls = 0  # of the calls, those answered with a status other than the first success
         self.stream_calls = 0  # of the calls, those answered with a JSON-lines stream or binary content
+        # Of the status calls, how many each kind of answer had: "2xx" (another success, JSON), "error json",
+        # "error text" (a text media type, or no content declared).
+        self.answer_kinds: typing.Dict[str, int] = {}
         self.payloads = 0
         self.skipped: typing.List[str] = []
         # Every client method in the order they are checked, what became of each one drawn for, and why each one
@@ -798,7 +801,8 @@ class PayloadCheck:
                 response_strategy = st.binary(max_size=48)
             else:
                 response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
-            if stream == "lines":
+            # A stream of items that allow no finite value is passed over below, as any such response is.
+            if stream == "lines" and not response_strategy.is_empty:
                 response_strategy = st.lists(response_strategy, max_size=3)
             given = [] if empty or stream else [
                 payload for payload in self.payloads_for(path, raw.method, operation)
@@ -861,6 +865,9 @@ class PayloadCheck:
                     operation_state["calls"] += 1
                     self.form_calls += raw.form != {} or raw.files != {} or raw.multipart
                     self.status_calls += how == "answer"
+                    if how == "answer":
+                        kind = "2xx" if answer.status < 300 else "error json" if answer.schema is not None else "error text"
+                        self.answer_kinds[kind] = self.answer_kinds.get(kind, 0) + 1
                     self.stream_calls += stream is not None and answer.status < 300
                     if fault:
                         found.append(f"{raw.method.upper()} {path} ({method_name}): {fault}")
@@ -919,7 +926,8 @@ class PayloadCheck:
 
     def other_answers(self, operation: typing.Dict[str, typing.Any]) -> typing.List["Answer"]:
         """Each status but the first success, where its answer is one the check judges: another 2xx status with a
-        JSON body, an error status of a known class with a JSON body or a text one (its schema then None)."""
+        JSON body, an error status of a known class with a JSON body, a text one or none declared (answered with text,
+        its schema then None)."""
         responses = operation.get("responses") or {}
         statuses = sorted(str(code) for code in responses if re.fullmatch(r"[2-5]\d\d", str(code)))
         successes = [status for status in statuses if status.startswith("2")]
@@ -928,6 +936,9 @@ class PayloadCheck:
             if status == (successes[0] if successes else None):
                 continue
             content = (self.deref(responses.get(status) or responses.get(int(status))) or {}).get("content")
+            if not content and status[0] != "2" and int(status) in ERROR_CLASSES:
+                found.append(Answer(int(status), "text/plain", None))
+                continue
             if not isinstance(content, dict) or len(content) != 1 or (status[0] != "2" and int(status) not in ERROR_CLASSES):
                 continue
             media, entry = next(iter(content.items()))

@@ -41,7 +41,7 @@ def _of_an_open_fault(document: typing.Dict[str, typing.Any]) -> bool:
     shapes = Shapes(document)
     return any(shape(shapes) for _, shape in OPEN_FAULTS.values())
 
-STATS = {"documents": 0, "generated": 0, "refused": 0, "calls": 0, "form_calls": 0, "status_calls": 0, "stream_calls": 0, "payloads": 0, "skipped": 0, "seconds": 0.0}
+STATS = {"documents": 0, "generated": 0, "refused": 0, "operations": 0, "responses": 0, "calls": 0, "form_calls": 0, "status_calls": 0, "answers_2xx": 0, "answers_error_json": 0, "answers_error_text": 0, "stream_calls": 0, "payloads": 0, "skipped": 0, "seconds": 0.0}
 
 
 def _save(document: typing.Dict[str, typing.Any], faults: typing.List[str]) -> None:
@@ -75,6 +75,9 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
             STATS["refused"] += 1
             return sdk_soundness.refusal_findings(result, output)
         STATS["generated"] += 1
+        operations = [op for item in document.get("paths", {}).values() for op in item.values() if isinstance(op, dict) and "responses" in op]
+        STATS["operations"] += len(operations)
+        STATS["responses"] += sum(len(op["responses"]) for op in operations)
         found = [line for line in sdk_soundness.findings(output, spec) if not _warned_of(line, result.stderr)]
         if found:
             return found
@@ -85,6 +88,8 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
         STATS["calls"] += check.calls
         STATS["form_calls"] += check.form_calls
         STATS["status_calls"] += check.status_calls
+        for kind, count in check.answer_kinds.items():
+            STATS["answers_" + kind.replace(" ", "_")] += count
         STATS["stream_calls"] += check.stream_calls
         STATS["payloads"] += check.payloads
         STATS["skipped"] += len(check.skipped)

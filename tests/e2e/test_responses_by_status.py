@@ -1,6 +1,8 @@
 """Every status an operation declares reaches the caller as declared: a second 2xx status with a body of its own type
-is read as that type (the method returns the union of the success types), an error status whose body is text raises
-that status's error class with the text, and an error body that may be null raises its class with None."""
+is read as that type (the method returns the union of the success types), also where that type is an inline object
+or an array of them that the SDK defines for the status; an error status whose body is text, or that declares no
+content, raises that status's error class with the text; and an error body that may be null raises its class with
+None."""
 
 import json
 
@@ -40,6 +42,21 @@ SPEC = {
                 "403": {"description": "refused", "content": {"text/html": {}}},
             },
         }},
+        "/jobs/{id}/runs": {"post": {
+            "operationId": "run_job",
+            "parameters": [{"name": "id", "in": "path", "required": True, "schema": {"type": "string"}}],
+            "responses": {
+                "200": {"description": "ran at once", "content": _json(_ref("Result"))},
+                "201": {"description": "a run started", "content": _json({
+                    "type": "object", "required": ["runId"],
+                    "properties": {"runId": {"type": "string"}, "state": {"type": "string", "enum": ["queued", "running"]}},
+                })},
+                "202": {"description": "the steps queued", "content": _json({
+                    "type": "array", "items": {"type": "object", "properties": {"step": {"type": "integer"}}},
+                })},
+                "409": {"description": "busy"},
+            },
+        }},
     },
     "components": {"schemas": {
         "Result": {"type": "object", "required": ["value"], "properties": {"value": {"type": "integer"}}},
@@ -68,6 +85,12 @@ CALLS = [
     lambda c: c.get_job("j-1"),
     lambda c: c.get_job("j-1"),
     lambda c: c.get_job("j-1"),
+    lambda c: c.run_job("j-1"),
+    lambda c: c.run_job("j-1"),
+    lambda c: c.with_raw_response.run_job("j-1"),
+    lambda c: c.run_job("j-1"),
+    lambda c: c.run_job("j-1"),
+    lambda c: c.run_job("j-1"),
 ]
 
 
@@ -75,7 +98,9 @@ def shown(value):
     if type(value).__name__ in ("HttpResponse", "AsyncHttpResponse"):
         return ["raw", value.status_code, shown(value.data)]
     if isinstance(value, pydantic.BaseModel):
-        return [type(value).__name__, value.dict(by_alias=True)]
+        return [type(value).__name__, value.dict(by_alias=True, exclude_unset=True)]
+    if isinstance(value, list):
+        return [shown(item) for item in value]
     return value
 
 
@@ -115,6 +140,12 @@ REPLIES = [
     respond(200, {"jobId": "j-1"}),
     respond(201, {"jobId": "j-1"}),
     respond(403, "<p>refused</p>", content_type="text/html"),
+    respond(200, {"value": 1}),
+    respond(201, {"runId": "r-1", "state": "queued"}),
+    respond(202, [{"step": 1}, {"step": 2}]),
+    respond(201, {"state": "running"}),
+    respond(409),
+    respond(409, "busy", content_type="text/plain"),
 ]
 
 EXPECTED = [
@@ -127,6 +158,13 @@ EXPECTED = [
     ["Job", {"jobId": "j-1"}],
     ["Job", {"jobId": "j-1"}],
     ["ForbiddenError", 403, "<p>refused</p>"],
+    ["Result", {"value": 1}],
+    ["RunJob201Response", {"runId": "r-1", "state": "queued"}],
+    ["raw", 202, [["RunJob202ResponseItem", {"step": 1}], ["RunJob202ResponseItem", {"step": 2}]]],
+    # A 201 answer without what the 201 body requires is no answer the document allows.
+    ["ParsingError", 201, {"state": "running"}],
+    ["ConflictError", 409, ""],
+    ["ConflictError", 409, "busy"],
 ]
 
 
@@ -146,5 +184,6 @@ def test_each_status_is_read_as_it_is_declared(tmp_path, python):
     assert "def create_job(self, *, request_options: typing.Optional[RequestOptions] = None) -> typing.Union[Result, Job]:" in client  # fmt: skip
     # A second status with the success response's own type leaves the method as it was.
     assert "def get_job(self, id: str, *, request_options: typing.Optional[RequestOptions] = None) -> Job:" in client  # fmt: skip
+    assert "-> typing.Union[Result, RunJob201Response, typing.List[RunJob202ResponseItem]]:" in client
     unauthorized = (output / "src" / "jobs" / "errors" / "unauthorized_error.py").read_text()
     assert "body: typing.Optional[Problem]" in unauthorized

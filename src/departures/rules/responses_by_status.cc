@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "departures/line_helpers.h"
@@ -14,6 +16,7 @@
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "ir/api/endpoint.h"
+#include "naming/identifiers.h"
 
 namespace tolvane::departures {
 
@@ -27,8 +30,27 @@ struct ReadByStatus {
   std::set<std::string> widened_methods;  // methods that return the union of their success types
   std::set<std::string> optional_bodies;  // NAME of error bodies typed typing.Optional[NAME]
   bool text_bodies = false;               // some error body is kept as text
+  std::set<std::string> body_types;       // the named types other statuses' bodies are read as
   bool any() const { return !widened_methods.empty() || !optional_bodies.empty() || text_bodies; }
 };
+
+void collect_named_types(const ir::TypeRef& type, std::set<std::string>& names) {
+  std::visit(
+      [&](const auto& held) {
+        using T = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<T, ir::NamedType>) {
+          names.insert(held.name);
+        } else if constexpr (std::is_same_v<T, ir::OptionalType> || std::is_same_v<T, ir::ListType> ||
+                             std::is_same_v<T, ir::SetType>) {
+          collect_named_types(*held.inner, names);
+        } else if constexpr (std::is_same_v<T, ir::DictType>) {
+          collect_named_types(*held.value, names);
+        } else if constexpr (std::is_same_v<T, ir::UnionType>) {
+          for (const ir::TypeRef& member : held.members) collect_named_types(member, names);
+        }
+      },
+      type.value());
+}
 
 ReadByStatus read_by_status(const DepartureFacts& facts) {
   ReadByStatus found;
@@ -36,6 +58,7 @@ ReadByStatus read_by_status(const DepartureFacts& facts) {
   if (lowered == nullptr) return found;
   for (const ir::Endpoint& endpoint : lowered->endpoints) {
     if (!endpoint.other_success_bodies.empty()) found.widened_methods.insert(endpoint.method_name);
+    for (const ir::StatusBody& other : endpoint.other_success_bodies) collect_named_types(other.type, found.body_types);
     for (const ir::ErrorClass& error : endpoint.errors) {
       found.text_bodies = found.text_bodies || error.body_read_as_text;
       if (const auto* optional = error.body_type.get_if<ir::OptionalType>()) {
@@ -175,6 +198,40 @@ LocateResult locate_responses_read_by_status(const FileView& view) {
   return *window;
 }
 
-const DepartureRule kResponsesReadByStatusRule{.locate = locate_responses_read_by_status};
+namespace {
+
+// A type another status's body is read as, defined for that body (an inline object, a composition): its module, and
+// those of the types inline in it, are named after it.
+bool is_body_type_module(std::string_view path, const ReadByStatus& found) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view file = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+  if (!file.ends_with(".py") || path.find("types/") == std::string_view::npos) return false;
+  for (const std::string& name : found.body_types) {
+    if (file.starts_with(naming::snake_name(name))) return true;
+  }
+  return false;
+}
+
+bool accept_body_type_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane) {
+  return only_in_tolvane && is_body_type_module(path, read_by_status(facts));
+}
+
+// A line of a package's `__init__.py` that exports such a type.
+bool accept_body_type_export(const FileView& view, std::string_view tolvane_line) {
+  if (!view.path.ends_with("__init__.py")) return false;
+  const ReadByStatus found = read_by_status(view.facts);
+  for (std::string_view token : split_identifier_tokens(tolvane_line)) {
+    for (const std::string& name : found.body_types) {
+      if (token.starts_with(name) || token.starts_with(naming::snake_name(name))) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+const DepartureRule kResponsesReadByStatusRule{.locate = locate_responses_read_by_status,
+                                               .accept_line = accept_body_type_export,
+                                               .accept_unpaired_file = accept_body_type_module};
 
 }  // namespace tolvane::departures

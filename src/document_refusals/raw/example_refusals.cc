@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "document_refusals/raw/component_example_refusals.h"
 #include "document_refusals/raw/example_schema_visitors.h"
 #include "document_refusals/raw/raw_schema_walkers.h"
@@ -421,7 +422,10 @@ Finding response_extends_nullable(const OperationView& view) {
 // G: a discriminant that a response union member redeclares while a grand-base requires it: the member's model
 // would not hold what it inherits through the in-between base.
 Finding response_redeclared_discriminant(const OperationView& view) {
-  if (!view.screen.redeclared_discriminant) return std::nullopt;
+  // The variant's model holds the fields of every base it reaches, however deep.
+  if (!view.screen.redeclared_discriminant || departs(view.departures, base::Departure::kGrandBaseVariantFields)) {
+    return std::nullopt;
+  }
   Finding finding = walk_media_schema(
       view, view.response_media, false,
       [&](const json::Value& s) { return find_redeclared_discriminant(view.document, s); },

@@ -58,9 +58,10 @@ void keep_discriminants_of_renamed_keys(openapi::OpenApi& document, const openap
     }
     if (!mapping.contains(old_key)) mapping.insert_or_assign(old_key, target);
   };
-  // A union's discriminator over its members.
+  // A union's discriminator over its members. Without any mapping the members' variants are told by their own
+  // properties, whatever their keys: an entry for the renamed key alone would leave every other member out.
   openapi::walk_every_schema(document, [&](openapi::Schema& schema, const openapi::SchemaEdge&) {
-    if (!schema.discriminator) return;
+    if (!schema.discriminator || schema.discriminator->mapping.empty()) return;
     for (const auto* members : {&schema.one_of, &schema.any_of}) {
       if (!*members) continue;
       for (const openapi::Schema& member : **members) {

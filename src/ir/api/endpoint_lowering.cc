@@ -67,8 +67,10 @@ TypeRef error_body_type(const openapi::Response& response, const Schema& schema,
 }
 
 // A response whose content offers no JSON (nor "*/*") is answered as text: a JSON parse of it could only fail.
+// A response that declares no content at all is too, since its body is most often empty; a `$ref` left unread is
+// not, since what it declares is not known.
 bool declares_no_json(const openapi::Response& response) {
-  if (response.content.empty()) return false;
+  if (response.content.empty()) return !response.reference;
   for (const auto& [key, entry] : response.content) {
     if (key == "*/*" || openapi::is_json_media_type(key)) return false;
   }
@@ -479,7 +481,11 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   endpoint.request_method = method;
   endpoint.marked_idempotent =
       !endpoint.retries_disabled && marked_idempotent(operation) && !idempotent_method(method);
-  if (departs(inputs.departures, base::Departure::kResponsesReadByStatus)) lower_other_success_bodies(scope, endpoint);
+  if (departs(inputs.departures, base::Departure::kResponsesReadByStatus)) {
+    lower_other_success_bodies(scope, stem, endpoint);
+    // The types defined for other statuses' bodies, which the response kind had to be known for.
+    move_definitions(context, operation, scope.request_name, endpoint.group_path, namespaced);
+  }
 
   endpoint.supported = !other_location;
   if (endpoint.supported && method != "GET" && method != "HEAD" && operation.request_body && !endpoint.body) {

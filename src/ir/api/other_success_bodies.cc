@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ir/api/endpoint_responses.h"
 #include "ir/api/responses.h"
 #include "ir/types/schema_type.h"
 #include "naming/status_codes.h"
@@ -58,6 +59,21 @@ bool typed_without_definition(const Schema& schema, const openapi::SchemaEntries
   return openapi::is_primitive_type_word(*word);
 }
 
+// The type of a body that needs a definition of its own (an inline object, a composition, an enum), lowered as the
+// success response's body would be, its types named after the operation's stem and the status; none when the
+// lowering reads it as anything but one JSON body.
+std::optional<TypeRef> lower_defined_body(EndpointScope& scope, std::string_view stem, const std::string& key,
+                                          const openapi::Response& response) {
+  openapi::Operation alone;
+  alone.responses.insert_or_assign(key, response);
+  EndpointScope alone_scope{scope.document, alone, scope.request_name, scope.context, scope.finished_definitions,
+                            scope.literal, scope.synthetic_examples, scope.body_reference_uses};
+  Endpoint lowered;
+  lower_response(alone_scope, std::string(stem) + key, lowered);
+  if (lowered.response_kind.streaming) return std::nullopt;
+  return lowered.response_type;
+}
+
 TypeRef without_optional(const TypeRef& type) {
   if (const auto* optional = type.get_if<OptionalType>()) return *optional->inner;
   return type;
@@ -65,7 +81,7 @@ TypeRef without_optional(const TypeRef& type) {
 
 }  // namespace
 
-void lower_other_success_bodies(const EndpointScope& scope, Endpoint& endpoint) {
+void lower_other_success_bodies(EndpointScope& scope, std::string_view stem, Endpoint& endpoint) {
   const ResponseKind& kind = endpoint.response_kind;
   if (!endpoint.response_type || kind.streaming || kind.file || kind.reads_text() || endpoint.pagination ||
       endpoint.request_method == "HEAD") {
@@ -80,19 +96,33 @@ void lower_other_success_bodies(const EndpointScope& scope, Endpoint& endpoint) 
   if (success == nullptr) return;
   const openapi::SchemaEntries& components = scope.document.components.schemas;
   std::vector<TypeRef> members{first_core};
+  const Schema* first_schema = json_schema_of(success->second);
   std::vector<StatusBody> others;
   for (const auto& [key, response] : scope.operation.responses) {
     if (key == success->first || response.reference) continue;
     const std::optional<std::uint16_t> status = plain_success_status(key);
     if (!status) continue;
     const Schema* schema = json_schema_of(response);
-    if (schema == nullptr || openapi::constrains_nothing(*schema) || schema->unresolved_reference ||
-        !typed_without_definition(*schema, components)) {
-      continue;
+    if (schema == nullptr || openapi::constrains_nothing(*schema) || schema->unresolved_reference) continue;
+    TypeRef type = TypeRef::primitive(PrimitiveKind::Any);
+    if (typed_without_definition(*schema, components)) {
+      type = lower_schema_type(*schema);
+      if (std::find(members.begin(), members.end(), type) == members.end()) members.push_back(type);
+      if (openapi::schema_or_ref_chain_nullable(*schema, components)) type = make_optional(std::move(type));
+    } else {
+      // A reference to no component is read by the success response's type, as before, and so is a body written
+      // as the success response's own.
+      if (schema->reference || (first_schema != nullptr && *schema == *first_schema)) continue;
+      std::optional<TypeRef> defined = lower_defined_body(scope, stem, key, response);
+      if (!defined || without_optional(*defined).is_primitive(PrimitiveKind::Any)) continue;
+      type = std::move(*defined);
+      // An inline union's members join the others, so that the method's union is not nested.
+      const TypeRef core = without_optional(type);
+      const auto* group = core.get_if<UnionType>();
+      for (const TypeRef& member : group != nullptr ? group->members : std::vector<TypeRef>{core}) {
+        if (std::find(members.begin(), members.end(), member) == members.end()) members.push_back(member);
+      }
     }
-    TypeRef type = lower_schema_type(*schema);
-    if (std::find(members.begin(), members.end(), type) == members.end()) members.push_back(type);
-    if (openapi::schema_or_ref_chain_nullable(*schema, components)) type = make_optional(std::move(type));
     others.push_back(StatusBody{*status, std::move(type)});
   }
   if (members.size() == 1) return;

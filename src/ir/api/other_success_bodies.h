@@ -2,6 +2,8 @@
 // the method returns the union of them.
 #pragma once
 
+#include <string_view>
+
 #include "ir/api/endpoint.h"
 #include "ir/api/endpoint_scope.h"
 
@@ -9,8 +11,9 @@ namespace tolvane::ir {
 
 // Fills `first_success_type` and `other_success_bodies` and widens `response_type` to their union, for an endpoint
 // that parses one JSON success body (not a stream, a file, a page or text) where another plain 2xx status declares a
-// JSON body of a component or a plain type that differs. Bodies of inline objects and compositions are left to the
-// success response's type, as before. Runs once the response fields and the pagination are set.
-void lower_other_success_bodies(const EndpointScope& scope, Endpoint& endpoint);
+// JSON body of a type that differs. A body that needs a definition of its own (an inline object, a composition, an
+// enum) is defined as the success response's would be, under the operation's name stem followed by the status.
+// Runs once the response fields and the pagination are set.
+void lower_other_success_bodies(EndpointScope& scope, std::string_view stem, Endpoint& endpoint);
 
 }  // namespace tolvane::ir

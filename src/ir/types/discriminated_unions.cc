@@ -405,6 +405,40 @@ void define_left_out_property_type(LoweringState& state, const Schema& component
   }
 }
 
+// The fields a referenced base inherits through its own allOf, at any depth: each inline part's, then each base's
+// own and inherited ones, those of a property already held and of a base already read left out. Without them a
+// variant would lose what it inherits through an in-between base.
+void push_inherited_fields(LoweringState& state, const Schema& base, std::string_view base_type,
+                           std::string_view discriminant, std::set<std::string>& read_bases, int depth,
+                           std::vector<ModelField>& fields) {
+  if (!base.all_of || depth > 16) return;
+  std::vector<std::string> required = required_of(base);
+  for (const Schema& part : *base.all_of) {
+    if (part.reference) continue;
+    for (const std::string& entry : required_of(part)) required.push_back(entry);
+  }
+  std::vector<ModelField> found;
+  for (const Schema& part : *base.all_of) {
+    if (!part.reference) push_property_fields(part.properties.values, discriminant, required, base_type,
+                                              state.departures, found);
+  }
+  for (const Schema& part : *base.all_of) {
+    if (!part.reference) continue;
+    const Schema* component = openapi::component_by_last_segment(state.component_schemas, *part.reference);
+    const std::string component_type = openapi::schema_ref_type_name(*part.reference);
+    if (component == nullptr || !read_bases.insert(component_type).second) continue;
+    push_property_fields(component->properties.values, discriminant, required_of(*component), component_type,
+                         state.departures, found);
+    define_left_out_property_type(state, *component, component_type, discriminant);
+    push_inherited_fields(state, *component, component_type, discriminant, read_bases, depth + 1, found);
+  }
+  for (ModelField& field : found) {
+    const bool held = std::any_of(fields.begin(), fields.end(),
+                                  [&](const ModelField& other) { return other.wire_name == field.wire_name; });
+    if (!held) fields.push_back(std::move(field));
+  }
+}
+
 }  // namespace
 
 std::vector<ModelField> variant_fields(LoweringState& state, const Schema& target, std::string_view discriminant,
@@ -431,6 +465,19 @@ std::vector<ModelField> variant_fields(LoweringState& state, const Schema& targe
     push_property_fields(component->properties.values, discriminant, required_of(*component), component_type,
                          state.departures, fields);
     define_left_out_property_type(state, *component, component_type, discriminant);
+  }
+  // After the bases' own fields, so that a property declared nearer the member is the one held.
+  if (!departs(state.departures, base::Departure::kGrandBaseVariantFields)) return fields;
+  std::set<std::string> read_bases{std::string(type_name)};
+  for (const Schema& member : members_of(target.all_of)) {
+    if (member.reference) read_bases.insert(openapi::schema_ref_type_name(*member.reference));
+  }
+  for (const Schema& member : members_of(target.all_of)) {
+    if (!member.reference) continue;
+    const Schema* component = openapi::component_by_last_segment(components, *member.reference);
+    if (component == nullptr) continue;
+    push_inherited_fields(state, *component, openapi::schema_ref_type_name(*member.reference), discriminant,
+                          read_bases, 0, fields);
   }
   return fields;
 }
