@@ -32,7 +32,7 @@
 #include "ir/api/class_read_method_escapes.h"
 #include "ir/api/method_names_apart.h"
 #include "ir/api/model_bases.h"
-#include "ir/api/naming_extensions_set_aside.h"
+#include "ir/api/own_naming_extensions.h"
 #include "ir/api/operation_security.h"
 #include "ir/api/required_nullable_arguments.h"
 #include "ir/api/scope_enum.h"
@@ -49,7 +49,6 @@
 #include "naming/name_words.h"
 #include "naming/python_module_names.h"
 #include "naming/words.h"
-#include "openapi/query/ref_chain_nullness.h"
 #include "platform/utf8.h"
 
 namespace tolvane::ir {
@@ -260,6 +259,8 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
       .layout = settings.layout,
       .extra_fields = settings.extra_fields,
       .departures = departures,
+      .own_naming_extensions = openapi::OwnNamingExtensions::Read,
+      .spread = {},
   };
   const std::string& class_name = options.client_class_name;
   if (!is_python_identifier(class_name)) {
@@ -299,6 +300,8 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
           return ExampleLiteral::of_python(value, int64);
         });
     inputs.merge_memo = work.types.merge_memo;
+    inputs.own_naming_extensions = options.own_naming_extensions;
+    inputs.least_operations_apart = options.spread.least_operations;
     LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared, !options.departures.vorn_strict);
     work.endpoints = std::move(lowered.endpoints);
     api.replaced_endpoints = std::move(lowered.replaced);
@@ -307,7 +310,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
 
   reconcile_error_bodies(document, work.endpoints);
   api.errors = error_union(work.endpoints);
-  flatten_request_bodies(document, work);
+  flatten_request_bodies(document, work, options.own_naming_extensions);
   lower_error_bodies(document, api.errors, work.types);
 
   api.options = options;
@@ -329,8 +332,8 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
     }
   }
 
-  api.subclient_paths = subclient_paths(document);
-  api.subclient_titles = subclient_titles(document);
+  api.subclient_paths = subclient_paths(document, options.own_naming_extensions);
+  api.subclient_titles = subclient_titles(document, options.own_naming_extensions);
   api.auth = lower_client_auth(document);
   api.client_variables = collect_client_variables(document);
 
@@ -367,19 +370,18 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
 LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options) {
   if (departs(options.departures, base::Departure::kDiscriminatorMappingNowhere) &&
       !discriminators_leading_nowhere(document).empty()) {
-    openapi::OpenApi read = document;
-    const DiscriminatorsSetAside unread_discriminators(read);
-    const openapi::RefChainMemoScope nullable_chains(read.components.schemas);
-    return lower_after_component_types(read, options, lower_component_types(read, options.departures));
+    const openapi::OpenApi read = without_discriminators_leading_nowhere(document);
+    return lower_after_component_types(
+        read, options, lower_component_types(read, options.departures, options.spread.least_components));
   }
-  const openapi::RefChainMemoScope nullable_chains(document.components.schemas);
-  return lower_after_component_types(document, options, lower_component_types(document, options.departures));
+  return lower_after_component_types(
+      document, options, lower_component_types(document, options.departures, options.spread.least_components));
 }
 
-LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringOptions& options) {
-  const DiscriminatorsSetAside unread_discriminators(document);
-  const openapi::RefChainMemoScope nullable_chains(document.components.schemas);
-  LoweringState component_types = lower_component_types(document, options.departures);
+namespace {
+
+LoweredApis lower_both_ways(const openapi::OpenApi& document, const LoweringOptions& options) {
+  LoweringState component_types = lower_component_types(document, options.departures, options.spread.least_components);
   LoweredApis lowered;
   std::unordered_set<const openapi::Operation*> named = operations_with_own_naming_extensions(document);
   if (named.empty()) {
@@ -387,19 +389,24 @@ LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringO
     return lowered;
   }
   // The naming extensions of an operation change no component type and no other operation's endpoints, so
-  // the component types are lowered once for both, and so is every operation without them. The document
-  // without them is lowered first, so that nothing of the other lowering can refer to what the set-aside moves.
+  // the component types are lowered once for both, and so is every operation without them: the lowering that
+  // leaves them unread keeps what those operations give, and the other takes it.
   SharedEndpoints shared(std::move(named));
-  {
-    const NamingExtensionsSetAside set_aside(document);
-    lowered.without_naming_extensions = lower_after_component_types(document, options, component_types, &shared);
-  }
+  LoweringOptions without = options;
+  without.own_naming_extensions = openapi::OwnNamingExtensions::Unread;
+  lowered.without_naming_extensions = lower_after_component_types(document, without, component_types, &shared);
   lowered.api = lower_after_component_types(document, options, std::move(component_types), &shared);
   return lowered;
 }
 
-bool lowering_sets_aside(const openapi::OpenApi& document) {
-  return !discriminators_leading_nowhere(document).empty() || has_own_naming_extensions(document);
+}  // namespace
+
+LoweredApis lower_document_both_ways(const openapi::OpenApi& document, const LoweringOptions& options) {
+  // Rare: the copy without those discriminators is made only for a document that has one.
+  if (!discriminators_leading_nowhere(document).empty()) {
+    return lower_both_ways(without_discriminators_leading_nowhere(document), options);
+  }
+  return lower_both_ways(document, options);
 }
 
 }  // namespace tolvane::ir

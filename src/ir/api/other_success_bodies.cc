@@ -92,7 +92,9 @@ void lower_other_success_bodies(const EndpointScope& scope, Endpoint& endpoint) 
     }
     TypeRef type = lower_schema_type(*schema);
     if (std::find(members.begin(), members.end(), type) == members.end()) members.push_back(type);
-    if (openapi::schema_or_ref_chain_nullable(*schema, components)) type = make_optional(std::move(type));
+    if (openapi::schema_or_ref_chain_nullable(*schema, components, nullable_chains(scope.context))) {
+      type = make_optional(std::move(type));
+    }
     others.push_back(StatusBody{*status, std::move(type)});
   }
   if (members.size() == 1) return;

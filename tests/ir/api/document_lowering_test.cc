@@ -309,11 +309,11 @@ TEST(SubclientTitles, TheFirstOperationOfEachGroupDecides) {
     const openapi::OpenApi document = testing::document(
         std::string("openapi: 3.0.3\ntags: [{name: Users}]\npaths:\n  /a:\n    get: {") + c.operation +
         ", responses: {'200': {description: ok}}}\n");
-    const std::map<std::string, std::string> titles = subclient_titles(document);
+    const std::map<std::string, std::string> titles = subclient_titles(document, openapi::OwnNamingExtensions::Read);
     ASSERT_EQ(titles.size(), 1u) << c.operation;
     EXPECT_EQ(titles.begin()->first, c.group) << c.operation;
     EXPECT_EQ(titles.begin()->second, c.title) << c.operation;
-    EXPECT_EQ(subclient_paths(document),
+    EXPECT_EQ(subclient_paths(document, openapi::OwnNamingExtensions::Read),
               c.group[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.group})
         << c.operation;
   }
@@ -333,7 +333,8 @@ paths:
     get: {operationId: users_get, tags: [x], responses: {"200": {description: ok}}}
     put: {operationId: plain, responses: {"200": {description: ok}}}
 )");
-  EXPECT_EQ(subclient_paths(document), (std::vector<std::string>{"users", "admin/users", "x"}));
+  EXPECT_EQ(subclient_paths(document, openapi::OwnNamingExtensions::Read),
+            (std::vector<std::string>{"users", "admin/users", "x"}));
 }
 
 TEST(CollectTypeRefNames, VisitsEveryNestedNamedType) {
