@@ -402,7 +402,8 @@ struct OperationCheck {
 
 // The "{segments}.{method}" key of an operation that declares both, or none.
 std::optional<std::string> sdk_method_key(const openapi::Operation& operation) {
-  const std::optional<std::vector<std::string>> segments = openapi::sdk_group_segments(operation);
+  const std::optional<std::vector<std::string>> segments =
+      openapi::sdk_group_segments(operation, openapi::OwnNamingExtensions::Read);
   const std::optional<std::string>& declared = operation.sdk_method_name.pick();
   if (!segments || !declared) return std::nullopt;
   const std::string method = trimmed(*declared);

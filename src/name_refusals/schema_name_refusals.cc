@@ -417,7 +417,7 @@ class SchemaNameCheck {
   Refused declare_root_operation_inline_types() {
     for (const auto& [path_key, item] : document_.paths) {
       for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-        if (!openapi::operation_group_path(*operation, path_key).empty()) continue;
+        if (!openapi::operation_group_path(*operation, path_key, openapi::OwnNamingExtensions::Read).empty()) continue;
         const json::Value* raw = raw_operation(tree_, "paths", path_key, method);
         if (raw == nullptr) continue;
         const std::string location = std::string(method) + " " + path_key;

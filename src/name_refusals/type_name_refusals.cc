@@ -176,7 +176,7 @@ struct OperationSteps {
     const std::string& condition = *config->stream_condition;
     const std::size_t dot = condition.find('.');
     if ((dot == std::string::npos ? condition : condition.substr(dot + 1)).empty()) return std::nullopt;
-    const std::string stem = ir::operation_name_stem(operation, method, path);
+    const std::string stem = ir::operation_name_stem(operation, method, path, openapi::OwnNamingExtensions::Read);
     for (const std::string& type : {stem + "Request", stem + "StreamRequest"}) {
       const std::string* component = component_named(type);
       if (component == nullptr) continue;
@@ -220,13 +220,14 @@ struct OperationSteps {
     const bool inline_body = operation.request_body && has_inline_object_body(operation);
     const bool parameters_only = !operation.request_body && !operation.parameters.empty();
     if (!inline_body && !parameters_only) return std::nullopt;
-    const std::string type = departures.vorn_strict ? ir::operation_name_stem(operation, method, path) + "Request"
-                                         : ir::request_type_name(document, operation, method, path);
+    const openapi::OwnNamingExtensions own = openapi::OwnNamingExtensions::Read;
+    const std::string type = departures.vorn_strict ? ir::operation_name_stem(operation, method, path, own) + "Request"
+                                                    : ir::request_type_name(document, operation, method, path, own);
     bool duplicate = false;
     const std::optional<std::string>& method_name = operation.sdk_method_name.pick();
     if ((!method_name || openapi::is_blank(*method_name)) && operation.operation_id) {
       // The group is formed only here: most operations name their method and need none.
-      std::string group = openapi::operation_group_path(operation, path);
+      std::string group = openapi::operation_group_path(operation, path, openapi::OwnNamingExtensions::Read);
       const auto [found, added] = operation_groups.try_emplace(*operation.operation_id, group);
       duplicate = !added && found->second != group;
       found->second = std::move(group);
@@ -276,7 +277,9 @@ std::set<std::string> header_enum_names(const openapi::OpenApi& document) {
       std::optional<std::string> request;
       for (const openapi::Parameter& parameter : operation->parameters) {
         if (parameter.location != openapi::ParameterLocation::Header) continue;
-        if (!request) request = ir::request_type_name(document, *operation, method, path);
+        if (!request) {
+          request = ir::request_type_name(document, *operation, method, path, openapi::OwnNamingExtensions::Read);
+        }
         names.insert(ir::prefixed_pascal_name(*request, parameter.name));
       }
     }

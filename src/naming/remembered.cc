@@ -7,7 +7,6 @@ namespace tolvane::naming {
 namespace {
 
 thread_local std::vector<RememberedTable*> tables;
-thread_local std::vector<void (*)()> other_releases;
 
 // Enough for the names of a small document without growing.
 constexpr std::size_t kFirstSlots = 1024;
@@ -42,11 +41,8 @@ void RememberedTable::release() {
 
 void note_remembered_table(RememberedTable& table) { tables.push_back(&table); }
 
-void note_remembered_release(void (*release)()) { other_releases.push_back(release); }
-
 void forget_remembered_names() {
   for (RememberedTable* table : tables) table->release();
-  for (void (*release)() : other_releases) release();
 }
 
 }  // namespace tolvane::naming

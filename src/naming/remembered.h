@@ -50,10 +50,6 @@ class RememberedTable {
 // Notes a table of the calling thread, for forget_remembered_names.
 void note_remembered_table(RememberedTable& table);
 
-// Notes a function that empties another table of the calling thread that remembers results of name conversions,
-// for forget_remembered_names to call as well.
-void note_remembered_release(void (*release)());
-
 // Empties the calling thread's tables and lets go of their memory: a stage whose names the next stages no longer
 // ask for need not keep them beside the next stages' data.
 void forget_remembered_names();

@@ -364,29 +364,6 @@ void take_raw_name_facts(Generation& run) {
       name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec, run.departures);
 }
 
-// The raw tree's warnings and its name facts. Both only read the tree and the document, so they are taken side by
-// side.
-void take_from_raw_tree(Generation& run) {
-  std::exception_ptr thrown[2];
-  platform::parallel_for(
-      2,
-      [&](std::size_t i) {
-        try {
-          if (i == 0) {
-            warn_about_raw_tree(run);
-          } else {
-            take_raw_name_facts(run);
-          }
-        } catch (...) {
-          thrown[i] = std::current_exception();
-        }
-      },
-      /*min_per_thread=*/1, /*max_threads=*/0, platform::kDeepStackBytes);
-  for (const std::exception_ptr& error : thrown) {
-    if (error) std::rethrow_exception(error);
-  }
-}
-
 // Once what was taken from the raw tree is in, the tree is let go of.
 void let_go_of_the_raw_tree(Generation& run) {
   run.raw_tree.reset();
@@ -402,22 +379,11 @@ void warn_about_load(Generation& run) {
   append(run.warnings, openapi::unread_schema_ref_warnings(run.document));
 }
 
-// The first lowering, with what is taken from the raw tree. A lowering that sets nothing of the document aside
-// only reads it, as the raw tree's takers do, so they run beside it; else they run first, and the tree is let go
-// before the lowered API is built beside the document.
+// The first lowering, with what is taken from the raw tree. The lowering only reads the document, as the raw
+// tree's takers do, so they run beside it.
 ir::LoweredApis lower_with_raw_tree(Generation& run, const ir::LoweringOptions& options) {
   if (!run.raw_tree) {
     warn_about_raw_tree(run);
-    warn_about_load(run);
-    StageClock clock(run.clock(&StageTimes::lowering));
-    return ir::lower_document_both_ways(run.document, options);
-  }
-  if (ir::lowering_sets_aside(run.document)) {
-    {
-      StageClock clock(run.clock(&StageTimes::refusals));
-      take_from_raw_tree(run);
-      let_go_of_the_raw_tree(run);
-    }
     warn_about_load(run);
     StageClock clock(run.clock(&StageTimes::lowering));
     return ir::lower_document_both_ways(run.document, options);

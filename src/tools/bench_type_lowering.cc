@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ir/api/component_types.h"
+#include "ir/api/lowering_options.h"
 #include "openapi/load/document_readers.h"
 #include "tools/bench_documents.h"
 #include "tools/type_lowering_documents.h"
@@ -23,7 +24,7 @@ int main() {
   std::size_t definitions = 0;
   for (int run = 0; run < 7; ++run) {
     const double start = tools::thread_cpu_ms();
-    const ir::LoweringState state = ir::lower_component_types(document, {});
+    const ir::LoweringState state = ir::lower_component_types(document, {}, ir::LoweringSpread{}.least_components);
     times.push_back(tools::thread_cpu_ms() - start);
     definitions = state.definitions.size();
   }

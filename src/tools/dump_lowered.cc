@@ -166,9 +166,10 @@ json::Value operations_view(const openapi::OpenApi& document) {
     json::Object object;
     object.insert_or_assign("path", json::Value::text(path));
     object.insert_or_assign("request_method", json::Value::text(std::string(method)));
-    object.insert_or_assign("group_path", json::Value::text(openapi::operation_group_path(op, path)));
-    object.insert_or_assign("method_name", json::Value::text(ir::operation_method_name(op, method, path)));
-    object.insert_or_assign("name_stem", json::Value::text(ir::operation_name_stem(op, method, path)));
+    const openapi::OwnNamingExtensions own = openapi::OwnNamingExtensions::Read;
+    object.insert_or_assign("group_path", json::Value::text(openapi::operation_group_path(op, path, own)));
+    object.insert_or_assign("method_name", json::Value::text(ir::operation_method_name(op, method, path, own)));
+    object.insert_or_assign("name_stem", json::Value::text(ir::operation_name_stem(op, method, path, own)));
     operations.push_back(json::Value::object(std::move(object)));
   });
   return json::Value::array(std::move(operations));
@@ -177,7 +178,8 @@ json::Value operations_view(const openapi::OpenApi& document) {
 // Every operation of `paths` lowered to its endpoints over the lowered component types, as the endpoint
 // step of lowering makes them.
 json::Value endpoints_view(const openapi::OpenApi& document) {
-  const std::vector<ir::TypeDefinition> finished = ir::lower_component_types(document, {}).definitions;
+  const std::vector<ir::TypeDefinition> finished =
+      ir::lower_component_types(document, {}, ir::LoweringSpread{}.least_components).definitions;
   const ir::EndpointLoweringInputs inputs =
       ir::endpoint_lowering_inputs(document, finished, {}, [](const json::Value& value, bool int64) {
         return tolvane::ir::ExampleLiteral::of_python(value, int64);
@@ -236,7 +238,8 @@ int main(int argc, char** argv) {
     case View::Client: view = client_view(ir::lower_document(document, options, last_pass)); break;
     case View::Types: {
       json::Array definitions;
-      for (const ir::TypeDefinition& definition : ir::lower_component_types(document, {}).definitions) {
+      const ir::LoweringState state = ir::lower_component_types(document, {}, ir::LoweringSpread{}.least_components);
+      for (const ir::TypeDefinition& definition : state.definitions) {
         definitions.push_back(ir::dump_type_definition(definition));
       }
       view = json::Value::array(std::move(definitions));

@@ -59,7 +59,9 @@ TEST(BuildLoweringOptions, NamesAndStyleSettings) {
                                    .enum_type = settings::EnumType::Literals,
                                    .layout = settings::Layout::Flat,
                                    .extra_fields = settings::ExtraFields::Forbid,
-                                   .departures = {}};
+                                   .departures = {},
+                                   .own_naming_extensions = openapi::OwnNamingExtensions::Read,
+                                   .spread = {}};
     EXPECT_EQ(*options, expected) << c.title;
   }
 }

@@ -77,7 +77,8 @@ bool accepts_no_credential(const Requirements& requirements) {
 
 std::vector<std::string> group_key(const openapi::Operation& operation) {
   std::vector<std::string> key;
-  if (std::optional<std::vector<std::string>> segments = openapi::sdk_group_segments(operation)) {
+  if (std::optional<std::vector<std::string>> segments =
+          openapi::sdk_group_segments(operation, openapi::OwnNamingExtensions::Read)) {
     for (const std::string& segment : *segments) key.push_back(naming::snake_case(segment));
   } else if (!operation.tags.empty()) {
     key.push_back(naming::snake_case(operation.tags.front()));

@@ -11,7 +11,7 @@
 #include "base/text_display.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/endpoint.h"
-#include "ir/api/naming_extensions_set_aside.h"
+#include "ir/api/own_naming_extensions.h"
 #include "ir/types/discriminated_union.h"
 #include "naming/identifiers.h"
 #include "openapi/query/path_item_operations.h"

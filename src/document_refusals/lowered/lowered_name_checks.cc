@@ -326,7 +326,8 @@ std::optional<std::vector<std::string>> written_group_names(const ir::LoweredApi
     if (item == nullptr) break;
     for (const auto& [name, operation] : openapi::path_item_operations(*item)) {
       if (name != endpoint.request_method) continue;
-      std::optional<std::vector<std::string>> segments = openapi::sdk_group_segments(*operation);
+      std::optional<std::vector<std::string>> segments =
+          openapi::sdk_group_segments(*operation, openapi::OwnNamingExtensions::Read);
       if (segments && openapi::segments_group_path(*segments) == path) return segments;
     }
     break;

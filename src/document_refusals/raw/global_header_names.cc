@@ -67,7 +67,7 @@ std::set<std::string> global_header_names(const json::Value& document, const Typ
     if (header_names.empty()) return Refused();
     openapi::Operation read;
     if (openapi::read_operation_from_value(operation, read).failed()) return Refused();
-    const std::string request_name = ir::operation_name_stem(read, site.method, site.path_key) + "Request";
+    const std::string request_name = ir::operation_name_stem(read, site.method, site.path_key, openapi::OwnNamingExtensions::Read) + "Request";
     std::unordered_set<std::string> seen;
     for (const std::string* name : header_names) {
       if (!seen.insert(*name).second) continue;

@@ -295,7 +295,8 @@ OrderedNames flattened_body_names(const openapi::OpenApi& document, const Loweri
   return flattened;
 }
 
-void flatten_request_bodies(const openapi::OpenApi& document, LoweringWork& work) {
+void flatten_request_bodies(const openapi::OpenApi& document, LoweringWork& work,
+                            openapi::OwnNamingExtensions own) {
   const OrderedNames flattened = flattened_body_names(document, work);
   mark_flattened_endpoints(document, flattened, work.endpoints);
 
@@ -316,7 +317,7 @@ void flatten_request_bodies(const openapi::OpenApi& document, LoweringWork& work
 
   std::vector<TypeDefinition>& root = work.types.definitions;
   const std::unordered_set<std::string> removed =
-      namespace_body_types(document, root, removed_bodies, work.namespaced);
+      namespace_body_types(document, root, removed_bodies, work.namespaced, own);
   // Without a flattened body or a moved type every definition stays, and the long names need not be looked up.
   if (!removed_bodies.empty() || !removed.empty()) {
     std::erase_if(root, [&](const TypeDefinition& definition) {

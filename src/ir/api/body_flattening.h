@@ -10,10 +10,13 @@
 #include "ir/api/lowering_work.h"
 #include "ir/api/ordered_names.h"
 #include "openapi/model/open_api.h"
+#include "openapi/query/operation_groups.h"
 
 namespace tolvane::ir {
 
-void flatten_request_bodies(const openapi::OpenApi& document, LoweringWork& work);
+// `own` says whether the operations' own naming extensions name the groups that the flattened bodies' types move to.
+void flatten_request_bodies(const openapi::OpenApi& document, LoweringWork& work,
+                            openapi::OwnNamingExtensions own);
 
 // The component types that serve as the JSON request body of exactly one operation and that nothing else in
 // the work refers to, in the order their first body use was met.

@@ -65,7 +65,8 @@ const openapi::MediaTypeDecl* json_body_media(const Content& content) {
 // For each flattened body name that a JSON request body refers to, the group path of the first such
 // operation in document order.
 std::unordered_map<std::string, std::string> first_body_groups(const openapi::OpenApi& document,
-                                                               const OrderedNames& flattened_body_names) {
+                                                               const OrderedNames& flattened_body_names,
+                                                               openapi::OwnNamingExtensions own) {
   std::unordered_map<std::string, std::string> groups;
   for (const auto& [path, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
@@ -74,7 +75,7 @@ std::unordered_map<std::string, std::string> first_body_groups(const openapi::Op
       if (media == nullptr || !media->schema || !media->schema->reference) continue;
       std::string name = openapi::schema_ref_type_name(*media->schema->reference);
       if (!flattened_body_names.contains(name) || groups.contains(name)) continue;
-      groups.emplace(std::move(name), openapi::operation_group_path(*operation, path));
+      groups.emplace(std::move(name), openapi::operation_group_path(*operation, path, own));
     }
   }
   return groups;
@@ -134,7 +135,8 @@ std::set<std::string> definition_references(const TypeDefinition& definition) {
 std::unordered_set<std::string> namespace_body_types(const openapi::OpenApi& document,
                                                      const std::vector<TypeDefinition>& definitions,
                                                      const OrderedNames& flattened_body_names,
-                                                     std::vector<NamespacedType>& namespaced) {
+                                                     std::vector<NamespacedType>& namespaced,
+                                                     openapi::OwnNamingExtensions own) {
   std::unordered_set<std::string> moved;
   if (flattened_body_names.empty()) return moved;
 
@@ -146,7 +148,7 @@ std::unordered_set<std::string> namespace_body_types(const openapi::OpenApi& doc
     return component_names.contains(name) || kept_references.contains(name);
   };
   const DefinitionIndex index(definitions);
-  const std::unordered_map<std::string, std::string> groups = first_body_groups(document, flattened_body_names);
+  const std::unordered_map<std::string, std::string> groups = first_body_groups(document, flattened_body_names, own);
   const std::unordered_map<std::string, unsigned> field_mentions = field_mention_counts(index, flattened_body_names);
 
   // From each body's fields, under the group of its first JSON operation, through what every moved type refers

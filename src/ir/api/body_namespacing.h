@@ -12,6 +12,7 @@
 #include "ir/api/ordered_names.h"
 #include "ir/types/type_definition.h"
 #include "openapi/model/open_api.h"
+#include "openapi/query/operation_groups.h"
 
 namespace tolvane::ir {
 
@@ -29,6 +30,7 @@ std::set<std::string> definition_references(const TypeDefinition& definition);
 std::unordered_set<std::string> namespace_body_types(const openapi::OpenApi& document,
                                                      const std::vector<TypeDefinition>& definitions,
                                                      const OrderedNames& flattened_body_names,
-                                                     std::vector<NamespacedType>& namespaced);
+                                                     std::vector<NamespacedType>& namespaced,
+                                                     openapi::OwnNamingExtensions own);
 
 }  // namespace tolvane::ir

@@ -187,14 +187,15 @@ DiscriminantProperties discriminant_properties(const openapi::OpenApi& document)
   return properties;
 }
 
-LoweringState lower_component_types(const openapi::OpenApi& document, const base::DepartureOptions& departures) {
+LoweringState lower_component_types(const openapi::OpenApi& document, const base::DepartureOptions& departures,
+                                    std::size_t least_apart) {
   const DiscriminantProperties properties = discriminant_properties(document);
   LoweringState state(document.components.schemas);
   state.departures = departures;
   for (const auto& [name, property] : properties) state.omitted_properties[name] = property;
   // Each component's own definition, the last one its lowering makes (none when its model is still being built).
   std::vector<std::optional<std::size_t>> own;
-  if (!lower_component_types_apart(state, own)) {
+  if (!lower_component_types_apart(state, own, least_apart)) {
     for (const auto& [name, schema] : document.components.schemas) {
       const std::string type_name = naming::pascal_case(name);
       lower_named_schema(state, type_name, schema);

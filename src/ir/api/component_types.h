@@ -2,6 +2,7 @@
 // property; then every component schema lowered into the root type definitions.
 #pragma once
 
+#include <cstddef>
 #include <unordered_set>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ void collect_discriminant_properties(const openapi::Schema& schema, const openap
 // Both scans over the document and the propagation to allOf parents.
 DiscriminantProperties discriminant_properties(const openapi::OpenApi& document);
 // The state over the document's component schemas with every component schema lowered into it, in
-// document order, under pascal_case of its key.
-LoweringState lower_component_types(const openapi::OpenApi& document, const base::DepartureOptions& departures);
+// document order, under pascal_case of its key; on several threads from `least_apart` components on.
+LoweringState lower_component_types(const openapi::OpenApi& document, const base::DepartureOptions& departures,
+                                    std::size_t least_apart);
 
 }  // namespace tolvane::ir

@@ -12,7 +12,6 @@
 #include "ir/types/named_schema.h"
 #include "ir/types/reference_reach.h"
 #include "naming/words.h"
-#include "openapi/query/ref_chain_nullness.h"
 #include "platform/parallel_for.h"
 #include "platform/stack_size.h"
 
@@ -20,8 +19,6 @@ namespace tolvane::ir {
 
 namespace {
 
-// Below this many components the threads cost more than they save.
-constexpr std::size_t kLeastComponents = 256;
 // Components taken together by one thread: they share its memos.
 constexpr std::size_t kComponentsPerTask = 16;
 
@@ -46,10 +43,9 @@ LoweredApart lower_apart(const LoweringState& whole, std::shared_ptr<MergeMemo> 
   // Never empty, so that no other list of definitions can start where these do.
   state.definitions.reserve(4);
   LoweredApart lowered;
-  {
-    const LoweringApart apart(state, earlier, whole.omitted_properties, &lowered.reads);
-    lower_named_schema(state, naming::pascal_case(*component.key), *component.schema);
-  }
+  const LoweringApart apart(state, earlier, whole.omitted_properties, &lowered.reads);
+  state.apart = &apart;
+  lower_named_schema(state, naming::pascal_case(*component.key), *component.schema);
   lowered.settled = state.names_in_progress.empty() && state.built_model_names.empty() &&
                     state.unions_in_progress.empty() && state.property_depth == 0;
   // A left-out property read from the earlier components and then set again would have been read anew.
@@ -83,9 +79,10 @@ bool still_holds(const EarlierReads& reads, const EarlierDefinitions& earlier,
 
 }  // namespace
 
-bool lower_component_types_apart(LoweringState& state, std::vector<std::optional<std::size_t>>& own) {
+bool lower_component_types_apart(LoweringState& state, std::vector<std::optional<std::size_t>>& own,
+                                 std::size_t least) {
   const ComponentSchemas& schemas = *state.component_schemas;
-  if (schemas.size() < kLeastComponents || !state.definitions.empty()) return false;
+  if (schemas.size() < least || !state.definitions.empty()) return false;
   std::vector<Component> components;
   components.reserve(schemas.size());
   for (const auto& [key, schema] : schemas) components.push_back({&key, &schema});
@@ -105,7 +102,6 @@ bool lower_component_types_apart(LoweringState& state, std::vector<std::optional
         // A component whose lowering threw stays unsettled and is lowered again below, where what it throws
         // reaches the caller.
         try {
-          const openapi::RefChainMemoScope nullable_chains(schemas);
           auto memo = std::make_shared<MergeMemo>();
           memo->reference_reach = reach;
           const std::size_t end = std::min(components.size(), (task + 1) * kComponentsPerTask);

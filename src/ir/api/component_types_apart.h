@@ -14,8 +14,9 @@ namespace tolvane::ir {
 // yet, and gives for each component the place of its own definition (the last one its lowering makes, none when its
 // model is still being built). Each component is first lowered on its own beside the others; one whose lowering
 // read a definition or a left-out property that an earlier component turns out to make is lowered again, once
-// those are all in. False, with the state as it was, for a document too small to gain from it, or where the
+// those are all in. False, with the state as it was, for a document of fewer than `least` components, or where the
 // lowering of one component leaves the next one something to read.
-bool lower_component_types_apart(LoweringState& state, std::vector<std::optional<std::size_t>>& own);
+bool lower_component_types_apart(LoweringState& state, std::vector<std::optional<std::size_t>>& own,
+                                 std::size_t least);
 
 }  // namespace tolvane::ir

@@ -116,16 +116,12 @@ base::Warnings discriminator_leading_nowhere_warnings(const openapi::OpenApi& do
   return warnings;
 }
 
-DiscriminatorsSetAside::DiscriminatorsSetAside(openapi::OpenApi& document) {
-  for_each_leading_nowhere(document, [&](openapi::Schema& schema, const std::string&, const std::string*,
-                                         std::string) {
-    taken_.emplace_back(&schema, std::move(*schema.discriminator));
+openapi::OpenApi without_discriminators_leading_nowhere(const openapi::OpenApi& document) {
+  openapi::OpenApi copy = document;
+  for_each_leading_nowhere(copy, [](openapi::Schema& schema, const std::string&, const std::string*, std::string) {
     schema.discriminator.reset();
   });
-}
-
-DiscriminatorsSetAside::~DiscriminatorsSetAside() {
-  for (auto& [schema, discriminator] : taken_) schema->discriminator.emplace(std::move(discriminator));
+  return copy;
 }
 
 }  // namespace tolvane::ir

@@ -28,17 +28,7 @@ std::vector<DiscriminatorLeadingNowhere> discriminators_leading_nowhere(const op
 // One warning for each, naming the schema's place and the mapping value that names nothing.
 base::Warnings discriminator_leading_nowhere_warnings(const openapi::OpenApi& document);
 
-// While it lives, those schemas carry no discriminator; at its end each gets its own back. Nothing else may add
-// or remove schemas of the document meanwhile.
-class DiscriminatorsSetAside {
- public:
-  explicit DiscriminatorsSetAside(openapi::OpenApi& document);
-  ~DiscriminatorsSetAside();
-  DiscriminatorsSetAside(const DiscriminatorsSetAside&) = delete;
-  DiscriminatorsSetAside& operator=(const DiscriminatorsSetAside&) = delete;
-
- private:
-  std::vector<std::pair<openapi::Schema*, openapi::Discriminator>> taken_;
-};
+// A copy of the document in which those schemas carry no discriminator.
+openapi::OpenApi without_discriminators_leading_nowhere(const openapi::OpenApi& document);
 
 }  // namespace tolvane::ir

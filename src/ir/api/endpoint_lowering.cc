@@ -78,7 +78,7 @@ bool declares_no_json(const openapi::Response& response) {
 }
 
 std::vector<ErrorClass> lower_errors(const openapi::Operation& operation, const openapi::SchemaEntries& components,
-                                     const base::DepartureOptions& departures) {
+                                     const base::DepartureOptions& departures, openapi::RefChainMemo* chains) {
   const bool by_status = departs(departures, base::Departure::kResponsesReadByStatus);
   std::vector<ErrorClass> errors;
   for (const auto& [status, response] : error_responses(operation.responses)) {
@@ -89,7 +89,7 @@ std::vector<ErrorClass> lower_errors(const openapi::Operation& operation, const 
                                      : TypeRef::primitive(PrimitiveKind::Any);
     // A body that may be null parses a `null` answer as None, not as a failure to read the declared type.
     if (by_status && chosen != nullptr && !body.is<OptionalType>() && !body.is_primitive(PrimitiveKind::Any) &&
-        (inline_schema_admits_null(*chosen) || openapi::schema_or_ref_chain_nullable(*chosen, components))) {
+        (inline_schema_admits_null(*chosen) || openapi::schema_or_ref_chain_nullable(*chosen, components, chains))) {
       body = make_optional(std::move(body));
     }
     const bool text = by_status && declares_no_json(*response) &&
@@ -386,15 +386,16 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   context.component_schemas = &document.components.schemas;
   context.merge_memo = inputs.merge_memo;
   context.departures = inputs.departures;
-  const std::string stem = operation_name_stem(operation, method, path_key);
+  const openapi::OwnNamingExtensions own = inputs.own_naming_extensions;
+  const std::string stem = operation_name_stem(operation, method, path_key, own);
   const bool synthetic = uses_synthetic_examples(document, operation);
-  EndpointScope scope{document,      operation,      request_type_name(document, operation, method, path_key),
+  EndpointScope scope{document,      operation,      request_type_name(document, operation, method, path_key, own),
                       context,       inputs.finished_definitions, inputs.literal,
                       synthetic,     &inputs.body_reference_uses};
 
-  endpoint.group_path = openapi::operation_group_path(operation, path_key);
-  endpoint.method_name = operation_method_name(operation, method, path_key);
-  const std::optional<std::string>& declared_name = operation.sdk_method_name.pick();
+  endpoint.group_path = openapi::operation_group_path(operation, path_key, own);
+  endpoint.method_name = operation_method_name(operation, method, path_key, own);
+  const std::optional<std::string>& declared_name = openapi::read_sdk_method_name(operation, own);
   if (endpoint.method_name.empty() && !operation.operation_id &&
       (!declared_name || platform::trim_white_space(*declared_name).empty())) {
     endpoint.method_name = path_method_name(method, path_key);
@@ -432,7 +433,8 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
     unsupported_reason = "its parameter `" + parameter.name + "` is not in the path, query, header or cookie";
   }
 
-  endpoint.errors = lower_errors(operation, scope.document.components.schemas, inputs.departures);
+  endpoint.errors =
+      lower_errors(operation, scope.document.components.schemas, inputs.departures, nullable_chains(context));
   lower_response(scope, stem, endpoint);
 
   bool declares_parameters = !endpoint.path_parameters.empty() || !endpoint.query_parameters.empty() ||

@@ -18,6 +18,7 @@
 #include "ir/types/lowering_state.h"
 #include "ir/types/type_definition.h"
 #include "openapi/model/open_api.h"
+#include "openapi/query/operation_groups.h"
 
 namespace tolvane::ir {
 
@@ -36,6 +37,10 @@ struct EndpointLoweringInputs {
   std::shared_ptr<const DefinitionsByName> finished_by_name;
   // Which departures from the reference's output the lowering takes.
   base::DepartureOptions departures;
+  // Whether the operations' own naming extensions are read.
+  openapi::OwnNamingExtensions own_naming_extensions = openapi::OwnNamingExtensions::Read;
+  // From how many operations they are lowered on several threads.
+  std::size_t least_operations_apart = LoweringSpread{}.least_operations;
 };
 
 EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document,

@@ -16,7 +16,6 @@
 #include "base/view_pair_hash.h"
 #include "ir/api/stream_variants.h"
 #include "ir/types/lowering_state.h"
-#include "openapi/query/ref_chain_nullness.h"
 #include "platform/parallel_for.h"
 #include "platform/stack_size.h"
 #include "openapi/query/path_item_operations.h"
@@ -77,7 +76,9 @@ std::vector<openapi::Operation> operation_variants_by_media_type(const openapi::
   std::vector<openapi::Operation> variants;
   for (const auto& [key, media] : operation.request_body->content) {
     openapi::Operation copy = operation;
+    // In either spelling: a lowering that leaves the operations' own extensions unread still names the variants.
     copy.sdk_method_name.tolvane = media_method_name(media);
+    copy.sdk_method_name.vorn = copy.sdk_method_name.tolvane;
     auto& content = copy.request_body->content;
     content.clear();
     content.insert_or_assign(key, media);
@@ -102,8 +103,6 @@ void SharedEndpoints::keep(const openapi::Operation* operation, const std::vecto
 
 namespace {
 
-// Below this many operations the threads cost more than they save.
-constexpr std::size_t kLeastOperationsApart = 64;
 // Operations taken together by one thread: they share its memos.
 constexpr std::size_t kOperationsPerTask = 8;
 
@@ -121,7 +120,8 @@ struct OperationEndpoints {
 
 void lower_operation(const EndpointLoweringInputs& inputs, const OperationItem& item, OperationEndpoints& out) {
   const auto lower_item = [&](const openapi::Operation& operation) {
-    const std::vector<StreamVariant> halves = split_stream_variants(operation, item.method, *item.path);
+    const std::vector<StreamVariant> halves =
+        split_stream_variants(operation, item.method, *item.path, inputs.own_naming_extensions);
     if (halves.empty()) {
       out.endpoints.push_back(lower_endpoint(inputs, *item.path, item.method, operation, out.definitions));
       return;
@@ -148,7 +148,6 @@ std::vector<OperationEndpoints> lower_operations_apart(const EndpointLoweringInp
       tasks,
       [&](std::size_t task) {
         try {
-          const openapi::RefChainMemoScope nullable_chains(inputs.document.components.schemas);
           EndpointLoweringInputs own = inputs;
           own.merge_memo = std::make_shared<MergeMemo>();
           const std::size_t end = std::min(items.size(), (task + 1) * kOperationsPerTask);
@@ -176,7 +175,7 @@ LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vect
       items.push_back({&path, method, operation});
     }
   }
-  if (shared == nullptr && items.size() >= kLeastOperationsApart) {
+  if (shared == nullptr && items.size() >= inputs.least_operations_apart) {
     std::vector<OperationEndpoints> lowered = lower_operations_apart(inputs, items);
     for (OperationEndpoints& operation : lowered) {
       for (NamespacedType& definition : operation.definitions) namespaced.push_back(std::move(definition));

@@ -15,14 +15,13 @@
 #include "ir/api/discriminators_leading_nowhere.h"
 #include "ir/api/endpoint_variants.h"
 #include "ir/api/lowering_passes.h"
-#include "ir/api/naming_extensions_set_aside.h"
+#include "ir/api/own_naming_extensions.h"
 #include "ir/types/lowering_state.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/name_words.h"
 #include "naming/python_module_names.h"
 #include "naming/words.h"
-#include "openapi/query/ref_chain_nullness.h"
 #include "platform/utf8.h"
 
 namespace tolvane::ir {
@@ -233,6 +232,8 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
       .layout = settings.layout,
       .extra_fields = settings.extra_fields,
       .departures = departures,
+      .own_naming_extensions = openapi::OwnNamingExtensions::Read,
+      .spread = {},
   };
   const std::string& class_name = options.client_class_name;
   if (!is_python_identifier(class_name)) {
@@ -264,21 +265,20 @@ LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOption
                           std::string_view last_pass) {
   if (departs(options.departures, base::Departure::kDiscriminatorMappingNowhere) &&
       !discriminators_leading_nowhere(document).empty()) {
-    openapi::OpenApi read = document;
-    const DiscriminatorsSetAside unread_discriminators(read);
-    const openapi::RefChainMemoScope nullable_chains(read.components.schemas);
-    return lower_after_component_types(read, options, lower_component_types(read, options.departures), nullptr,
-                                       last_pass);
+    const openapi::OpenApi read = without_discriminators_leading_nowhere(document);
+    return lower_after_component_types(
+        read, options, lower_component_types(read, options.departures, options.spread.least_components), nullptr,
+        last_pass);
   }
-  const openapi::RefChainMemoScope nullable_chains(document.components.schemas);
-  return lower_after_component_types(document, options, lower_component_types(document, options.departures),
-                                     nullptr, last_pass);
+  return lower_after_component_types(
+      document, options, lower_component_types(document, options.departures, options.spread.least_components),
+      nullptr, last_pass);
 }
 
-LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringOptions& options) {
-  const DiscriminatorsSetAside unread_discriminators(document);
-  const openapi::RefChainMemoScope nullable_chains(document.components.schemas);
-  LoweringState component_types = lower_component_types(document, options.departures);
+namespace {
+
+LoweredApis lower_both_ways(const openapi::OpenApi& document, const LoweringOptions& options) {
+  LoweringState component_types = lower_component_types(document, options.departures, options.spread.least_components);
   LoweredApis lowered;
   std::unordered_set<const openapi::Operation*> named = operations_with_own_naming_extensions(document);
   if (named.empty()) {
@@ -286,19 +286,24 @@ LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringO
     return lowered;
   }
   // The naming extensions of an operation change no component type and no other operation's endpoints, so
-  // the component types are lowered once for both, and so is every operation without them. The document
-  // without them is lowered first, so that nothing of the other lowering can refer to what the set-aside moves.
+  // the component types are lowered once for both, and so is every operation without them: the lowering that
+  // leaves them unread keeps what those operations give, and the other takes it.
   SharedEndpoints shared(std::move(named));
-  {
-    const NamingExtensionsSetAside set_aside(document);
-    lowered.without_naming_extensions = lower_after_component_types(document, options, component_types, &shared);
-  }
+  LoweringOptions without = options;
+  without.own_naming_extensions = openapi::OwnNamingExtensions::Unread;
+  lowered.without_naming_extensions = lower_after_component_types(document, without, component_types, &shared);
   lowered.api = lower_after_component_types(document, options, std::move(component_types), &shared);
   return lowered;
 }
 
-bool lowering_sets_aside(const openapi::OpenApi& document) {
-  return !discriminators_leading_nowhere(document).empty() || has_own_naming_extensions(document);
+}  // namespace
+
+LoweredApis lower_document_both_ways(const openapi::OpenApi& document, const LoweringOptions& options) {
+  // Rare: the copy without those discriminators is made only for a document that has one.
+  if (!discriminators_leading_nowhere(document).empty()) {
+    return lower_both_ways(without_discriminators_leading_nowhere(document), options);
+  }
+  return lower_both_ways(document, options);
 }
 
 }  // namespace tolvane::ir

@@ -61,13 +61,8 @@ struct LoweredApis {
   std::optional<LoweredApi> without_naming_extensions;
 };
 
-// lower_document, and the lowering without the naming extensions beside it, sharing the component types. The
-// document is given back as it came. Cannot fail.
-LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringOptions& options);
-
-// Whether lower_document_both_ways sets anything of the document aside while it runs (a discriminator that leads
-// nowhere, an operation's own naming extension). When it does not, it only reads the document, which other
-// threads may then read beside it.
-bool lowering_sets_aside(const openapi::OpenApi& document);
+// lower_document, and the lowering without the naming extensions beside it, sharing the component types. Only reads
+// the document, which other threads may read beside it. Cannot fail.
+LoweredApis lower_document_both_ways(const openapi::OpenApi& document, const LoweringOptions& options);
 
 }  // namespace tolvane::ir

@@ -1,14 +1,24 @@
 // The choices of one generation that lowering and emission read: the SDK's names and its style settings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "base/departure.h"
+#include "openapi/query/operation_groups.h"
 #include "settings/default_max_retries.h"
 #include "settings/setting_words.h"
 
 namespace tolvane::ir {
+
+// From how many component schemas, and how many operations, a lowering spreads them over several threads: for fewer,
+// the threads cost more than they save. The lowered API is the same either way.
+struct LoweringSpread {
+  std::size_t least_components = 256;
+  std::size_t least_operations = 64;
+  friend bool operator==(const LoweringSpread&, const LoweringSpread&) = default;
+};
 
 struct LoweringOptions {
   std::string package_name;       // after its defaulting; one plain path component
@@ -22,6 +32,10 @@ struct LoweringOptions {
   // reference refuses (a method whose name an earlier method of its client, or a sub-client of it, has already
   // is named apart, `name_2`, only outside --vorn-strict, which refuses such documents).
   base::DepartureOptions departures;
+  // Whether the operations' own naming extensions are read: a second lowering leaves them unread, to give the names
+  // Vorn, which knows only its own spellings, would give.
+  openapi::OwnNamingExtensions own_naming_extensions = openapi::OwnNamingExtensions::Read;
+  LoweringSpread spread;
   friend bool operator==(const LoweringOptions&, const LoweringOptions&) = default;
 };
 

@@ -76,6 +76,8 @@ void operation_endpoints(ApiLowering& state) {
       state.document, state.work.types.definitions, state.options.departures,
       [](const json::Value& value, bool int64) { return ExampleLiteral::of_python(value, int64); });
   inputs.merge_memo = state.work.types.merge_memo;
+  inputs.own_naming_extensions = state.options.own_naming_extensions;
+  inputs.least_operations_apart = state.options.spread.least_operations;
   LoweredEndpoints lowered =
       lower_endpoints(inputs, state.work.namespaced, state.shared, !state.options.departures.vorn_strict);
   state.work.endpoints = std::move(lowered.endpoints);
@@ -90,7 +92,9 @@ void error_bodies_reconciled(ApiLowering& state) { reconcile_error_bodies(state.
 
 void error_classes(ApiLowering& state) { state.api.errors = error_union(state.work.endpoints); }
 
-void request_bodies_flattened(ApiLowering& state) { flatten_request_bodies(state.document, state.work); }
+void request_bodies_flattened(ApiLowering& state) {
+  flatten_request_bodies(state.document, state.work, state.options.own_naming_extensions);
+}
 
 void error_body_types(ApiLowering& state) { lower_error_bodies(state.document, state.api.errors, state.work.types); }
 
@@ -130,8 +134,8 @@ void required_nullable_arguments(ApiLowering& state) {
 }
 
 void subclients(ApiLowering& state) {
-  state.api.subclient_paths = subclient_paths(state.document);
-  state.api.subclient_titles = subclient_titles(state.document);
+  state.api.subclient_paths = subclient_paths(state.document, state.options.own_naming_extensions);
+  state.api.subclient_titles = subclient_titles(state.document, state.options.own_naming_extensions);
 }
 
 void client_auth(ApiLowering& state) { state.api.auth = lower_client_auth(state.document); }

@@ -248,18 +248,18 @@ std::string path_method_name(std::string_view http_method, std::string_view path
 }
 
 std::string operation_method_name(const openapi::Operation& operation, std::string_view http_method,
-                                  std::string_view path) {
-  if (const std::optional<std::string_view> extension = openapi::declared_method_name(operation)) {
+                                  std::string_view path, openapi::OwnNamingExtensions own) {
+  if (const std::optional<std::string_view> extension = openapi::declared_method_name(operation, own)) {
     return keyword_escaped(ident(*extension));
   }
   return keyword_escaped(method_name_from_stem(operation, http_method, path));
 }
 
 std::string operation_name_stem(const openapi::Operation& operation, std::string_view http_method,
-                                std::string_view path) {
-  if (const std::optional<std::string_view> extension = openapi::declared_method_name(operation)) {
+                                std::string_view path, openapi::OwnNamingExtensions own) {
+  if (const std::optional<std::string_view> extension = openapi::declared_method_name(operation, own)) {
     std::string stem = naming::pascal_words(*extension);
-    if (const std::optional<std::vector<std::string>> segments = sdk_group_segments(operation)) {
+    if (const std::optional<std::vector<std::string>> segments = sdk_group_segments(operation, own)) {
       stem += naming::pascal_words(segments->back());
     }
     return naming::ascii_identifier(stem);

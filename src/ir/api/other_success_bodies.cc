@@ -108,7 +108,9 @@ void lower_other_success_bodies(EndpointScope& scope, std::string_view stem, End
     if (typed_without_definition(*schema, components)) {
       type = lower_schema_type(*schema);
       if (std::find(members.begin(), members.end(), type) == members.end()) members.push_back(type);
-      if (openapi::schema_or_ref_chain_nullable(*schema, components)) type = make_optional(std::move(type));
+      if (openapi::schema_or_ref_chain_nullable(*schema, components, nullable_chains(scope.context))) {
+        type = make_optional(std::move(type));
+      }
     } else {
       // A reference to no component is read by the success response's type, as before, and so is a body written
       // as the success response's own.

@@ -49,7 +49,8 @@ TypeRef optional_unless_any(TypeRef type, bool admits_null) {
 TypeRef lower_single_member(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
                             std::string_view type_name, const Schema& member) {
   if (auto values = openapi::string_enum_values(member)) {
-    context.definitions.emplace_back(enum_members(member, type_name, *values, std::nullopt, context.departures));
+    context.definitions.emplace_back(
+        enum_members(member, type_name, *values, std::nullopt, context.departures, &memo_of(context)));
     return TypeRef::named(std::string(type_name));
   }
   if (member.reference) return TypeRef::named(openapi::schema_ref_type_name(*member.reference));
@@ -59,16 +60,18 @@ TypeRef lower_single_member(OperationLoweringContext& context, std::string_view 
   }
   if (constrains_nothing(member)) return TypeRef::primitive(PrimitiveKind::Any);
   if (is_member_map(member)) return lower_map_value(member);
-  return lower_optional_via_refs(context.component_schemas, member);
+  return lower_optional_via_refs(context.component_schemas, member, nullable_chains(context));
 }
 
 TypeRef lower_member_of_several(OperationLoweringContext& context, std::string_view type_name, std::size_t position,
                                 const Schema& member, std::span<const Schema> non_null) {
   if (!member.reference) {
     if (auto values = openapi::string_enum_values(member)) {
-      const std::string variant = union_variant_name(type_name, position, member.properties.values, non_null);
+      const std::string variant = union_variant_name(type_name, position, member.properties.values, non_null,
+                                                            context.merge_memo.get());
       context.definitions.emplace_back(
-          enum_members(member, variant, *values, docstring_text(member.description), context.departures));
+          enum_members(member, variant, *values, docstring_text(member.description), context.departures,
+                       &memo_of(context)));
       return TypeRef::named(variant);
     }
   }
@@ -76,17 +79,20 @@ TypeRef lower_member_of_several(OperationLoweringContext& context, std::string_v
     const Schema& items = *member.items;
     if (!items.reference) {
       if (auto values = openapi::string_enum_values(items)) {
-        const std::string variant = union_variant_name(type_name, position, member.properties.values, non_null);
+        const std::string variant = union_variant_name(type_name, position, member.properties.values, non_null,
+                                                            context.merge_memo.get());
         const std::string item_name = variant + "Item";
         context.definitions.emplace_back(
-            enum_members(items, item_name, *values, docstring_text(items.description), context.departures));
+            enum_members(items, item_name, *values, docstring_text(items.description), context.departures,
+                         &memo_of(context)));
         return TypeRef::list(TypeRef::named(item_name));
       }
     }
     if (context.component_schemas != nullptr) {
       if (auto found = all_of_ref_with_description(items)) {
         if (const Schema* component = openapi::component_by_last_segment(context.component_schemas, found->reference)) {
-          const std::string variant = union_variant_name(type_name, position, member.properties.values, non_null);
+          const std::string variant = union_variant_name(type_name, position, member.properties.values, non_null,
+                                                            context.merge_memo.get());
           if (auto type = lower_scoped_schema(context, variant + "Item", Schema(*component))) {
             return TypeRef::list(std::move(*type));
           }
@@ -146,7 +152,8 @@ TypeRef lower_parameter_type(OperationLoweringContext& context, std::string_view
     Schema copy = schema;
     copy.enum_varnames = std::nullopt;
     context.definitions.emplace_back(
-        enum_members(copy, type_name, *values, docstring_text(schema.description), context.departures));
+        enum_members(copy, type_name, *values, docstring_text(schema.description), context.departures,
+                     &memo_of(context)));
     return TypeRef::named(type_name);
   }
   if (const std::vector<Schema>* members = one_of_else_any_of(schema)) {

@@ -11,8 +11,8 @@
 namespace tolvane::ir {
 
 std::string request_type_name(const openapi::OpenApi& document, const openapi::Operation& operation,
-                              std::string_view http_method, std::string_view path) {
-  std::string name = operation_name_stem(operation, http_method, path) + "Request";
+                              std::string_view http_method, std::string_view path, openapi::OwnNamingExtensions own) {
+  std::string name = operation_name_stem(operation, http_method, path, own) + "Request";
   if (!operation.request_body) return name;
   for (const auto& [media_type, entry] : operation.request_body->content) {
     if (!entry.schema || entry.schema->reference || !has_properties(*entry.schema)) continue;

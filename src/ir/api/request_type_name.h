@@ -6,6 +6,7 @@
 
 #include "openapi/model/open_api.h"
 #include "openapi/model/operation.h"
+#include "openapi/query/operation_groups.h"
 
 namespace tolvane::ir {
 
@@ -13,6 +14,6 @@ namespace tolvane::ir {
 // request body declares a type name (x-tolvane-type-name, else x-vorn-type-name), the declared name instead:
 // the body's types then keep out of the component's way.
 std::string request_type_name(const openapi::OpenApi& document, const openapi::Operation& operation,
-                              std::string_view http_method, std::string_view path);
+                              std::string_view http_method, std::string_view path, openapi::OwnNamingExtensions own);
 
 }  // namespace tolvane::ir

@@ -43,19 +43,19 @@ std::optional<std::string> stream_condition_property(const openapi::Operation& o
 }
 
 std::vector<StreamVariant> split_stream_variants(const openapi::Operation& operation, std::string_view method,
-                                                 std::string_view path_key) {
+                                                 std::string_view path_key, openapi::OwnNamingExtensions own) {
   const std::optional<std::string> property = stream_condition_property(operation);
   if (!property) return {};
   const openapi::StreamingConfig& config = *streaming_config(operation);
   std::string plain;
   std::string streaming;
   const std::string_view operation_id = openapi::trimmed_operation_id(operation);
-  if (openapi::declared_method_name(operation)) {
-    plain = operation_method_name(operation, method, path_key);
+  if (openapi::declared_method_name(operation, own)) {
+    plain = operation_method_name(operation, method, path_key, own);
     streaming = plain + "_stream";
   } else if (!operation_id.empty()) {
     streaming = naming::ascii_identifier(naming::snake_case(operation_id)) + "_stream";
-    plain = operation_method_name(operation, method, path_key);
+    plain = operation_method_name(operation, method, path_key, own);
   } else {
     plain = "stream";
     streaming = "stream_stream";

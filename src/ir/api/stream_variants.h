@@ -10,6 +10,7 @@
 #include "ir/api/endpoint_fwd.h"
 #include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"
+#include "openapi/query/operation_groups.h"
 
 namespace tolvane::ir {
 
@@ -28,7 +29,7 @@ std::optional<std::string> stream_condition_property(const openapi::Operation& o
 
 // The two halves, streaming half first; empty when the operation is not split.
 std::vector<StreamVariant> split_stream_variants(const openapi::Operation& operation, std::string_view method,
-                                                 std::string_view path_key);
+                                                 std::string_view path_key, openapi::OwnNamingExtensions own);
 
 // Sets the half's names and variant data on its endpoint; a single body typed by a root union alias gets an
 // alias of its own named after the method ("{}Request"), appended to `namespaced` under the group path.

@@ -22,10 +22,10 @@ void for_each_operation(const openapi::OpenApi& document, Visit visit) {
 }
 
 std::string operation_title(const openapi::Operation& operation, const std::string& group,
-                            const std::vector<std::string>& tag_names) {
+                            const std::vector<std::string>& tag_names, openapi::OwnNamingExtensions own) {
   const std::optional<std::string> tag = openapi::first_nonblank_tag(operation.tags);
-  if (openapi::declared_method_name(operation)) {
-    if (const auto segments = openapi::sdk_group_segments(operation)) {
+  if (openapi::declared_method_name(operation, own)) {
+    if (const auto segments = openapi::sdk_group_segments(operation, own)) {
       std::string joined;
       std::string title;
       for (const std::string& segment : *segments) {
@@ -62,10 +62,10 @@ std::string title_class_name(const std::vector<std::string>& tag_names, std::str
   return naming::pascal_words(alnum_snake_name(text));
 }
 
-std::vector<std::string> subclient_paths(const openapi::OpenApi& document) {
+std::vector<std::string> subclient_paths(const openapi::OpenApi& document, openapi::OwnNamingExtensions own) {
   std::vector<std::string> paths;
-  for_each_operation(document, [&paths](const std::string& path, const openapi::Operation& operation) {
-    std::string group = openapi::operation_group_path(operation, path);
+  for_each_operation(document, [&paths, own](const std::string& path, const openapi::Operation& operation) {
+    std::string group = openapi::operation_group_path(operation, path, own);
     if (!group.empty() && std::find(paths.begin(), paths.end(), group) == paths.end()) {
       paths.push_back(std::move(group));
     }
@@ -73,14 +73,15 @@ std::vector<std::string> subclient_paths(const openapi::OpenApi& document) {
   return paths;
 }
 
-std::map<std::string, std::string> subclient_titles(const openapi::OpenApi& document) {
+std::map<std::string, std::string> subclient_titles(const openapi::OpenApi& document,
+                                                    openapi::OwnNamingExtensions own) {
   std::vector<std::string> tag_names;
   for (const auto& tag : document.tags) tag_names.push_back(tag.name);
   std::map<std::string, std::string> titles;
   for_each_operation(document, [&](const std::string& path, const openapi::Operation& operation) {
-    std::string group = openapi::operation_group_path(operation, path);
+    std::string group = openapi::operation_group_path(operation, path, own);
     if (titles.contains(group)) return;
-    std::string title = operation_title(operation, group, tag_names);
+    std::string title = operation_title(operation, group, tag_names, own);
     titles.emplace(std::move(group), std::move(title));
   });
   return titles;

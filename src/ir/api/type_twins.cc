@@ -113,7 +113,8 @@ std::vector<PartedTwin> name_request_bodies_apart(openapi::OpenApi& document, co
       if (std::none_of(content.begin(), content.end(), [](const auto& entry) { return is_inline_object(entry.second); })) {
         continue;
       }
-      const std::string type = request_type_name(document, *operation, method, path);
+      const std::string type =
+          request_type_name(document, *operation, method, path, openapi::OwnNamingExtensions::Read);
       if (!component_types.contains(type)) continue;
       bool written = false;
       bool model = false;
@@ -171,7 +172,8 @@ std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const Lowere
     for (auto& [path, item] : document.paths) {
       for (const auto& [method, operation] : openapi::path_item_operations(item)) {
         if (!operation->request_body) continue;
-        const std::string root = request_type_name(document, *operation, method, path);
+        const std::string root =
+            request_type_name(document, *operation, method, path, openapi::OwnNamingExtensions::Read);
         std::vector<InlinePlace> places;
         for (auto& [media_type, entry] : operation->request_body->content) {
           if (!entry.schema || entry.schema->reference) continue;

@@ -18,8 +18,10 @@ std::vector<PayloadNamespace> lower_webhook_payloads(const openapi::OpenApi& doc
       if (!operation->request_body) continue;
       const auto* media = operation->request_body->content.get(std::string("application/json"));
       if (media == nullptr || !media->schema || media->schema->reference) continue;
-      const std::string_view method_text = openapi::declared_method_name(*operation).value_or(std::string_view());
-      const std::optional<std::vector<std::string>> segments = openapi::sdk_group_segments(*operation);
+      // A webhook's own naming extensions are read by either lowering.
+      const openapi::OwnNamingExtensions own = openapi::OwnNamingExtensions::Read;
+      const std::string_view method_text = openapi::declared_method_name(*operation, own).value_or(std::string_view());
+      const std::optional<std::vector<std::string>> segments = openapi::sdk_group_segments(*operation, own);
       std::string type_name;
       if (!method_text.empty() && segments) {
         type_name = naming::ascii_identifier(naming::pascal_words(method_text) +

@@ -30,8 +30,10 @@ namespace {
 // The type expression of the schema; a null its array items or map values admit reaches their type, since the
 // referring field sees only the reference.
 TypeRef plain_type(const LoweringState& state, const Schema& schema) {
-  TypeRef type = admit_null_within(schema, lower_schema_type(schema), state.definitions);
-  return schema_or_ref_chain_nullable(schema, *state.component_schemas) ? make_optional(std::move(type)) : type;
+  TypeRef type = admit_null_within(schema, lower_schema_type(schema), state);
+  return schema_or_ref_chain_nullable(schema, *state.component_schemas, nullable_chains(state))
+             ? make_optional(std::move(type))
+             : type;
 }
 
 }  // namespace
@@ -66,7 +68,9 @@ std::optional<TypeRef> lower_all_of_ref(LoweringState& state, std::string_view n
   // A component that only refers on, to a value such as a string or an array, gives no model: Python cannot build
   // one on a value, and no payload would fit it.
   if (component->reference) {
-    if (std::optional<TypeRef> value = all_of_value_type(schema, *state.component_schemas)) return value;
+    if (std::optional<TypeRef> value = all_of_value_type(schema, *state.component_schemas, nullable_chains(state))) {
+      return value;
+    }
   }
   const Schema copy = *component;
   state.names_in_progress.push_back(found->reference);
@@ -102,7 +106,8 @@ TypeRef lower_all_of(LoweringState& state, std::string_view name, const Schema& 
 
   // 3. String enum.
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(*s)) {
-    state.definitions.emplace_back(enum_members(*s, type_name, *values, std::move(docstring), state.departures));
+    state.definitions.emplace_back(enum_members(*s, type_name, *values, std::move(docstring), state.departures,
+                                                  state.merge_memo.get()));
     return TypeRef::named(type_name);
   }
   const bool is_map = object_like(*s) && !has_properties(*s) && additional_open(*s);
@@ -124,7 +129,8 @@ TypeRef lower_all_of(LoweringState& state, std::string_view name, const Schema& 
     if (first_type_is(*s, "array") && s->items) {
       if (std::optional<TypeRef> item = lower_all_of_items(state, type_name, *s->items)) {
         TypeRef list = list_of(std::move(*item));
-        return schema_or_ref_chain_nullable(*s, components) ? make_optional(std::move(list)) : list;
+        return schema_or_ref_chain_nullable(*s, components, nullable_chains(state)) ? make_optional(std::move(list))
+                                                                                   : list;
       }
     }
     return plain_type(state, *s);

@@ -30,8 +30,12 @@ bool says_no_object(const Schema& schema) {
 }
 
 // One question's answers per component, so that components named by many members are walked once; a
-// component met again while its own answer is pending (a cycle) holds no value.
-using Answers = std::unordered_map<const Schema*, bool>;
+// component met again while its own answer is pending (a cycle) holds no value. With them the lowering's memo of
+// reference chains, where it has one.
+struct Answers {
+  std::unordered_map<const Schema*, bool> held;
+  openapi::RefChainMemo* chains = nullptr;
+};
 
 bool all_of_holds_value(const Schema& schema, const ComponentSchemas& components, unsigned depth, Answers& answers);
 
@@ -42,10 +46,10 @@ bool walk_component(const Schema& component, const ComponentSchemas& components,
 bool component_holds_value(const Schema& component, const ComponentSchemas& components, unsigned depth,
                            Answers& answers) {
   if (depth > kMaxDepth) return false;
-  const auto [known, inserted] = answers.try_emplace(&component, false);
+  const auto [known, inserted] = answers.held.try_emplace(&component, false);
   if (!inserted) return known->second;
   const bool holds = walk_component(component, components, depth, answers);
-  answers[&component] = holds;
+  answers.held[&component] = holds;
   return holds;
 }
 
@@ -107,7 +111,7 @@ bool gather_value_members(const Schema& schema, const ComponentSchemas& componen
       if (component == nullptr || !component_holds_value(*component, components, depth + 1, answers)) return false;
       if (found.referenced == nullptr) found.referenced = &member;
       found.admits_null = found.admits_null || openapi::schema_is_nullable(member) ||
-                          ref_chain_is_nullable(member, components);
+                          ref_chain_is_nullable(member, components, answers.chains);
       continue;
     }
     if (member.all_of) {
@@ -135,9 +139,10 @@ bool all_of_holds_value(const Schema& schema, const ComponentSchemas& components
 
 }  // namespace
 
-std::optional<TypeRef> all_of_value_type(const Schema& schema, const ComponentSchemas& components) {
+std::optional<TypeRef> all_of_value_type(const Schema& schema, const ComponentSchemas& components,
+                                         openapi::RefChainMemo* chains) {
   if (!schema.all_of) return std::nullopt;
-  Answers answers;
+  Answers answers{{}, chains};
   const std::optional<ValueMembers> found = value_members(schema, components, 0, answers);
   if (!found) return std::nullopt;
   TypeRef type = TypeRef::primitive(PrimitiveKind::Any);

@@ -130,12 +130,12 @@ ModelField value_field(TypeRef type) {
   return field;
 }
 
-const Model* last_model_named(const std::vector<TypeDefinition>& definitions, std::string_view name) {
-  for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
+const Model* last_model_named(const LoweringState& state, std::string_view name) {
+  for (auto it = state.definitions.rbegin(); it != state.definitions.rend(); ++it) {
     const Model* model = std::get_if<Model>(&*it);
     if (model != nullptr && model->type_name == name) return model;
   }
-  const TypeDefinition* earlier = earlier_definition_named(definitions, name, true);
+  const TypeDefinition* earlier = earlier_definition_named(state, name, true);
   return earlier != nullptr ? std::get_if<Model>(earlier) : nullptr;
 }
 
@@ -236,7 +236,7 @@ std::optional<DiscriminatedUnion> member_form(LoweringState& state, std::string_
       if (!from_origin) copy.properties.values.erase(discriminant);
       build_model(state, type_name, naming::snake_name(type_name), copy, docstring_text(member.description));
     }
-    const Model* built = member.reference || member.all_of ? nullptr : last_model_named(state.definitions, type_name);
+    const Model* built = member.reference || member.all_of ? nullptr : last_model_named(state, type_name);
     if (built != nullptr) {
       for (const ModelField& field : built->fields) {
         if (field.wire_name != discriminant) variant.fields.push_back(field);

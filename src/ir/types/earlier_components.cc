@@ -5,12 +5,6 @@
 
 namespace tolvane::ir {
 
-namespace {
-
-thread_local LoweringApart* active = nullptr;
-
-}  // namespace
-
 void EarlierDefinitions::index_appended() {
   for (; indexed_ < definitions_->size(); ++indexed_) {
     const TypeDefinition& definition = (*definitions_)[indexed_];
@@ -27,21 +21,14 @@ std::optional<std::size_t> EarlierDefinitions::last_named(std::string_view name,
   return found->second;
 }
 
-LoweringApart::LoweringApart(const LoweringState& state, const EarlierDefinitions* earlier,
-                             const std::map<std::string, std::string>& left_out, EarlierReads* reads)
-    : state_(&state), earlier_(earlier), left_out_(&left_out), reads_(reads), previous_(active) {
-  active = this;
-}
+SearchedDefinitions::SearchedDefinitions(const LoweringState& lowering)
+    : list(lowering.definitions), owner(&lowering) {}
 
-LoweringApart::~LoweringApart() { active = previous_; }
-
-const TypeDefinition* earlier_definition_named(std::span<const TypeDefinition> searched, std::string_view name,
+const TypeDefinition* earlier_definition_named(const SearchedDefinitions& searched, std::string_view name,
                                                bool models_only) {
-  const LoweringApart* apart = active;
-  // Only the component's own definitions stand after the earlier ones; any other list is searched alone.
-  if (apart == nullptr) return nullptr;
-  const std::vector<TypeDefinition>& own = apart->state_->definitions;
-  if (searched.data() != own.data() || searched.size() != own.size()) return nullptr;
+  const LoweringApart* apart = searched.owner != nullptr ? searched.owner->apart : nullptr;
+  // Only the component's own definitions stand after the earlier ones.
+  if (apart == nullptr || apart->state_ != searched.owner) return nullptr;
   if (apart->reads_ != nullptr) apart->reads_->definitions.emplace_back(std::string(name), models_only);
   if (apart->earlier_ == nullptr) return nullptr;
   const std::optional<std::size_t> place = apart->earlier_->last_named(name, models_only);
@@ -52,7 +39,7 @@ const std::string* left_out_property(const LoweringState& state, const std::stri
   if (const auto own = state.omitted_properties.find(type_name); own != state.omitted_properties.end()) {
     return &own->second;
   }
-  const LoweringApart* apart = active;
+  const LoweringApart* apart = state.apart;
   if (apart == nullptr || apart->state_ != &state) return nullptr;
   if (apart->reads_ != nullptr) apart->reads_->left_out.push_back(type_name);
   const auto earlier = apart->left_out_->find(type_name);

@@ -1,6 +1,7 @@
 // A component schema lowered apart from the components before it, on a thread of its own: its state holds only what
 // its own lowering makes, and what it would have read of theirs (the last definition of a name, the property a type
-// leaves out) is asked here, and noted, so that each answer can be checked once they are all lowered.
+// leaves out) is asked of the state's `apart`, and noted, so that each answer can be checked once they are all
+// lowered.
 #pragma once
 
 #include <cstddef>
@@ -53,32 +54,44 @@ struct EarlierReads {
   std::vector<std::string> left_out;
 };
 
-// While it lives, the thread lowers one component into `state`, and what the state lacks is asked of the earlier
-// components: `earlier` holds their definitions (none while they are unknown) and `left_out` the properties their
-// types leave out. `reads`, where given, notes each question.
+// The definitions a search by name reads: a list, and after it, where the list is the definitions of a state that
+// lowers one component apart, the definitions of the components before it.
+struct SearchedDefinitions {
+  SearchedDefinitions() = default;
+  SearchedDefinitions(std::span<const TypeDefinition> definitions) : list(definitions) {}
+  SearchedDefinitions(const std::vector<TypeDefinition>& definitions) : list(definitions) {}
+  SearchedDefinitions(const LoweringState& lowering);
+
+  std::span<const TypeDefinition> list;
+  // The state whose definitions the list is, where it was made from one.
+  const LoweringState* owner = nullptr;
+};
+
+// What a state that lowers one component apart asks of the earlier components when it lacks it: `earlier` holds
+// their definitions (none while they are unknown) and `left_out` the properties their types leave out. `reads`, where
+// given, notes each question. It answers for `state` alone (set as its `apart`), never for a state made inside it.
 class LoweringApart {
  public:
   LoweringApart(const LoweringState& state, const EarlierDefinitions* earlier,
-                const std::map<std::string, std::string>& left_out, EarlierReads* reads);
-  ~LoweringApart();
+                const std::map<std::string, std::string>& left_out, EarlierReads* reads)
+      : state_(&state), earlier_(earlier), left_out_(&left_out), reads_(reads) {}
   LoweringApart(const LoweringApart&) = delete;
   LoweringApart& operator=(const LoweringApart&) = delete;
 
  private:
-  friend const TypeDefinition* earlier_definition_named(std::span<const TypeDefinition>, std::string_view, bool);
+  friend const TypeDefinition* earlier_definition_named(const SearchedDefinitions&, std::string_view, bool);
   friend const std::string* left_out_property(const LoweringState&, const std::string&);
 
   const LoweringState* state_;
   const EarlierDefinitions* earlier_;
   const std::map<std::string, std::string>* left_out_;
   EarlierReads* reads_;
-  LoweringApart* previous_;
 };
 
-// Where `searched` holds the definitions of a component lowered apart, the last definition of the name (of a model
-// only when asked) that the earlier components made; none otherwise. A search of the definitions that found nothing
-// asks this after them.
-const TypeDefinition* earlier_definition_named(std::span<const TypeDefinition> searched, std::string_view name,
+// Where `searched` is the definitions of a state lowering a component apart, the last definition of the name (of a
+// model only when asked) that the earlier components made; none otherwise. A search of the list that found nothing
+// asks this after it.
+const TypeDefinition* earlier_definition_named(const SearchedDefinitions& searched, std::string_view name,
                                                bool models_only);
 
 // The property that the model of the type leaves out, none when it keeps every one.

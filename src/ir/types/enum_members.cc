@@ -11,7 +11,6 @@
 #include "ir/types/type_ref.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
-#include "naming/remembered.h"
 #include "naming/spelled_enum_names.h"
 #include "openapi/query/schema_shapes.h"
 #include "openapi/query/schema_type_words.h"
@@ -205,29 +204,11 @@ bool named_by_values_alone(const openapi::Schema& schema) {
   return !schema.enum_varnames && !schema.enum_names.tolvane && !schema.enum_names.vorn;
 }
 
-struct ValueListHash {
-  std::size_t operator()(const std::vector<std::string>& values) const {
-    std::size_t hash = values.size();
-    for (const std::string& value : values) {
-      hash = hash * 1099511628211U ^ std::hash<std::string_view>{}(value);
-    }
-    return hash;
-  }
-};
-
-using MembersByValues = std::unordered_map<std::vector<std::string>, std::vector<EnumMember>, ValueListHash>;
-
-thread_local MembersByValues members_by_values;
-
-void release_members_by_values() { MembersByValues().swap(members_by_values); }
-
-// A large document repeats the same value lists across its operations (a form property's enum in every endpoint
-// that takes it), and deriving the members builds several sets per enum: the members of a value list are derived
-// once per thread, and let go of with the remembered names. They are named apart.
-const std::vector<EnumMember>& remembered_members(const openapi::Schema& schema,
+// A large document repeats the same value lists across its operations, and deriving the members builds several sets
+// per enum: the members of a value list are derived once per memo. They are named apart.
+const std::vector<EnumMember>& remembered_members(MergeMemo& memo, const openapi::Schema& schema,
                                                   const std::vector<std::string>& values) {
-  thread_local const bool noted = (naming::note_remembered_release(&release_members_by_values), true);
-  static_cast<void>(noted);
+  auto& members_by_values = memo.enum_members_by_values;
   if (const auto found = members_by_values.find(values); found != members_by_values.end()) return found->second;
   return members_by_values.emplace(values, derived_members(schema, values, true)).first->second;
 }
@@ -235,11 +216,12 @@ const std::vector<EnumMember>& remembered_members(const openapi::Schema& schema,
 }  // namespace
 
 Enum enum_members(const openapi::Schema& schema, std::string_view type_name, const std::vector<std::string>& values,
-                  std::optional<std::string> docstring, const base::DepartureOptions& departures) {
+                  std::optional<std::string> docstring, const base::DepartureOptions& departures, MergeMemo* memo) {
   Enum definition;
   const bool named_apart = departs(departures, base::Departure::kEnumMemberNamedApart);
-  definition.members = named_by_values_alone(schema) && named_apart ? remembered_members(schema, values)
-                                                                    : derived_members(schema, values, named_apart);
+  definition.members = memo != nullptr && named_by_values_alone(schema) && named_apart
+                           ? remembered_members(*memo, schema, values)
+                           : derived_members(schema, values, named_apart);
   definition.type_name = std::string(type_name);
   definition.module_name = naming::snake_name(type_name);
   definition.docstring = std::move(docstring);
@@ -271,8 +253,8 @@ std::optional<TypeRef> lower_array_of_inline_enum(OperationLoweringContext& cont
   std::optional<std::vector<std::string>> values = string_enum_values(items);
   if (!values) return std::nullopt;
   const std::string type_name = inline_type_name(context.component_schemas, std::string(name) + "Item", items);
-  context.definitions.emplace_back(
-      enum_members(items, type_name, *values, docstring_text(items.description), context.departures));
+  context.definitions.emplace_back(enum_members(items, type_name, *values, docstring_text(items.description),
+                                                context.departures, &memo_of(context)));
   return TypeRef::list(TypeRef::named(type_name));
 }
 

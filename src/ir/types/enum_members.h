@@ -47,9 +47,10 @@ std::optional<EnumMember> derive_enum_member(EnumNamingState& state, const std::
 // The string values among the given values, in order.
 std::vector<std::string> enum_strings(const openapi::Box<std::vector<json::Value>>& values);
 
-// The Enum of the values; the schema supplies the naming extensions. The caller appends it.
+// The Enum of the values; the schema supplies the naming extensions. The caller appends it. `memo`, where given,
+// keeps the members of a list that its values alone name.
 Enum enum_members(const openapi::Schema& schema, std::string_view type_name, const std::vector<std::string>& values,
-                  std::optional<std::string> docstring, const base::DepartureOptions& departures);
+                  std::optional<std::string> docstring, const base::DepartureOptions& departures, MergeMemo* memo);
 
 // The name of an inline type: the type-name override unless it names a known component schema, else the
 // derived name.

@@ -47,7 +47,8 @@ TypeRef inline_field_type(OperationLoweringContext& context, std::string_view mo
     if (has_type_name_override(*value)) {
       if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(*value)) {
         context.definitions.emplace_back(
-            enum_members(*value, name, *values, docstring_text(value->description), context.departures));
+            enum_members(*value, name, *values, docstring_text(value->description), context.departures,
+                         &memo_of(context)));
         return string_dict(TypeRef::named(name));
       }
     }
@@ -98,7 +99,7 @@ void lower_inline_object_fields(OperationLoweringContext& context, std::string_v
       if (const std::optional<RefWithDescription> found = all_of_ref_with_description(property)) {
         if (const Schema* component = openapi::component_by_last_segment(context.component_schemas, found->reference)) {
           ref_nullable = openapi::schema_is_nullable(*component) ||
-                         ref_chain_is_nullable(*component, *context.component_schemas);
+                         ref_chain_is_nullable(*component, *context.component_schemas, nullable_chains(context));
         }
       }
     }

@@ -40,13 +40,15 @@ namespace {
 
 TypeRef push_enum(OperationLoweringContext& context, const std::string& name, const Schema& schema,
                   const std::vector<std::string>& values, std::optional<std::string> docstring) {
-  context.definitions.emplace_back(enum_members(schema, name, values, std::move(docstring), context.departures));
+  context.definitions.emplace_back(
+      enum_members(schema, name, values, std::move(docstring), context.departures, &memo_of(context)));
   return TypeRef::named(name);
 }
 
-bool nullable_via_refs(const OperationLoweringContext& context, const Schema& schema) {
+bool nullable_via_refs(OperationLoweringContext& context, const Schema& schema) {
   return openapi::schema_is_nullable(schema) ||
-         (context.component_schemas != nullptr && ref_chain_is_nullable(schema, *context.component_schemas));
+         (context.component_schemas != nullptr &&
+          ref_chain_is_nullable(schema, *context.component_schemas, nullable_chains(context)));
 }
 
 // The type name that a property's schema gives a type of its own, made when first asked for: most properties
@@ -122,7 +124,7 @@ TypeRef union_path(OperationLoweringContext& context, const std::string& derived
     if (first_type_is(m, "array")) {
       if (std::optional<TypeRef> type = lower_inline_array(context, name, m)) return std::move(*type);
     }
-    return lower_optional_via_refs(context.component_schemas, m);
+    return lower_optional_via_refs(context.component_schemas, m, nullable_chains(context));
   }
   if (composition.size() == 1) {
     const Schema& only = composition.front();
@@ -135,7 +137,7 @@ TypeRef union_path(OperationLoweringContext& context, const std::string& derived
   if (std::optional<TypeRef> type = lower_scoped_union(context, name, schema, docstring)) return std::move(*type);
   const std::vector<Schema> copies = non_null_member_copies(composition);
   if (!copies.empty() && all_boolean_members(copies)) return TypeRef::primitive(PrimitiveKind::Bool);
-  const VariantNameScope scope(copies);
+  const VariantNameScope scope(memo_of(context), copies);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < copies.size(); ++i) {
     types.push_back(lower_union_variant(context, name, i, copies[i], copies));
@@ -186,7 +188,8 @@ TypeRef lower_inline_schema_at(OperationLoweringContext& context, std::string_vi
     if (context.component_schemas != nullptr) {
       // The narrowed enum is made only for an allOf reference to a string enum, and then always.
       if (all_of_string_enum_ref(*s, *context.component_schemas)) {
-        context.definitions.emplace_back(*lower_narrowed_enum(*derived, *s, *context.component_schemas, context.departures));
+        context.definitions.emplace_back(*lower_narrowed_enum(*derived, *s, *context.component_schemas,
+                                                                    context.departures, &memo_of(context)));
         return TypeRef::named(*derived);
       }
       if (const std::optional<RefWithDescription> found = all_of_ref_with_description(*s)) {
@@ -208,7 +211,9 @@ TypeRef lower_inline_schema_at(OperationLoweringContext& context, std::string_vi
   }
   if (openapi::schema_is_object_model(*s)) {
     if (context.component_schemas != nullptr) {
-      if (std::optional<TypeRef> value = all_of_value_type(*s, *context.component_schemas)) return std::move(*value);
+      if (std::optional<TypeRef> value = all_of_value_type(*s, *context.component_schemas, nullable_chains(context))) {
+        return std::move(*value);
+      }
     }
     const std::string type_name = inline_type_name(context.component_schemas, *derived, *s);
     lower_inline_object(context, type_name, *s, inline_object_docstring(*s));
@@ -295,7 +300,7 @@ std::optional<std::string> single_ref_member(const Schema& schema) {
 
 std::vector<TypeRef> lower_composition_members(OperationLoweringContext& context, std::string_view parent_name,
                                                std::span<const Schema> composition) {
-  const VariantNameScope scope(composition);
+  const VariantNameScope scope(memo_of(context), composition);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < composition.size(); ++i) {
     const Schema& member = composition[i];
@@ -309,7 +314,7 @@ std::vector<TypeRef> lower_composition_members(OperationLoweringContext& context
 
 std::vector<TypeRef> lower_non_null_variants(OperationLoweringContext& context, std::string_view parent_name,
                                              std::span<const Schema> composition) {
-  const VariantNameScope scope(composition);
+  const VariantNameScope scope(memo_of(context), composition);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < composition.size(); ++i) {
     if (!openapi::is_null_typed(composition[i])) {

@@ -6,13 +6,16 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/departure.h"
 #include "ir/types/type_definition.h"
 #include "json/ordered_map.h"
 #include "openapi/model/schema.h"
+#include "openapi/query/ref_chain_nullness.h"
 
 namespace tolvane::ir {
 
@@ -20,15 +23,36 @@ using ComponentSchemas = json::OrderedMap<std::string, openapi::Schema>;
 
 class ReferenceReach;
 class DefinitionsByName;
+class LoweringApart;
 
-// Component schemas with their allOf merged, by component name and merge depth. Merging is pure within one
-// lowering, so every state of that lowering shares one memo: without it a component referenced by k bases
-// on each of d levels is merged k^d times.
+// The property names of a composition's members that its variants are named after: for each property name, how many
+// of the members it is looked for in have it.
+struct VariantNameCounts {
+  std::span<const openapi::Schema> members;
+  std::unordered_map<std::string, std::size_t> counts;
+};
+
+// A hash of a list of enum values.
+struct ValueListHash {
+  std::size_t operator()(const std::vector<std::string>& values) const;
+};
+
+// What one lowering on one thread remembers, shared by every state of it: each answer is pure within the lowering,
+// so a state may take one that another state found.
 struct MergeMemo {
+  // Component schemas with their allOf merged, by component name and merge depth: without it a component referenced
+  // by k bases on each of d levels is merged k^d times.
   std::map<std::pair<std::string, unsigned>, openapi::Schema> merged;
   // Which components lead to which through references, made on first use: asked for every model with a
   // base, a walk per model would cost the square of a chain's length.
   std::shared_ptr<const ReferenceReach> reference_reach;
+  // Whether each component's chain of references reaches a schema that declares null, made on first use.
+  std::optional<openapi::RefChainMemo> nullable_chains;
+  // The members of the enums that their values alone name, by value list: a large document repeats the same lists
+  // across its operations (a form property's enum in every endpoint that takes it).
+  std::unordered_map<std::vector<std::string>, std::vector<EnumMember>, ValueListHash> enum_members_by_values;
+  // The counts of the compositions whose variants are being named, innermost last (see VariantNameScope).
+  std::vector<VariantNameCounts> variant_names;
 };
 
 // The lowering of the document's named schemas. Definitions are appended in creation order and never
@@ -54,6 +78,8 @@ struct LoweringState {
   std::shared_ptr<MergeMemo> merge_memo;
   // Which departures from the reference's output the lowering takes.
   base::DepartureOptions departures;
+  // Where this state lowers one component apart from the components before it, what it asks of them.
+  const LoweringApart* apart = nullptr;
 };
 
 // The lowering of one operation's inline types (also called the inline lowering context).
@@ -81,6 +107,14 @@ struct OperationLoweringContext {
 
 // A fresh state over the context's component schemas (which the caller has checked are present).
 LoweringState scoped_state(OperationLoweringContext& context);
+
+// The context's memo, made on first use.
+MergeMemo& memo_of(OperationLoweringContext& context);
+
+// The memo of reference chains' nullness over the state's component schemas, made on first use.
+openapi::RefChainMemo* nullable_chains(const LoweringState& state);
+// The same over the context's, made on first use; none where the context has no component schemas.
+openapi::RefChainMemo* nullable_chains(OperationLoweringContext& context);
 
 // Appends an Alias to the state's definitions and returns it. Checks nothing: a repeated name gives a
 // second definition.

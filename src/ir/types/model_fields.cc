@@ -43,13 +43,14 @@ std::optional<std::string> property_name_override(const Schema& property) {
   return std::string(trimmed);
 }
 
-bool reference_chain_nullable(const Schema& property, const ComponentSchemas& components) {
-  if (property.reference && ref_chain_is_nullable(property, components)) return true;
+bool reference_chain_nullable(const Schema& property, const ComponentSchemas& components,
+                              openapi::RefChainMemo* chains) {
+  if (property.reference && ref_chain_is_nullable(property, components, chains)) return true;
   const std::optional<RefWithDescription> found = all_of_ref_with_description(property);
   if (!found) return false;
   const Schema* component = openapi::component_by_last_segment(&components, found->reference);
   return component != nullptr &&
-         (openapi::schema_is_nullable(*component) || ref_chain_is_nullable(*component, components));
+         (openapi::schema_is_nullable(*component) || ref_chain_is_nullable(*component, components, chains));
 }
 
 // Step 2 of field_description below: the one substantive member of an allOf wrapper that the property refers to.
@@ -237,7 +238,8 @@ std::optional<std::pair<const Schema*, const Schema*>> all_of_string_enum_ref(co
 }
 
 std::optional<Enum> lower_narrowed_enum(std::string_view name, const Schema& schema,
-                                        const ComponentSchemas& components, const base::DepartureOptions& departures) {
+                                        const ComponentSchemas& components, const base::DepartureOptions& departures,
+                                        MergeMemo* memo) {
   const auto found = all_of_string_enum_ref(schema, components);
   if (!found) return std::nullopt;
   const Schema& enumeration = *found->first;
@@ -246,7 +248,7 @@ std::optional<Enum> lower_narrowed_enum(std::string_view name, const Schema& sch
   std::optional<std::string> description = schema.description;
   if (!description) description = narrowing.description;
   if (!description) description = enumeration.description;
-  Enum result = enum_members(enumeration, name, values, docstring_text(description), departures);
+  Enum result = enum_members(enumeration, name, values, docstring_text(description), departures, memo);
   if (!schema.ty && !schema.reference && !schema.one_of && !schema.any_of && !values.empty() &&
       value_fits_schemas(schema, enumeration, narrowing, values.front()) == ValueVerdict::Fails) {
     for (const std::string& value : values) {
@@ -307,13 +309,13 @@ void build_model_fields(LoweringState& state, std::string_view parent_type_name,
       const Schema* target = openapi::component_by_last_segment(&components, *property.reference);
       if (target != nullptr && one_way_property(*target)) field.required = false;
     }
-    const bool chain_nullable = reference_chain_nullable(property, components);
+    const bool chain_nullable = reference_chain_nullable(property, components, nullable_chains(state));
     const bool nullable = openapi::schema_is_nullable(property);
     field.optional = nullable || chain_nullable || !field.required;
     // Lowered before the definitions are read: lowering the property may add to them and move them.
     TypeRef type = lower_property_type(state, parent_type_name, key, property);
-    field.type_ref = admit_null_within(property, std::move(type), state.definitions);
-    field.optional = field.optional || null_needs_optional(property, field.type_ref, state.definitions);
+    field.type_ref = admit_null_within(property, std::move(type), state);
+    field.optional = field.optional || null_needs_optional(property, field.type_ref, state);
     field.wire_name = key;
     field.name_override = property_name_override(property);
     field.python_name = naming::field_identifier(field.name_override ? *field.name_override : key);

@@ -38,7 +38,7 @@ std::optional<std::pair<const openapi::Schema*, const openapi::Schema*>> all_of_
 // use when the first value does not fit the narrowing; none for another shape.
 std::optional<Enum> lower_narrowed_enum(std::string_view name, const openapi::Schema& schema,
                                         const ComponentSchemas& component_schemas,
-                                        const base::DepartureOptions& departures);
+                                        const base::DepartureOptions& departures, MergeMemo* memo);
 // The description of the one referenced member's schema of an allOf whose other members say nothing.
 std::optional<std::string> all_of_ref_target_description(const openapi::Schema& schema,
                                                          const ComponentSchemas& component_schemas);

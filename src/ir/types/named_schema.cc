@@ -60,7 +60,7 @@ const Schema* scalar_all_of_target(const Schema& schema, const ComponentSchemas&
 void union_alias(LoweringState& state, const std::string& name, const std::string& module,
                  std::optional<std::string> docstring, const Schema& schema, std::span<const Schema> members) {
   const ComponentSchemas& components = *state.component_schemas;
-  const VariantNameScope scope(members);
+  const VariantNameScope scope(*state.merge_memo, members);
   std::vector<TypeRef> types;
   std::size_t non_null_members = 0;
   bool null_member = false;
@@ -77,13 +77,16 @@ void union_alias(LoweringState& state, const std::string& name, const std::strin
   if (null_member) {
     target = types.size() == 1 ? make_optional(std::move(types.front())) : TypeRef::union_of(std::move(types));
   } else if (types.size() == 1 && non_null_members == 1) {
-    target = schema_or_ref_chain_nullable(schema, components) ? make_optional(std::move(types.front()))
-                                                              : std::move(types.front());
+    target = schema_or_ref_chain_nullable(schema, components, nullable_chains(state))
+                 ? make_optional(std::move(types.front()))
+                 : std::move(types.front());
   } else {
     bool some_not_plain = false;
     for (const Schema& member : members) some_not_plain = some_not_plain || !is_plain_primitive_schema(member);
     target = TypeRef::union_of(std::move(types));
-    if (schema_or_ref_chain_nullable(schema, components) && some_not_plain) target = make_optional(std::move(target));
+    if (schema_or_ref_chain_nullable(schema, components, nullable_chains(state)) && some_not_plain) {
+      target = make_optional(std::move(target));
+    }
   }
   push_alias(state, name, module, std::move(target), std::move(docstring));
 }
@@ -150,7 +153,7 @@ bool lower_map(LoweringState& state, const std::string& name, const std::string&
   }
   // A value the document lets be null parses as None, whatever model or union the value lowers to.
   auto alias_dict = [&](TypeRef value_type) {
-    push_alias(state, name, module, admit_null_within(schema, string_dict(std::move(value_type)), state.definitions),
+    push_alias(state, name, module, admit_null_within(schema, string_dict(std::move(value_type)), state),
                docstring);
     return true;
   };
@@ -187,8 +190,8 @@ bool lower_array(LoweringState& state, const std::string& name, const Schema& sc
   const std::string module = naming::snake_name(name);
   const std::optional<std::string> docstring = definition_docstring(schema.description);
   auto alias_list = [&](TypeRef element, bool optional_when_nullable) {
-    TypeRef list = admit_null_within(schema, TypeRef::list(std::move(element)), state.definitions);
-    if (optional_when_nullable && schema_or_ref_chain_nullable(schema, components)) {
+    TypeRef list = admit_null_within(schema, TypeRef::list(std::move(element)), state);
+    if (optional_when_nullable && schema_or_ref_chain_nullable(schema, components, nullable_chains(state))) {
       list = make_optional(std::move(list));
     }
     push_alias(state, name, module, std::move(list), docstring);
@@ -205,7 +208,8 @@ bool lower_array(LoweringState& state, const std::string& name, const Schema& sc
   if (items.reference) return false;
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(items)) {
     state.definitions.emplace_back(
-        enum_members(items, item_name, *values, docstring_text(items.description), state.departures));
+        enum_members(items, item_name, *values, docstring_text(items.description), state.departures,
+                     state.merge_memo.get()));
     return alias_list(TypeRef::named(item_name), false);
   }
   if (const auto members = union_members_with_null(items); members && members->first.size() >= 2) {
@@ -256,7 +260,8 @@ void lower_named_schema(LoweringState& state, std::string_view type_name, const 
   if (lower_composition(state, name, module, docstring, schema)) return;
   if (lower_map(state, name, module, docstring, schema)) return;
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(schema)) {
-    state.definitions.emplace_back(enum_members(schema, name, *values, docstring, state.departures));
+    state.definitions.emplace_back(
+        enum_members(schema, name, *values, docstring, state.departures, state.merge_memo.get()));
     return;
   }
   if (!schema.reference && !has_properties(schema) && !schema.all_of && !schema.additional_properties &&
@@ -275,7 +280,7 @@ void lower_named_schema(LoweringState& state, std::string_view type_name, const 
   if (schema.ty) {
     const std::optional<std::string_view> first = openapi::first_non_null_type(schema);
     if (first && !openapi::is_container_type_word(*first)) {
-      push_alias(state, name, module, lower_with_nullable(schema, components), docstring);
+      push_alias(state, name, module, lower_with_nullable(schema, components, nullable_chains(state)), docstring);
       return;
     }
   }
@@ -284,7 +289,8 @@ void lower_named_schema(LoweringState& state, std::string_view type_name, const 
       schema.all_of->front().reference) {
     TypeRef target = TypeRef::named(openapi::schema_ref_type_name(*schema.all_of->front().reference));
     // A null the referenced component admits passes the allOf too.
-    if (openapi::schema_declares_null(schema) || schema_or_ref_chain_nullable(schema.all_of->front(), components)) {
+    if (openapi::schema_declares_null(schema) ||
+        schema_or_ref_chain_nullable(schema.all_of->front(), components, nullable_chains(state))) {
       target = make_optional(std::move(target));
     }
     push_alias(state, name, module, std::move(target), docstring);
@@ -305,7 +311,7 @@ void lower_named_schema(LoweringState& state, std::string_view type_name, const 
     return;
   }
   if (lower_array(state, name, schema)) return;
-  push_alias(state, name, module, lower_with_nullable(schema, components), docstring);
+  push_alias(state, name, module, lower_with_nullable(schema, components, nullable_chains(state)), docstring);
 }
 
 }  // namespace tolvane::ir

@@ -23,14 +23,14 @@ bool admits_null(const Schema& schema) {
   return openapi::schema_admits_null(schema, [](const Schema& reference) { return reference.reference_nullable; });
 }
 
-const TypeDefinition* last_definition_named(std::span<const TypeDefinition> definitions, std::string_view name) {
-  for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
+const TypeDefinition* last_definition_named(const SearchedDefinitions& definitions, std::string_view name) {
+  for (auto it = definitions.list.rbegin(); it != definitions.list.rend(); ++it) {
     if (type_name_of(*it) == name) return &*it;
   }
   return earlier_definition_named(definitions, name, false);
 }
 
-bool admits_none(const TypeRef& type, std::span<const TypeDefinition> definitions, unsigned depth) {
+bool admits_none(const TypeRef& type, const SearchedDefinitions& definitions, unsigned depth) {
   if (depth > kMaxDepth) return false;
   if (type.is<OptionalType>() || type.is_primitive(PrimitiveKind::Any)) return true;
   if (const UnionType* union_type = type.get_if<UnionType>()) {
@@ -47,16 +47,16 @@ bool admits_none(const TypeRef& type, std::span<const TypeDefinition> definition
   return false;
 }
 
-TypeRef within(const Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions, unsigned depth);
+TypeRef within(const Schema& schema, TypeRef type, const SearchedDefinitions& definitions, unsigned depth);
 
-TypeRef whole(const Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions, unsigned depth) {
+TypeRef whole(const Schema& schema, TypeRef type, const SearchedDefinitions& definitions, unsigned depth) {
   if (schema.reference || depth > kMaxDepth) return type;
   type = within(schema, std::move(type), definitions, depth);
   if (admits_null(schema) && !admits_none(type, definitions, 0)) type = make_optional(std::move(type));
   return type;
 }
 
-TypeRef within(const Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions, unsigned depth) {
+TypeRef within(const Schema& schema, TypeRef type, const SearchedDefinitions& definitions, unsigned depth) {
   if (schema.reference || depth > kMaxDepth) return type;
   TypeRef* core = &type;
   if (OptionalType* optional = type.get_if<OptionalType>()) core = &*optional->inner;
@@ -74,20 +74,20 @@ TypeRef within(const Schema& schema, TypeRef type, std::span<const TypeDefinitio
 
 bool inline_schema_admits_null(const Schema& schema) { return !schema.reference && admits_null(schema); }
 
-bool null_needs_optional(const Schema& schema, const TypeRef& type, std::span<const TypeDefinition> definitions) {
+bool null_needs_optional(const Schema& schema, const TypeRef& type, const SearchedDefinitions& definitions) {
   return inline_schema_admits_null(schema) && !admits_none(type, definitions, 0);
 }
 
-TypeRef admit_null_within(const Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions) {
+TypeRef admit_null_within(const Schema& schema, TypeRef type, const SearchedDefinitions& definitions) {
   return within(schema, std::move(type), definitions, 0);
 }
 
-TypeRef admit_null(const Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions) {
+TypeRef admit_null(const Schema& schema, TypeRef type, const SearchedDefinitions& definitions) {
   return whole(schema, std::move(type), definitions, 0);
 }
 
 void admit_null_of_nullable_references(const Schema& schema, TypeDefinition& definition,
-                                       std::span<const TypeDefinition> definitions) {
+                                       const SearchedDefinitions& definitions) {
   Alias* alias = std::get_if<Alias>(&definition);
   const std::vector<Schema>* members = one_of_else_any_of(schema);
   // Any keyword beside the composition could rule null out; only the bare union is certain to take it.

@@ -21,17 +21,19 @@ TypeRef lower_nullable_schema(const Schema& schema) {
   return schema_is_nullable(schema) ? make_optional(std::move(type)) : type;
 }
 
-TypeRef lower_with_nullable(const Schema& schema, const ComponentSchemas& component_schemas) {
+TypeRef lower_with_nullable(const Schema& schema, const ComponentSchemas& component_schemas,
+                            openapi::RefChainMemo* chains) {
   TypeRef type = lower_schema_type(schema);
-  if (schema_or_ref_chain_nullable(schema, component_schemas)) {
+  if (schema_or_ref_chain_nullable(schema, component_schemas, chains)) {
     return make_optional(std::move(type));
   }
   return type;
 }
 
-TypeRef lower_optional_via_refs(const ComponentSchemas* component_schemas, const Schema& schema) {
+TypeRef lower_optional_via_refs(const ComponentSchemas* component_schemas, const Schema& schema,
+                                openapi::RefChainMemo* chains) {
   if (component_schemas == nullptr) return lower_schema_type(schema);
-  return lower_with_nullable(schema, *component_schemas);
+  return lower_with_nullable(schema, *component_schemas, chains);
 }
 
 TypeRef named_or_optional(const Schema& schema, std::string_view reference) {

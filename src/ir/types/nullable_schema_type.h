@@ -12,10 +12,13 @@ namespace tolvane::ir {
 
 // The lowered type, made optional when the schema admits null.
 TypeRef lower_nullable_schema(const openapi::Schema& schema);
-// ... or when its reference chain leads to a schema that declares null.
-TypeRef lower_with_nullable(const openapi::Schema& schema, const ComponentSchemas& component_schemas);
+// ... or when its reference chain leads to a schema that declares null (`chains`, where given, remembering the
+// answers).
+TypeRef lower_with_nullable(const openapi::Schema& schema, const ComponentSchemas& component_schemas,
+                            openapi::RefChainMemo* chains);
 // As lower_with_nullable; without component schemas the plain lowered type.
-TypeRef lower_optional_via_refs(const ComponentSchemas* component_schemas, const openapi::Schema& schema);
+TypeRef lower_optional_via_refs(const ComponentSchemas* component_schemas, const openapi::Schema& schema,
+                                openapi::RefChainMemo* chains);
 
 // Named of the reference's type name, made optional when the schema admits null.
 TypeRef named_or_optional(const openapi::Schema& schema, std::string_view reference);

@@ -559,7 +559,7 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
   const std::string name(type_name);
   const ComponentSchemas& components = *state.component_schemas;
   // No class can extend a string, an enum or a union: the name stands for the value itself.
-  if (std::optional<TypeRef> value = all_of_value_type(schema, components)) {
+  if (std::optional<TypeRef> value = all_of_value_type(schema, components, nullable_chains(state))) {
     push_alias(state, name, std::move(module_name), std::move(*value), std::move(docstring));
     return;
   }

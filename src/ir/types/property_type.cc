@@ -38,7 +38,8 @@ TypeRef any() { return TypeRef::primitive(PrimitiveKind::Any); }
 
 TypeRef push_enum(LoweringState& state, const std::string& name, const Schema& schema,
                   const std::vector<std::string>& values, std::optional<std::string> docstring) {
-  state.definitions.emplace_back(enum_members(schema, name, values, std::move(docstring), state.departures));
+  state.definitions.emplace_back(
+      enum_members(schema, name, values, std::move(docstring), state.departures, state.merge_memo.get()));
   return TypeRef::named(name);
 }
 
@@ -94,7 +95,8 @@ const Schema* sole_substantive_all_of_member(const Schema& schema) {
 
 // 2. An allOf that narrows a referenced string enum.
 std::optional<TypeRef> narrowed_enum(LoweringState& state, const std::string& joined, const Schema& schema) {
-  std::optional<Enum> built = lower_narrowed_enum(joined, schema, *state.component_schemas, state.departures);
+  std::optional<Enum> built = lower_narrowed_enum(joined, schema, *state.component_schemas, state.departures,
+                                                     state.merge_memo.get());
   if (!built) return std::nullopt;
   state.definitions.emplace_back(std::move(*built));
   return TypeRef::named(joined);
@@ -436,7 +438,9 @@ TypeRef lower_property_type_at(LoweringState& state, std::string_view parent_nam
     const bool single_ref_all_of =
         schema.all_of && schema.all_of->size() == 1 && schema.all_of->front().reference.has_value();
     if (!single_ref_all_of || has_properties(schema)) {
-      if (std::optional<TypeRef> value = all_of_value_type(schema, *state.component_schemas)) return std::move(*value);
+      if (std::optional<TypeRef> value = all_of_value_type(schema, *state.component_schemas, nullable_chains(state))) {
+        return std::move(*value);
+      }
       std::optional<std::string> docstring;
       if (sole_substantive_all_of_member(schema) == nullptr) docstring = docstring_text(schema.description);
       return push_model(state, joined, schema, std::move(docstring));

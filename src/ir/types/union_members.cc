@@ -29,9 +29,9 @@ namespace {
 
 TypeRef any() { return TypeRef::primitive(PrimitiveKind::Any); }
 
-std::string variant_name_of(std::string_view parent, std::size_t position, const Schema& member,
-                            std::span<const Schema> members) {
-  return union_variant_name(parent, position, member.properties.values, members);
+std::string variant_name_of(const LoweringState& state, std::string_view parent, std::size_t position,
+                            const Schema& member, std::span<const Schema> members) {
+  return union_variant_name(parent, position, member.properties.values, members, state.merge_memo.get());
 }
 
 TypeRef model_member(LoweringState& state, const std::string& name, const Schema& member) {
@@ -81,9 +81,10 @@ TypeRef lower_member_itself(LoweringState& state, std::string_view parent, std::
   if (member.reference) return TypeRef::named(openapi::schema_ref_type_name(*member.reference));
   // 2. A string enum.
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(member)) {
-    const std::string name = variant_name_of(parent, position, member, members);
+    const std::string name = variant_name_of(state, parent, position, member, members);
     state.definitions.emplace_back(
-        enum_members(member, name, *values, docstring_text(member.description), state.departures));
+        enum_members(member, name, *values, docstring_text(member.description), state.departures,
+                     state.merge_memo.get()));
     return TypeRef::named(name);
   }
   // 3. An array.
@@ -94,12 +95,12 @@ TypeRef lower_member_itself(LoweringState& state, std::string_view parent, std::
     }
     if (!items.reference && items.ty && first_type_is(items, "array")) {
       if (std::optional<TypeRef> nested =
-              lower_array_items(state, variant_name_of(parent, position, member, members), member)) {
+              lower_array_items(state, variant_name_of(state, parent, position, member, members), member)) {
         return std::move(*nested);
       }
     }
     {
-      const std::string item_name = variant_name_of(parent, position, member, members) + "Item";
+      const std::string item_name = variant_name_of(state, parent, position, member, members) + "Item";
       if (!has_composition(items) && has_full_discriminator(items)) return TypeRef::list(any());
       if (const std::vector<Schema>* composition = one_of_else_any_of(items)) {
         return TypeRef::list(union_or_alias(state, item_name, items, *composition));
@@ -119,14 +120,14 @@ TypeRef lower_member_itself(LoweringState& state, std::string_view parent, std::
   // 4. A reference with descriptions.
   if (all_of_ref_with_description(member)) {
     if (std::optional<TypeRef> type =
-            lower_all_of_ref(state, variant_name_of(parent, position, member, members), member)) {
+            lower_all_of_ref(state, variant_name_of(state, parent, position, member, members), member)) {
       return std::move(*type);
     }
   }
   // 5. A free-form map.
   if (is_open_map_schema(member)) {
     if (std::optional<TypeRef> type =
-            lower_map_member(state, variant_name_of(parent, position, member, members), member)) {
+            lower_map_member(state, variant_name_of(state, parent, position, member, members), member)) {
       return std::move(*type);
     }
   }
@@ -135,16 +136,16 @@ TypeRef lower_member_itself(LoweringState& state, std::string_view parent, std::
     if (const std::vector<Schema>* composition = one_of_else_any_of(member)) {
       return lower_inline_union_member(state, parent, position, member, members, *composition);
     }
-    return model_member(state, variant_name_of(parent, position, member, members), member);
+    return model_member(state, variant_name_of(state, parent, position, member, members), member);
   }
   if (member.all_of ||
       (member.properties.declared && first_type_is(member, "object") && additional_closed(member))) {
-    return model_member(state, variant_name_of(parent, position, member, members), member);
+    return model_member(state, variant_name_of(state, parent, position, member, members), member);
   }
   // 9. The rest.
   if (nullable_true(member) && constrains_nothing_without_properties_key(member)) return TypeRef::optional(any());
   if (member.multi_type_union) {
-    const std::string name = variant_name_of(parent, position, member, members);
+    const std::string name = variant_name_of(state, parent, position, member, members);
     push_alias(state, name, naming::snake_name(name), TypeRef::union_of(lower_type_list_members(member)),
                docstring_text(member.description));
     return TypeRef::named(name);
@@ -164,12 +165,12 @@ TypeRef lower_union_member(LoweringState& state, std::string_view parent, std::s
                            std::span<const Schema> members) {
   // Lowered before the definitions are read: lowering the member may add to them and move them.
   TypeRef type = lower_member_itself(state, parent, position, member, members);
-  return admit_null(member, std::move(type), state.definitions);
+  return admit_null(member, std::move(type), state);
 }
 
 std::vector<TypeRef> lower_union_members(LoweringState& state, std::string_view parent,
                                          std::span<const Schema> members, std::size_t first_position) {
-  const VariantNameScope scope(members);
+  const VariantNameScope scope(*state.merge_memo, members);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < members.size(); ++i) {
     types.push_back(lower_union_member(state, parent, first_position + i, members[i], members));
@@ -179,7 +180,7 @@ std::vector<TypeRef> lower_union_members(LoweringState& state, std::string_view 
 
 void extend_union_members(LoweringState& state, std::string_view parent, std::span<const Schema> remaining,
                           std::size_t first_position, std::span<const Schema> members, std::vector<TypeRef>& types) {
-  const VariantNameScope scope(members);
+  const VariantNameScope scope(*state.merge_memo, members);
   for (std::size_t i = 0; i < remaining.size(); ++i) {
     if (openapi::is_null_typed(remaining[i])) continue;
     types.push_back(lower_union_member(state, parent, first_position + i, remaining[i], members));
@@ -189,14 +190,14 @@ void extend_union_members(LoweringState& state, std::string_view parent, std::sp
 TypeRef lower_inline_union_member(LoweringState& state, std::string_view parent, std::size_t position,
                                   const Schema& member, std::span<const Schema> members,
                                   std::span<const Schema> composition) {
-  const std::string name = variant_name_of(parent, position, member, members);
+  const std::string name = variant_name_of(state, parent, position, member, members);
   const std::string module = naming::snake_name(name);
   if (std::optional<DiscriminatedUnion> union_definition =
           build_discriminated_union(state, name, module, member, docstring_text(member.description))) {
     state.definitions.emplace_back(std::move(*union_definition));
     return TypeRef::named(name);
   }
-  const VariantNameScope scope(composition);
+  const VariantNameScope scope(*state.merge_memo, composition);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < composition.size(); ++i) {
     types.push_back(lower_union_member(state, name, i, composition[i], composition));
@@ -279,7 +280,7 @@ std::optional<TypeRef> lower_array_items(LoweringState& state, std::string_view 
 
 std::vector<TypeRef> lower_property_union_members(LoweringState& state, std::string_view parent,
                                                   std::span<const Schema> composition) {
-  const VariantNameScope scope(composition);
+  const VariantNameScope scope(*state.merge_memo, composition);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < composition.size(); ++i) {
     if (!openapi::is_null_typed(composition[i])) {

@@ -37,23 +37,16 @@ namespace {
 
 bool considered(const Schema& member) { return !member.reference && has_properties(member); }
 
-// For each property name, how many considered members of a composition have it.
-struct NameCounts {
-  std::span<const Schema> members;
-  std::unordered_map<std::string, std::size_t> counts;
-};
-
-thread_local std::vector<NameCounts> scopes;
-
-const NameCounts* counts_for(std::span<const Schema> members) {
-  for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+const VariantNameCounts* counts_for(const MergeMemo* memo, std::span<const Schema> members) {
+  if (memo == nullptr) return nullptr;
+  for (auto it = memo->variant_names.rbegin(); it != memo->variant_names.rend(); ++it) {
     if (it->members.data() == members.data() && it->members.size() == members.size()) return &*it;
   }
   return nullptr;
 }
 
-NameCounts count_names(std::span<const Schema> members) {
-  NameCounts counts{members, {}};
+VariantNameCounts count_names(std::span<const Schema> members) {
+  VariantNameCounts counts{members, {}};
   for (const Schema& member : members) {
     if (!considered(member)) continue;
     for (const auto& [key, value] : member.properties.values) ++counts.counts[key];
@@ -61,10 +54,11 @@ NameCounts count_names(std::span<const Schema> members) {
   return counts;
 }
 
-std::optional<std::string> distinctive_key(std::size_t position, std::span<const Schema> members) {
+std::optional<std::string> distinctive_key(std::size_t position, std::span<const Schema> members,
+                                           const MergeMemo* memo) {
   if (position >= members.size() || !considered(members[position])) return std::nullopt;
-  std::optional<NameCounts> local;
-  const NameCounts* counts = counts_for(members);
+  std::optional<VariantNameCounts> local;
+  const VariantNameCounts* counts = counts_for(memo, members);
   if (counts == nullptr) counts = &local.emplace(count_names(members));
   std::optional<std::string> smallest;
   for (const auto& [key, value] : members[position].properties.values) {
@@ -146,11 +140,13 @@ TypeRef alias_of_variants(OperationLoweringContext& context, const std::string& 
 
 }  // namespace
 
-VariantNameScope::VariantNameScope(std::span<const Schema> members) { scopes.push_back(count_names(members)); }
-VariantNameScope::~VariantNameScope() { scopes.pop_back(); }
+VariantNameScope::VariantNameScope(MergeMemo& memo, std::span<const Schema> members) : memo_(memo) {
+  memo_.variant_names.push_back(count_names(members));
+}
+VariantNameScope::~VariantNameScope() { memo_.variant_names.pop_back(); }
 
 std::string union_variant_name(std::string_view parent_name, std::size_t position, const openapi::SchemaMap& properties,
-                               std::span<const Schema> members) {
+                               std::span<const Schema> members, const MergeMemo* memo) {
   std::optional<std::string> single_value;
   for (const auto& [key, property] : properties) {
     const std::optional<std::vector<std::string>> values = openapi::string_enum_values(property);
@@ -162,7 +158,7 @@ std::string union_variant_name(std::string_view parent_name, std::size_t positio
   std::string suffix;
   if (members.size() <= 1 && single_value) {
     suffix = naming::pascal_case(*single_value);
-  } else if (const std::optional<std::string> key = distinctive_key(position, members)) {
+  } else if (const std::optional<std::string> key = distinctive_key(position, members, memo)) {
     suffix = naming::pascal_case(*key);
   } else {
     suffix = naming::number_words_pascal(position);
@@ -183,10 +179,12 @@ TypeRef lower_variant_itself(OperationLoweringContext& context, std::string_view
     TypeRef named = TypeRef::named(openapi::schema_ref_type_name(*member.reference));
     return nullable_true(member) ? make_optional(std::move(named)) : named;
   }
-  const std::string name = union_variant_name(parent_name, position, member.properties.values, members);
+  const std::string name =
+      union_variant_name(parent_name, position, member.properties.values, members, context.merge_memo.get());
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(member)) {
     context.definitions.emplace_back(
-        enum_members(member, name, *values, docstring_text(member.description), context.departures));
+        enum_members(member, name, *values, docstring_text(member.description), context.departures,
+                     &memo_of(context)));
     return TypeRef::named(name);
   }
   if (first_type_is(member, "array") && member.items) {
@@ -250,7 +248,7 @@ TypeRef lower_variant_itself(OperationLoweringContext& context, std::string_view
     }
     if (real.size() >= 2) {
       const std::string value_name = name + "Value";
-      const VariantNameScope scope(*composition);
+      const VariantNameScope scope(memo_of(context), *composition);
       std::vector<TypeRef> types;
       for (std::size_t i = 0; i < composition->size(); ++i) {
         if (openapi::is_null_typed((*composition)[i])) continue;
@@ -276,7 +274,7 @@ TypeRef lower_union_variant(OperationLoweringContext& context, std::string_view 
 
 std::vector<TypeRef> lower_variant_list(OperationLoweringContext& context, std::string_view parent_name,
                                         std::span<const Schema> members, std::size_t first_position) {
-  const VariantNameScope scope(members);
+  const VariantNameScope scope(memo_of(context), members);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < members.size(); ++i) {
     types.push_back(lower_union_variant(context, parent_name, first_position + i, members[i], members));
@@ -286,7 +284,7 @@ std::vector<TypeRef> lower_variant_list(OperationLoweringContext& context, std::
 
 std::vector<TypeRef> lower_variants_without_null(OperationLoweringContext& context, std::string_view parent_name,
                                                  std::span<const Schema> members, bool skip_nulls) {
-  const VariantNameScope scope(members);
+  const VariantNameScope scope(memo_of(context), members);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < members.size(); ++i) {
     if (skip_nulls && openapi::is_null_typed(members[i])) continue;
@@ -299,7 +297,8 @@ void lower_inline_object(OperationLoweringContext& context, std::string_view typ
                          std::optional<std::string> docstring) {
   // No class can extend a string, an enum or a union: the name stands for the value itself.
   if (context.component_schemas != nullptr) {
-    if (std::optional<TypeRef> value = all_of_value_type(schema, *context.component_schemas)) {
+    if (std::optional<TypeRef> value =
+            all_of_value_type(schema, *context.component_schemas, nullable_chains(context))) {
       context.definitions.emplace_back(
           Alias{std::string(type_name), naming::snake_name(type_name), std::move(docstring), std::move(*value)});
       return;

@@ -15,18 +15,23 @@
 
 namespace tolvane::ir {
 
-// The parent name followed by the member's single value, distinctive property name, or position in words.
+// The parent name followed by the member's single value, distinctive property name, or position in words. `memo` is
+// the lowering's, where there is one.
 std::string union_variant_name(std::string_view parent_name, std::size_t position,
-                               const openapi::SchemaMap& properties, std::span<const openapi::Schema> members);
-// While one lives, union_variant_name answers for members of the composition from property-name counts taken
-// once, instead of comparing each member with every other (a union of thousands of inline members would take
-// quadratic time). Scopes nest; the composition must outlive the scope unchanged.
+                               const openapi::SchemaMap& properties, std::span<const openapi::Schema> members,
+                               const MergeMemo* memo);
+// While one lives, union_variant_name with this memo answers for members of the composition from property-name
+// counts taken once, instead of comparing each member with every other (a union of thousands of inline members would
+// take quadratic time). Scopes nest; the composition must outlive the scope unchanged.
 class VariantNameScope {
  public:
-  explicit VariantNameScope(std::span<const openapi::Schema> members);
+  VariantNameScope(MergeMemo& memo, std::span<const openapi::Schema> members);
   ~VariantNameScope();
   VariantNameScope(const VariantNameScope&) = delete;
   VariantNameScope& operator=(const VariantNameScope&) = delete;
+
+ private:
+  MergeMemo& memo_;
 };
 
 // One member's type; always yields one.

@@ -102,7 +102,7 @@ void hoist_named_inline_schemas(OpenApi& document) {
   for (auto& [name, schema] : document.components.schemas) hoist_named_inline_subschemas(schema, registry);
   for (auto& [path, item] : document.paths) {
     for (const auto& [method, operation] : path_item_operations(item)) {
-      if (!operation_group_path(*operation, path).empty()) continue;
+      if (!operation_group_path(*operation, path, OwnNamingExtensions::Read).empty()) continue;
       if (operation->request_body) hoist_in_content(operation->request_body->content, registry);
       for (auto& [status, response] : operation->responses) hoist_in_content(response.content, registry);
     }

@@ -54,8 +54,16 @@ bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0
 
 }  // namespace
 
-std::optional<std::vector<std::string>> sdk_group_segments(const Operation& operation) {
-  const std::optional<SdkGroupName>& picked = operation.sdk_group_name.pick();
+const std::optional<SdkGroupName>& read_sdk_group_name(const Operation& operation, OwnNamingExtensions own) {
+  return own == OwnNamingExtensions::Read ? operation.sdk_group_name.pick() : operation.sdk_group_name.vorn;
+}
+
+const std::optional<std::string>& read_sdk_method_name(const Operation& operation, OwnNamingExtensions own) {
+  return own == OwnNamingExtensions::Read ? operation.sdk_method_name.pick() : operation.sdk_method_name.vorn;
+}
+
+std::optional<std::vector<std::string>> sdk_group_segments(const Operation& operation, OwnNamingExtensions own) {
+  const std::optional<SdkGroupName>& picked = read_sdk_group_name(operation, own);
   if (!picked) return std::nullopt;
   std::vector<std::string> segments;
   if (const std::string* single = std::get_if<0>(&*picked)) {
@@ -88,8 +96,8 @@ std::optional<std::string> first_nonblank_tag(const std::vector<std::string>& ta
   return std::nullopt;
 }
 
-std::optional<std::string_view> declared_method_name(const Operation& operation) {
-  const std::optional<std::string>& picked = operation.sdk_method_name.pick();
+std::optional<std::string_view> declared_method_name(const Operation& operation, OwnNamingExtensions own) {
+  const std::optional<std::string>& picked = read_sdk_method_name(operation, own);
   if (!picked) return std::nullopt;
   const std::string_view trimmed = platform::trim_white_space(*picked);
   if (trimmed.empty()) return std::nullopt;
@@ -171,9 +179,9 @@ std::string segments_group_path(const std::vector<std::string>& segments) {
   return group;
 }
 
-std::string operation_group_path(const Operation& operation, std::string_view /*path*/) {
-  if (declared_method_name(operation)) {
-    if (const std::optional<std::vector<std::string>> segments = sdk_group_segments(operation)) {
+std::string operation_group_path(const Operation& operation, std::string_view /*path*/, OwnNamingExtensions own) {
+  if (declared_method_name(operation, own)) {
+    if (const std::optional<std::vector<std::string>> segments = sdk_group_segments(operation, own)) {
       return segments_group_path(*segments);
     }
   }

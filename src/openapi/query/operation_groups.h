@@ -12,16 +12,25 @@
 
 namespace tolvane::openapi {
 
+// Whether an operation's `x-tolvane-` naming extensions (`sdk-group-name`, `sdk-method-name`) are read before the
+// `x-vorn-` ones, or left unread, as Vorn, which knows only its own spellings, leaves them.
+enum class OwnNamingExtensions { Read, Unread };
+
+// The operation's group extension and method-name extension as read: the `x-tolvane-` one when present and read,
+// else the `x-vorn-` one.
+const std::optional<SdkGroupName>& read_sdk_group_name(const Operation& operation, OwnNamingExtensions own);
+const std::optional<std::string>& read_sdk_method_name(const Operation& operation, OwnNamingExtensions own);
+
 // The group path of an operation. The path text of its path item does not influence the result.
-std::string operation_group_path(const Operation& operation, std::string_view path);
+std::string operation_group_path(const Operation& operation, std::string_view path, OwnNamingExtensions own);
 
 // The group path of explicit group segments: each segment's leading run of "_" kept, then the module name of
 // the rest; joined with "/".
 std::string segments_group_path(const std::vector<std::string>& segments);
 
-// The picked group extension of an operation (x-tolvane- when present, even blank): one segment per text,
-// trimmed, empty ones dropped; none when nothing remains.
-std::optional<std::vector<std::string>> sdk_group_segments(const Operation& operation);
+// The group extension of an operation as read (x-tolvane- when present, even blank, and read): one segment per
+// text, trimmed, empty ones dropped; none when nothing remains.
+std::optional<std::vector<std::string>> sdk_group_segments(const Operation& operation, OwnNamingExtensions own);
 
 // The same for the raw group extension of a schema: a string, or the strings of an array (other elements
 // skipped); any other value gives none.
@@ -30,8 +39,8 @@ std::optional<std::vector<std::string>> schema_sdk_group_segments(const Schema& 
 // The first tag that is not blank, trimmed.
 std::optional<std::string> first_nonblank_tag(const std::vector<std::string>& tags);
 
-// The picked method-name extension trimmed of white space; none when absent or blank.
-std::optional<std::string_view> declared_method_name(const Operation& operation);
+// The method-name extension as read, trimmed of white space; none when absent or blank.
+std::optional<std::string_view> declared_method_name(const Operation& operation, OwnNamingExtensions own);
 
 // The operationId trimmed of white space; empty when there is none.
 std::string_view trimmed_operation_id(const Operation& operation);

@@ -13,33 +13,22 @@
 
 namespace tolvane::openapi {
 
-namespace {
-
-// The answers of one memo scope: component name to whether the walk that starts at that component (the
-// component tested first) meets a schema declaring null. A scope serves the thread that opened it: a scan that
-// runs beside the lowering on another thread follows each chain again, and comes to the same answer.
-struct RefChainMemo {
-  const SchemaEntries* component_schemas = nullptr;
-  std::unordered_map<std::string_view, bool> nullable_from;
-};
-thread_local RefChainMemo* active_memo = nullptr;
-
 // The components form a graph in which each has at most one outgoing reference, so one walk settles every
 // component it passes: it stops at a settled component, at the end of the chain, at a component that declares
 // null or on meeting its own path again (a cycle whose members declare no null), then settles the path backwards.
-bool memoised_nullable_from(RefChainMemo& memo, std::string_view start) {
+bool RefChainMemo::nullable_from(std::string_view start) {
   std::vector<std::pair<std::string_view, const Schema*>> path;
   std::unordered_map<std::string_view, bool> on_path;
   bool value = false;
   std::string_view name = start;
   for (;;) {
-    if (auto settled = memo.nullable_from.find(name); settled != memo.nullable_from.end()) {
+    if (auto settled = nullable_from_.find(name); settled != nullable_from_.end()) {
       value = settled->second;
       break;
     }
     if (on_path.contains(name)) break;
-    auto found = memo.component_schemas->find(name);
-    if (found == memo.component_schemas->end()) break;
+    auto found = component_schemas_->find(name);
+    if (found == component_schemas_->end()) break;
     const Schema& target = found->second;
     path.emplace_back(found->first, &target);
     on_path.emplace(found->first, true);
@@ -48,25 +37,14 @@ bool memoised_nullable_from(RefChainMemo& memo, std::string_view start) {
   }
   for (auto step = path.rbegin(); step != path.rend(); ++step) {
     value = value || schema_declares_null(*step->second);
-    memo.nullable_from.emplace(step->first, value);
+    nullable_from_.emplace(step->first, value);
   }
   return value;
 }
 
-}  // namespace
-
-RefChainMemoScope::RefChainMemoScope(const SchemaEntries& component_schemas) : previous_(active_memo) {
-  active_memo = new RefChainMemo{&component_schemas, {}};
-}
-
-RefChainMemoScope::~RefChainMemoScope() {
-  delete active_memo;
-  active_memo = static_cast<RefChainMemo*>(previous_);
-}
-
-bool ref_chain_is_nullable(const Schema& schema, const SchemaEntries& component_schemas) {
-  if (active_memo != nullptr && active_memo->component_schemas == &component_schemas) {
-    return schema.reference && memoised_nullable_from(*active_memo, last_segment(*schema.reference));
+bool ref_chain_is_nullable(const Schema& schema, const SchemaEntries& component_schemas, RefChainMemo* memo) {
+  if (memo != nullptr && memo->serves(component_schemas)) {
+    return schema.reference && memo->nullable_from(last_segment(*schema.reference));
   }
   std::set<std::string> followed;
   const Schema* current = &schema;
@@ -79,8 +57,8 @@ bool ref_chain_is_nullable(const Schema& schema, const SchemaEntries& component_
   return false;
 }
 
-bool schema_or_ref_chain_nullable(const Schema& schema, const SchemaEntries& component_schemas) {
-  return schema_is_nullable(schema) || ref_chain_is_nullable(schema, component_schemas);
+bool schema_or_ref_chain_nullable(const Schema& schema, const SchemaEntries& component_schemas, RefChainMemo* memo) {
+  return schema_is_nullable(schema) || ref_chain_is_nullable(schema, component_schemas, memo);
 }
 
 }  // namespace tolvane::openapi

@@ -83,7 +83,7 @@ TEST(BodyFlattening, WhichComponentsAreFlattened) {
   LoweringWork work = lowered_work(document);
   EXPECT_EQ(flattened_body_names(document, work).in_order(), (Names{"CreatePet", "Empty"}));
 
-  flatten_request_bodies(document, work);
+  flatten_request_bodies(document, work, openapi::OwnNamingExtensions::Read);
   EXPECT_EQ(definition_names(work.types.definitions),
             (Names{"Shared", "Referenced", "Holder", "AsResponse", "Color", "Level", "Choice", "MaybeNull", "FreeMap",
                    "FormThing", "Cond"}));
@@ -106,7 +106,7 @@ TEST(BodyFlattening, ReadOnlyPropertiesLeaveTheInlineBody) {
       "    Tag: {type: object, properties: {n: {type: string}}}\n");
   LoweringWork work = lowered_work(document);
   ASSERT_EQ(body_property_names(endpoint_at(work, "/pets", "POST")), (Names{"id", "name", "owner", "tag"}));
-  flatten_request_bodies(document, work);
+  flatten_request_bodies(document, work, openapi::OwnNamingExtensions::Read);
   const Endpoint& endpoint = endpoint_at(work, "/pets", "POST");
   EXPECT_TRUE(endpoint.body_schema.flattened);
   EXPECT_EQ(body_property_names(endpoint), (Names{"name", "tag"}));
@@ -122,7 +122,7 @@ TEST(BodyFlattening, NothingIsFlattenedBehindABasePath) {
       body_operation("/pets", "post", "application/json", "CreatePet") +
       "components:\n  schemas:\n    CreatePet: {type: object, properties: {name: {type: string}}}\n");
   LoweringWork work = lowered_work(document);
-  flatten_request_bodies(document, work);
+  flatten_request_bodies(document, work, openapi::OwnNamingExtensions::Read);
   EXPECT_EQ(definition_names(work.types.definitions), (Names{"CreatePet"}));
   EXPECT_FALSE(work.endpoints.front().body_schema.flattened);
 }
@@ -180,7 +180,7 @@ TEST(BodyNamespacing, TypesOnlyFlattenedBodiesNeedMoveToTheSubClient) {
             (Names{"CreatePetSize", "CreatePetShapeCorner", "CreatePetShape", "CreatePet", "CreateToyKind", "CreateToy",
                    "RootBodyFlag", "RootBody", "UploadMode", "Upload", "Owner", "KeptMode", "Kept"}));
   ASSERT_EQ(flattened_body_names(document, work).in_order(), (Names{"CreatePet", "CreateToy", "RootBody", "Upload"}));
-  flatten_request_bodies(document, work);
+  flatten_request_bodies(document, work, openapi::OwnNamingExtensions::Read);
   EXPECT_EQ(definition_names(work.types.definitions),
             (Names{"CreateToyKind", "Owner", "KeptMode", "Kept", "RootBodyFlag"}));
   EXPECT_EQ(pair_texts(work.namespaced),
@@ -197,7 +197,9 @@ TEST(BodyNamespacing, NoFlattenedBodiesMoveNothing) {
       "    A: {type: object, properties: {b: {type: string, enum: [x]}}}\n");
   const LoweringWork work = lowered_work(document);
   std::vector<NamespacedType> namespaced;
-  EXPECT_TRUE(namespace_body_types(document, work.types.definitions, OrderedNames(), namespaced).empty());
+  EXPECT_TRUE(namespace_body_types(document, work.types.definitions, OrderedNames(), namespaced,
+                                   openapi::OwnNamingExtensions::Read)
+                  .empty());
   EXPECT_TRUE(namespaced.empty());
 }
 

@@ -56,7 +56,7 @@ std::string passes_result(const openapi::OpenApi& document, std::set<std::string
   LoweringWork work = testing::lowered_work(document);
   const std::set<std::string> defined_before = defined_names(work);
   reconcile_error_bodies(document, work.endpoints);
-  flatten_request_bodies(document, work);
+  flatten_request_bodies(document, work, openapi::OwnNamingExtensions::Read);
   lower_error_bodies(document, error_union(work.endpoints), work.types);
   const std::set<std::string> defined_after = defined_names(work);
   for (const std::string& name : endpoint_names(work)) {

@@ -309,11 +309,11 @@ TEST(SubclientTitles, TheFirstOperationOfEachGroupDecides) {
     const openapi::OpenApi document = testing::document(
         std::string("openapi: 3.0.3\ntags: [{name: Users}]\npaths:\n  /a:\n    get: {") + c.operation +
         ", responses: {'200': {description: ok}}}\n");
-    const std::map<std::string, std::string> titles = subclient_titles(document);
+    const std::map<std::string, std::string> titles = subclient_titles(document, openapi::OwnNamingExtensions::Read);
     ASSERT_EQ(titles.size(), 1u) << c.operation;
     EXPECT_EQ(titles.begin()->first, c.group) << c.operation;
     EXPECT_EQ(titles.begin()->second, c.title) << c.operation;
-    EXPECT_EQ(subclient_paths(document),
+    EXPECT_EQ(subclient_paths(document, openapi::OwnNamingExtensions::Read),
               c.group[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.group})
         << c.operation;
   }
@@ -333,7 +333,8 @@ paths:
     get: {operationId: users_get, tags: [x], responses: {"200": {description: ok}}}
     put: {operationId: plain, responses: {"200": {description: ok}}}
 )");
-  EXPECT_EQ(subclient_paths(document), (std::vector<std::string>{"users", "admin/users", "x"}));
+  EXPECT_EQ(subclient_paths(document, openapi::OwnNamingExtensions::Read),
+            (std::vector<std::string>{"users", "admin/users", "x"}));
 }
 
 TEST(CollectTypeRefNames, VisitsEveryNestedNamedType) {
@@ -363,6 +364,13 @@ TEST(LowerDocument, BothWaysAsTwoLoweringsOfTheirOwn) {
       "properties: {y: {type: integer}}}}}}}\n"
       "components: {schemas: {Pet: {type: object, properties: {name: {type: string}}}}}\n",
       "openapi: 3.0.3\npaths:\n  /a:\n    get: {operationId: list, responses: {'200': {description: ok}}}\n",
+      // The media types' own method names name the operation's variants in both lowerings.
+      "openapi: 3.0.3\npaths:\n  /b:\n    post:\n      operationId: send\n      x-tolvane-sdk-group-name: [b]\n"
+      "      x-tolvane-sdk-method-name: send_own\n"
+      "      requestBody: {content: {application/json: {x-tolvane-sdk-method-name: send_json, schema: {type: object, "
+      "properties: {x: {type: string}}}}, text/plain: {x-tolvane-sdk-method-name: send_text, schema: {type: "
+      "string}}}}\n"
+      "      responses: {'200': {description: ok}}\n",
   };
   const base::Result<LoweringOptions> options = build_lowering_options({.package_name = "pets"}, "");
   ASSERT_TRUE(options);
@@ -383,7 +391,10 @@ TEST(LowerDocument, BothWaysAsTwoLoweringsOfTheirOwn) {
     EXPECT_TRUE(both.api == lower_document(original, *options));
     ASSERT_EQ(both.without_naming_extensions.has_value(), named);
     if (named) {
-      EXPECT_TRUE(*both.without_naming_extensions == lower_document(plain, *options));
+      // Only the options it was given say that it left them unread.
+      LoweredApi expected = lower_document(plain, *options);
+      expected.options.own_naming_extensions = openapi::OwnNamingExtensions::Unread;
+      EXPECT_TRUE(*both.without_naming_extensions == expected);
     }
   }
 }

@@ -297,7 +297,8 @@ TEST(StreamVariants, ConditionPropertyAndNames) {
     const openapi::OpenApi document = testing::document(yaml);
     const openapi::Operation& operation = *document.paths.entry(0).second.post;
     EXPECT_EQ(stream_condition_property(operation), c.property) << c.streaming;
-    const std::vector<StreamVariant> halves = split_stream_variants(operation, "POST", "/x");
+    const std::vector<StreamVariant> halves =
+        split_stream_variants(operation, "POST", "/x", openapi::OwnNamingExtensions::Read);
     if (!c.property) {
       EXPECT_TRUE(halves.empty()) << c.streaming;
       continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ir/api/component_types.h"
+#include "ir/api/lowering_options.h"
 #include "ir/api/error_body_reconciliation.h"
 #include "ir/support/documents.h"
 #include "ir/support/lowering_work.h"
@@ -34,7 +35,7 @@ std::string document_text(const std::string& paths, const std::string& schemas =
 }
 
 LoweringState lowered_error_bodies(const openapi::OpenApi& document) {
-  LoweringState state = lower_component_types(document, {});
+  LoweringState state = lower_component_types(document, {}, LoweringSpread{}.least_components);
   lower_error_bodies(document, {}, state);
   return state;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ir/api/component_types.h"
+#include "ir/api/lowering_options.h"
 #include "ir/api/component_types_apart.h"
 #include "ir/api/endpoint_variants.h"
 #include "ir/types/example_literal.h"
@@ -93,7 +94,7 @@ TEST(ComponentTypesApart, LowerAsOneAfterAnother) {
 
   LoweringState state = first_state(document);
   std::vector<std::optional<std::size_t>> own;
-  ASSERT_TRUE(lower_component_types_apart(state, own));
+  ASSERT_TRUE(lower_component_types_apart(state, own, LoweringSpread{}.least_components));
   ASSERT_EQ(state.definitions.size(), expected.definitions.size());
   for (std::size_t i = 0; i < expected.definitions.size(); ++i) {
     EXPECT_EQ(state.definitions[i], expected.definitions[i]) << i << " " << type_name_of(expected.definitions[i]);
@@ -113,7 +114,7 @@ TEST(ComponentTypesApart, SmallDocumentIsLeftToTheOneByOneLowering) {
   const openapi::OpenApi document = testing::document(large_document(3));
   LoweringState state = first_state(document);
   std::vector<std::optional<std::size_t>> own;
-  EXPECT_FALSE(lower_component_types_apart(state, own));
+  EXPECT_FALSE(lower_component_types_apart(state, own, LoweringSpread{}.least_components));
   EXPECT_TRUE(state.definitions.empty());
 }
 
@@ -141,7 +142,7 @@ std::string many_operations(int count) {
 
 TEST(EndpointsApart, LowerAsOneAfterAnother) {
   const openapi::OpenApi document = testing::document(many_operations(90));
-  const LoweringState component_types = lower_component_types(document, {});
+  const LoweringState component_types = lower_component_types(document, {}, LoweringSpread{}.least_components);
   const EndpointLoweringInputs inputs = endpoint_lowering_inputs(
       document, component_types.definitions, {},
       [](const json::Value& value, bool int64) { return ExampleLiteral::of_python(value, int64); });

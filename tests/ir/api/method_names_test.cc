@@ -13,7 +13,8 @@ std::pair<std::string, std::string> names(std::string_view operation, std::strin
   const openapi::OpenApi document = testing::document("openapi: 3.0.0\npaths:\n  '" + std::string(path) +
                                                       "':\n    get: " + std::string(operation) + "\n");
   const openapi::Operation& op = *document.paths.entry(0).second.get;
-  return {operation_method_name(op, "GET", path), operation_name_stem(op, "GET", path)};
+  const openapi::OwnNamingExtensions own = openapi::OwnNamingExtensions::Read;
+  return {operation_method_name(op, "GET", path, own), operation_name_stem(op, "GET", path, own)};
 }
 
 TEST(OperationMethodName, EachStepOnItsEdges) {

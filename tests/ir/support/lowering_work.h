@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ir/api/component_types.h"
+#include "ir/api/lowering_options.h"
 #include "ir/api/endpoint_lowering.h"
 #include "ir/api/endpoint_variants.h"
 #include "ir/api/lowering_work.h"
@@ -15,7 +16,7 @@
 namespace tolvane::ir::testing {
 
 inline LoweringWork lowered_work(const openapi::OpenApi& document) {
-  LoweringWork work(lower_component_types(document, {}));
+  LoweringWork work(lower_component_types(document, {}, LoweringSpread{}.least_components));
   EndpointLoweringInputs inputs = endpoint_lowering_inputs(
       document, work.types.definitions, {},
       [](const json::Value& value, bool int64) { return ExampleLiteral::of_python(value, int64); });

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ir/support/documents.h"
-#include "naming/remembered.h"
 
 namespace tolvane::ir {
 namespace {
@@ -50,8 +49,8 @@ TEST(EnumVarnameMap, PairsVarnamesWithValuesAndLetTheExtensionReplaceThem) {
 }
 
 // "NAME value python_name" per member, with " | docstring" when there is one.
-std::vector<std::string> members(std::string_view yaml, std::vector<std::string> values) {
-  const Enum definition = enum_members(schema(yaml), "Status", values, std::nullopt, {});
+std::vector<std::string> members(std::string_view yaml, std::vector<std::string> values, MergeMemo* memo = nullptr) {
+  const Enum definition = enum_members(schema(yaml), "Status", values, std::nullopt, {}, memo);
   std::vector<std::string> out;
   for (const EnumMember& member : definition.members) {
     std::string line = member.name + " " + member.value + " " + member.python_name;
@@ -120,7 +119,7 @@ TEST(EnumMembers, KeepEveryValueAndNameEachMember) {
 }
 
 TEST(EnumMembers, TheEnumCarriesTheGivenNameAndDocstring) {
-  const Enum definition = enum_members(schema("{}"), "Pet Kind", {"x"}, "Kinds.", {});
+  const Enum definition = enum_members(schema("{}"), "Pet Kind", {"x"}, "Kinds.", {}, nullptr);
   EXPECT_EQ(definition.type_name, "Pet Kind");
   EXPECT_EQ(definition.module_name, "pet_kind");
   EXPECT_EQ(definition.docstring, "Kinds.");
@@ -134,19 +133,20 @@ TEST(EnumMembers, RepeatedMemberNamesAreNamedApart) {
 }
 
 TEST(EnumMembers, ARepeatedValueListGivesTheMembersItsOwnSchemaNames) {
-  // The same values are met again beside naming extensions, in another order and after the remembered names are
-  // let go: each time the members are those a first lowering gives.
+  // The same values are met again in one memo beside naming extensions, in another order, and in a fresh memo: each
+  // time the members are those a first lowering gives.
   const std::vector<std::string> values = {"a_b", "a-b"};
   const std::vector<std::string> expected = members("{}", values);
   for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(members("{}", values), expected);
-    EXPECT_EQ(members("{enum: [a_b, a-b], x-enum-varnames: [X_ONE, X_TWO]}", values),
+    MergeMemo memo;
+    EXPECT_EQ(members("{}", values, &memo), expected);
+    EXPECT_EQ(members("{enum: [a_b, a-b], x-enum-varnames: [X_ONE, X_TWO]}", values, &memo),
               (std::vector<std::string>{"ONE a_b one", "TWO a-b two"}));
-    EXPECT_EQ(members("{x-vorn-enum: {a-b: {name: Dash}}}", values),
+    EXPECT_EQ(members("{x-vorn-enum: {a-b: {name: Dash}}}", values, &memo),
               (std::vector<std::string>{"AB a_b ab", "DASH a-b dash"}));
-    EXPECT_EQ(members("{}", {"a-b", "a_b"}), (std::vector<std::string>{"AB a-b ab", "AB_1 a_b ab_1"}));
-    EXPECT_EQ(members("{}", {"a_b"}), (std::vector<std::string>{"AB a_b ab"}));
-    naming::forget_remembered_names();
+    EXPECT_EQ(members("{}", {"a-b", "a_b"}, &memo), (std::vector<std::string>{"AB a-b ab", "AB_1 a_b ab_1"}));
+    EXPECT_EQ(members("{}", {"a_b"}, &memo), (std::vector<std::string>{"AB a_b ab"}));
+    EXPECT_EQ(members("{}", values, &memo), expected);
   }
   EXPECT_EQ(expected, (std::vector<std::string>{"AB a_b ab", "AB_1 a-b ab_1"}));
 }

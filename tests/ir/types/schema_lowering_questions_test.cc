@@ -36,9 +36,10 @@ components:
 )");
   const openapi::Schema to_maybe = schema("{$ref: '#/components/schemas/Maybe'}");
   EXPECT_EQ(debug_text(lower_nullable_schema(schema("{type: string, nullable: true}"))), "Optional[Str]");
-  EXPECT_EQ(debug_text(lower_with_nullable(to_maybe, document.components.schemas)), "Optional[Named(Maybe)]");
-  EXPECT_EQ(debug_text(lower_optional_via_refs(nullptr, to_maybe)), "Named(Maybe)");
-  EXPECT_EQ(debug_text(lower_optional_via_refs(&document.components.schemas, to_maybe)), "Optional[Named(Maybe)]");
+  EXPECT_EQ(debug_text(lower_with_nullable(to_maybe, document.components.schemas, nullptr)), "Optional[Named(Maybe)]");
+  EXPECT_EQ(debug_text(lower_optional_via_refs(nullptr, to_maybe, nullptr)), "Named(Maybe)");
+  EXPECT_EQ(debug_text(lower_optional_via_refs(&document.components.schemas, to_maybe, nullptr)),
+            "Optional[Named(Maybe)]");
 }
 
 TEST(SchemaLoweringQuestions, ComponentPointers) {

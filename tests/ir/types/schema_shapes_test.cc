@@ -157,9 +157,13 @@ components:
   EXPECT_EQ(&resolve_ref_chain(to_kind, &components, models), components.get("Kind"));
   EXPECT_EQ(&resolve_ref_chain(to_kind, nullptr, models), &to_kind);
 
-  EXPECT_TRUE(ref_chain_is_nullable(schema("{$ref: '#/components/schemas/Name'}"), components));
-  EXPECT_FALSE(ref_chain_is_nullable(to_loop, components));
-  EXPECT_FALSE(ref_chain_is_nullable(schema("{nullable: true}"), components));
+  // The memo gives the walk's answers, a cycle's included.
+  openapi::RefChainMemo memo(components);
+  for (openapi::RefChainMemo* chains : {static_cast<openapi::RefChainMemo*>(nullptr), &memo, &memo}) {
+    EXPECT_TRUE(ref_chain_is_nullable(schema("{$ref: '#/components/schemas/Name'}"), components, chains));
+    EXPECT_FALSE(ref_chain_is_nullable(to_loop, components, chains));
+    EXPECT_FALSE(ref_chain_is_nullable(schema("{nullable: true}"), components, chains));
+  }
   EXPECT_EQ(openapi::component_by_last_segment(&components, "#/components/schemas/Pet"), components.get("Pet"));
   EXPECT_EQ(openapi::component_by_last_segment(&components, "Pet"), components.get("Pet"));
   EXPECT_EQ(openapi::component_by_last_segment(&components, "#/components/schemas/Nope"), nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ir/api/component_types.h"
+#include "ir/api/lowering_options.h"
 #include "ir/support/documents.h"
 #include "ir/types/object_model.h"
 #include "support/sanitizers.h"
@@ -30,7 +31,7 @@ struct Timed {
 
 Timed lower_timed(const openapi::OpenApi& document) {
   const double start = tools::thread_cpu_ms();
-  LoweringState state = lower_component_types(document, {});
+  LoweringState state = lower_component_types(document, {}, LoweringSpread{}.least_components);
   return {std::move(state), tools::thread_cpu_ms() - start};
 }
 
@@ -53,7 +54,8 @@ TEST(TypeLoweringStress, AllOfFanOutOverEightLevelsIsLinear) {
   EXPECT_TRUE(top->bases.empty());
   EXPECT_EQ(top->fields.front().wire_name, "own8x0");
   EXPECT_EQ(top->fields.size(), 1u + 5 * 8 + 1);  // its own, five per lower level, and "shared"
-  EXPECT_EQ(lowered.state.definitions, lower_component_types(document, {}).definitions);
+  EXPECT_EQ(lowered.state.definitions,
+            lower_component_types(document, {}, LoweringSpread{}.least_components).definitions);
 }
 
 TEST(TypeLoweringStress, AConflictingBaseOverAFanOutIsMergedLinearly) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ir/api/component_types.h"
+#include "ir/api/lowering_options.h"
 #include "ir/support/documents.h"
 #include "ir/types/inline_schema.h"
 #include "ir/types/union_variants.h"
@@ -54,7 +55,7 @@ std::vector<std::string> lines_of(const std::vector<TypeDefinition>& definitions
 std::vector<std::string> lowered(const std::string& schemas) {
   const openapi::OpenApi document = testing::document(
       "openapi: 3.0.3\ninfo: {title: t, version: '1'}\npaths: {}\ncomponents:\n  schemas:\n" + schemas);
-  return lines_of(lower_component_types(document, {}).definitions);
+  return lines_of(lower_component_types(document, {}, LoweringSpread{}.least_components).definitions);
 }
 
 struct Case {
@@ -166,7 +167,7 @@ TEST(TypeLowering, Discriminators) {
 std::vector<std::string> inline_lowered(const std::string& components, const std::string& body) {
   const openapi::OpenApi document = testing::document(
       "openapi: 3.0.3\ninfo: {title: t, version: '1'}\npaths: {}\ncomponents:\n  schemas:\n" + components);
-  const LoweringState state = lower_component_types(document, {});
+  const LoweringState state = lower_component_types(document, {}, LoweringSpread{}.least_components);
   OperationLoweringContext context;
   context.earlier_definitions = &state.definitions;
   context.component_schemas = &document.components.schemas;

@@ -67,10 +67,27 @@ TEST(OperationGroupPath, ExamplesFromIdsTagsAndExtensions) {
       {"{operationId: plain, x-tolvane-sdk-group-name: users}", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(operation_group_path(read_yaml<Operation>(c.operation), "/p"), c.group) << c.operation;
+    EXPECT_EQ(operation_group_path(read_yaml<Operation>(c.operation), "/p", OwnNamingExtensions::Read), c.group)
+        << c.operation;
   }
-  EXPECT_EQ(sdk_group_segments(read_yaml<Operation>("{x-tolvane-sdk-group-name: [a, ' ', 'b ']}")),
+  EXPECT_EQ(sdk_group_segments(read_yaml<Operation>("{x-tolvane-sdk-group-name: [a, ' ', 'b ']}"),
+                               OwnNamingExtensions::Read),
             (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(OperationGroupPath, OwnNamingExtensionsLeftUnreadGiveTheVornOnes) {
+  const Operation both = read_yaml<Operation>(
+      "{operationId: a_b, tags: [a], x-tolvane-sdk-method-name: m, x-tolvane-sdk-group-name: own, "
+      "x-vorn-sdk-method-name: n, x-vorn-sdk-group-name: [Vorn, Group]}");
+  EXPECT_EQ(operation_group_path(both, "/p", OwnNamingExtensions::Read), "own");
+  EXPECT_EQ(operation_group_path(both, "/p", OwnNamingExtensions::Unread), "vorn/group");
+  EXPECT_EQ(declared_method_name(both, OwnNamingExtensions::Unread), "n");
+  // Without the x-vorn- spellings the id and the tag decide.
+  const Operation own = read_yaml<Operation>(
+      "{operationId: a_b, tags: [a], x-tolvane-sdk-method-name: m, x-tolvane-sdk-group-name: own}");
+  EXPECT_EQ(operation_group_path(own, "/p", OwnNamingExtensions::Unread), "a");
+  EXPECT_EQ(declared_method_name(own, OwnNamingExtensions::Unread), std::nullopt);
+  EXPECT_EQ(sdk_group_segments(own, OwnNamingExtensions::Unread), std::nullopt);
 }
 
 TEST(OperationGroupPath, NamingRules) {

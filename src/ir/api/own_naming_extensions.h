@@ -1,0 +1,17 @@
+// The operations that carry their own naming extensions: Vorn knows only its own `x-vorn-` spellings, so the names
+// it would give are those of a lowering that leaves ours unread (`LoweringOptions::own_naming_extensions`).
+#pragma once
+
+#include <unordered_set>
+
+#include "openapi/model/open_api.h"
+
+namespace tolvane::ir {
+
+// Whether an operation of the document's paths carries `x-tolvane-sdk-group-name` or
+// `x-tolvane-sdk-method-name`.
+bool has_own_naming_extensions(const openapi::OpenApi& document);
+// The operations of the document's paths that carry one.
+std::unordered_set<const openapi::Operation*> operations_with_own_naming_extensions(const openapi::OpenApi& document);
+
+}  // namespace tolvane::ir
