@@ -461,7 +461,9 @@ def responses(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: B
 
 
 @st.composite
-def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.Dict[str, typing.Any]:
+def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any], bodies: bool = False) -> typing.Dict[str, typing.Any]:
+    """A document of the grammar; with `bodies`, every operation sends a body, a form or bytes far more often than
+    JSON, so that a short run sees many of the ways a body goes on the wire."""
     v31 = draw(st.booleans())
     builder = Builder(draw, v31)
     builder.names = draw(st.lists(schema_names, min_size=0, max_size=4, unique=True))
@@ -513,10 +515,10 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
         parameters = [parameter for parameter in parameters if parameter not in shared]
         if parameters:
             operation["parameters"] = parameters
-        method = draw(st.sampled_from(["get", "post", "put"]))
-        if method != "get" and draw(st.booleans()):
+        method = draw(st.sampled_from(["post", "put"] if bodies else ["get", "post", "put"]))
+        if method != "get" and (bodies or draw(st.booleans())):
             media, schema, encoding = "application/json", None, {}
-            kind = draw(st.sampled_from(["json"] * 5 + ["form", "form", "bytes"]))
+            kind = draw(st.sampled_from(["json", "form", "form", "form", "bytes"] if bodies else ["json"] * 5 + ["form", "form", "bytes"]))
             if kind == "bytes":
                 # A body of bytes or text: its media entry as a document writes it, schema or none.
                 media, entry = draw(st.sampled_from(BYTES_BODIES + (BYTES_BODIES_31 if v31 else []) + TEXT_BODIES))

@@ -289,6 +289,8 @@ class PayloadCheck:
         self.parameter_strategies: typing.Dict[typing.Tuple[int, str], typing.Tuple[typing.Any, st.SearchStrategy]] = {}
         self.calls = 0
         self.form_calls = 0  # of the calls, those that send a form body
+        self.raw_calls = 0  # of the calls, those that send a raw body of bytes
+        self.values = 0  # the values sent (arguments, file parts among them) that the server's reading matched
         # Whether each status an operation declares is answered (other_answers) and JSON-lines and binary streams
         # are read; else only the first success is, and streams are skipped.
         self.every_answer = False
@@ -900,6 +902,7 @@ class PayloadCheck:
                     self.calls += 1
                     operation_state["calls"] += 1
                     self.form_calls += raw.form != {} or raw.files != {} or raw.multipart
+                    self.raw_calls += raw.content is not None
                     self.status_calls += how == "answer"
                     self.stream_calls += stream is not None and answer.status < 300
                     if fault:
@@ -1036,6 +1039,7 @@ class PayloadCheck:
         fault = self._request_fault(request, arguments, path, operation)
         if fault:
             return f"arguments {_shown(arguments)}: {fault}"
+        self.values += len(arguments)
         if raw.method == "head":
             # The server's answer has no body: what comes back is its headers, the length the wire adds among them.
             expected = {"content-length": "0", **HEAD_HEADERS}
@@ -1061,6 +1065,7 @@ class PayloadCheck:
             fault = self._request_fault(served["request"], arguments, path, operation) if "request" in served else "sent no request"
             if fault:
                 return f"async: arguments {_shown(arguments)}: {fault}"
+            self.values += len(arguments)
             fault = _outcome_fault(answer, served.get("stream"), payload, result, raised, encoder)
             if fault:
                 return f"async: {fault}"

@@ -655,3 +655,18 @@ def test_flattened_body_properties_are_drawn_as_many_as_the_body_allows(tmp_path
     assert '"a": a,' in raw  # flattened into keyword arguments, not taken as a model
     assert check.findings(None, 2) == []
     assert check.calls == 2 * 3 * 4 and check.uncalled() == []  # two drawn payloads and two forced ones
+
+
+@pytest.mark.parametrize(
+    ("content_type", "body", "faulty"),
+    [
+        ("image/png", b"\x89PNG", False),
+        ("image/png; q=1", b"\x89PNG", False),
+        ("application/octet-stream", b"\x89PNG", True),  # a type the document does not give
+        ("image/png", b"\x89PN", True),  # other bytes
+    ],
+)  # fmt: skip
+def test_a_raw_body_is_judged_byte_for_byte(content_type: str, body: bytes, faulty: bool) -> None:
+    slot = payload_check.Slot("raw", "image/png", "request", {}, True)
+    fault = payload_check._raw_body_fault(_sent(content_type, body), slot, b"\x89PNG")
+    assert (fault is not None) == faulty, fault
