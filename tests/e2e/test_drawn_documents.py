@@ -28,7 +28,7 @@ CI_EXAMPLES = 250
 CI_BODY_EXAMPLES = 50  # documents whose every operation sends a body: the request side's own short run
 PAYLOADS = 4  # per operation and document: generation is the cost, drawing payloads is cheap
 
-EXAMPLES = int(os.environ.get("TOLVANE_SOUNDNESS_EXAMPLES", CI_EXAMPLES))
+EXAMPLES = max(1, int(os.environ.get("TOLVANE_SOUNDNESS_EXAMPLES", CI_EXAMPLES)))
 SEED = os.environ.get("TOLVANE_SOUNDNESS_SEED")
 FOUND = os.environ.get("TOLVANE_SOUNDNESS_FOUND")
 COLLECT = os.environ.get("TOLVANE_SOUNDNESS_COLLECT")  # a file to list every failing document in, failing no test
@@ -144,7 +144,7 @@ def _judge(document: typing.Dict[str, typing.Any], data: st.DataObject) -> None:
     assert found == [], "\n".join(found) + "\n" + json.dumps(document, indent=1, ensure_ascii=False)
 
 
-BODY_EXAMPLES = int(os.environ.get("TOLVANE_SOUNDNESS_BODY_EXAMPLES", CI_BODY_EXAMPLES))
+BODY_EXAMPLES = max(1, int(os.environ.get("TOLVANE_SOUNDNESS_BODY_EXAMPLES", CI_BODY_EXAMPLES)))
 
 
 @pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
