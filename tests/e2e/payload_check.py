@@ -841,7 +841,8 @@ class PayloadCheck:
             else:
                 response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
             if stream == "lines":
-                response_strategy = st.lists(response_strategy, max_size=3)
+                # A stream whose items' schema allows no value can still be empty.
+                response_strategy = st.lists(response_strategy, max_size=3) if not response_strategy.is_empty else st.just([])
             given = [] if empty or stream else [
                 payload for payload in self.payloads_for(path, raw.method, operation)
                 if _allows(self.responses.validator(response), payload)
