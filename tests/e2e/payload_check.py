@@ -134,15 +134,19 @@ def normalized(value: typing.Any) -> typing.Any:
 
 
 def _first_name(expression: ast.expr) -> typing.Optional[str]:
+    """The argument a value sent is made of: the name inside the calls that convert it (`object_=`, a file's `file=`)
+    and the part tuples that carry it (`(None, jsonable_encoder(tags), "text/plain")`)."""
     if isinstance(expression, ast.Call):
         for keyword in expression.keywords:
-            if keyword.arg == "object_":
+            if keyword.arg in ("object_", "file"):
                 return _first_name(keyword.value)
         for argument in expression.args:
             found = _first_name(argument)
             if found:
                 return found
         return None
+    if isinstance(expression, ast.Tuple):
+        return next((name for name in map(_first_name, expression.elts) if name), None)
     if isinstance(expression, ast.IfExp):
         return _first_name(expression.body)
     if isinstance(expression, ast.Name):
