@@ -332,6 +332,7 @@ def test_a_field_of_a_declared_type_is_its_text_and_no_file() -> None:
     assert field("x", "application/json") == (None, b'"x"', "application/json")
     # A range names no type to send; a list is a part per item, None items none.
     assert field([1, None, False], "text/*") == [(None, b"1"), (None, b"false")]
+    assert field([{"a": 1}, [2]], "text/plain") == [(None, b'{"a": 1}', "text/plain"), (None, b"[2]", "text/plain")]
 
 def _pages(count: int) -> typing.Any:
     from acme.core.pagination import SyncPager
