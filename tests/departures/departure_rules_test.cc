@@ -2834,9 +2834,11 @@ TEST_P(EditedTree, MatchesThroughTheRuleAndNotWithAnUnrelatedChange) {
 std::vector<RuleCase> positive_cases() {
   std::vector<RuleCase> cases;
   for (const RuleCase& c : rule_cases()) {
-    // These two rules need files that one tree alone holds; each has a whole-tree test of its own.
+    // These two rules need files that one tree alone holds; each has a whole-tree test of its own. A line accepted
+    // by what else its file holds (the case's tolvane text) cannot stand in a file of that line alone.
+    const bool line_in_context = std::holds_alternative<AcceptsLine>(c.probe) && !c.tolvane_text.empty();
     if (is_positive(c) && c.id != "empty-namespace-package" && c.id != "properties-beside-enum-map" &&
-        !std::holds_alternative<AcceptsUnpaired>(c.probe)) {
+        !std::holds_alternative<AcceptsUnpaired>(c.probe) && !line_in_context) {
       cases.push_back(c);
     }
   }
