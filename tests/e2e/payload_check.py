@@ -1392,9 +1392,15 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
                 same = False
             if not same and value is not None:
                 return f"JSON part {wire!r} sent as {[data[:80] for _, data in got]}, drawn {json.dumps(value)[:300]}"
+        elif multipart and value is None and [data for _, data in got] == [b"null"] and _json_part(multiparts, wire):
+            continue  # a JSON part (an untyped value) carries null as JSON does
         elif not _form_field_matches(value, [data.decode("utf-8", "replace") for _, data in got], multipart):
             return f"form field {wire!r} sent as {[data[:80] for _, data in got]}, drawn {json.dumps(value)[:300]}"
     return None
+
+
+def _json_part(parts: typing.List[typing.Tuple[str, typing.Optional[str], bytes, typing.Dict[str, str]]], wire: str) -> bool:
+    return any(name == wire and _is_json_media(headers.get("content-type")) for name, _, _, headers in parts)
 
 
 def _part_fault(slot: Slot, value: typing.Any, parts: typing.List[typing.Tuple[str, typing.Optional[str], bytes, typing.Dict[str, str]]],

@@ -69,3 +69,12 @@ def test_the_reference_mode_writes_the_same_parts(sdk: pathlib.Path, tmp_path: p
     generated_sdk.generate_or_fail(FIXTURE, tmp_path / "strict", "--vorn-strict")
     package = generated_sdk.package_of(sdk)
     assert (tmp_path / "strict" / "src" / package / "raw_client.py").read_text() == (sdk / "src" / package / "raw_client.py").read_text()
+
+
+def test_an_argument_named_core_does_not_hide_the_runtime(tmp_path: pathlib.Path) -> None:
+    sdk = generated_sdk.generate_quietly(FIXTURE.parent / "multipart_field_named_core.yaml", tmp_path / "out")
+    _, received = driven_sdk.sync_and_async(sdk, driven_sdk.PYTHONS[0], "NamedApi",
+                                            ["client.add_note(tags=[True, False], core_={'k': 'v'})"], [respond(204)])  # fmt: skip
+    for request in received:
+        assert parts_of(request) == [("tags", None, "text/plain", b"true"), ("tags", None, "text/plain", b"false"),
+                                     ("core", None, "application/json", b'{"k": "v"}')]  # fmt: skip
