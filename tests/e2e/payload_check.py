@@ -1381,7 +1381,8 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
             if [data for _, data in got] != expected or any(
                     name is not None and name != sent_name for name, (sent_name, _) in zip(names, got)):  # fmt: skip
                 return f"file part {wire!r} sent as {[(name, data[:60]) for name, data in got]}, given {value!r}"[:600]
-        elif (joined := _joined_form_field(slot, value, multipart)) is not None:
+        # A URL-encoded form's styles hold where a file makes it go as multipart: the fields are the document's.
+        elif (joined := _joined_form_field(slot, value, media.startswith("multipart/"))) is not None:
             if [data.decode("utf-8", "replace") for _, data in got] != joined:
                 return f"form field {wire!r} in the style {slot.style} sent as {[data[:80] for _, data in got]}, drawn {json.dumps(value)[:300]}: the style gives {joined}"
         elif multipart and _is_json_media(_concrete((encoding or {}).get(wire, {}).get("contentType"))):
