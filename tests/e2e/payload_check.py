@@ -1393,11 +1393,18 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
                 same = False
             if not same and value is not None:
                 return f"JSON part {wire!r} sent as {[data[:80] for _, data in got]}, drawn {json.dumps(value)[:300]}"
-        elif multipart and value is None and [data for _, data in got] == [b"null"] and _json_part(multiparts, wire):
-            continue  # a JSON part (an untyped value) carries null as JSON does
+        elif multipart and _json_part(multiparts, wire) and _same_json([data for _, data in got], value):
+            continue  # a part labelled JSON (an untyped value's) carries the value as JSON text, null among them
         elif not _form_field_matches(value, [data.decode("utf-8", "replace") for _, data in got], multipart):
             return f"form field {wire!r} sent as {[data[:80] for _, data in got]}, drawn {json.dumps(value)[:300]}"
     return None
+
+
+def _same_json(contents: typing.List[bytes], value: typing.Any) -> bool:
+    try:
+        return len(contents) == 1 and normalized(json.loads(contents[0])) == normalized(value)
+    except ValueError:
+        return False
 
 
 def _json_part(parts: typing.List[typing.Tuple[str, typing.Optional[str], bytes, typing.Dict[str, str]]], wire: str) -> bool:
