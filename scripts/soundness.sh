@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A long run of the property test of tests/e2e/test_drawn_documents.py: about EXAMPLES drawn documents (default
+# A long run of the property tests of tests/e2e/test_drawn_documents.py: about EXAMPLES drawn documents (default
 # 2000) spread over TOLVANE_SOUNDNESS_JOBS processes (default: the cores), each drawing from seeds of its own and
 # shrinking what fails. Each counterexample, shrunk, is saved as a fixture document: FOUND/<seed>-<kind>/openapi.json
 # with faults.txt beside it (FOUND defaults to tests/e2e/drawn/found). A process whose run stopped at a
@@ -22,10 +22,11 @@ run_share() {
   while [ "$drawn" -lt "$share" ]; do
     seed=$((first_seed + job * 100000 + round))
     stats="$logs/$job-$round.json"
-    TOLVANE_SOUNDNESS_SEED=$seed TOLVANE_SOUNDNESS_EXAMPLES=$((share - drawn)) TOLVANE_SOUNDNESS_FOUND=$found \
+    # A fifth of the documents left send a body in every operation (the request side's own draw).
+    TOLVANE_SOUNDNESS_SEED=$seed TOLVANE_SOUNDNESS_EXAMPLES=$(((share - drawn) * 4 / 5)) \
+      TOLVANE_SOUNDNESS_BODY_EXAMPLES=$(((share - drawn) / 5)) TOLVANE_SOUNDNESS_FOUND=$found \
       TOLVANE_SOUNDNESS_STATS=$stats "$root/.venv/bin/python" -m pytest -q -p no:cacheprovider -x \
-      "$root/tests/e2e/test_drawn_documents.py::test_every_drawn_document_gives_a_sound_sdk" \
-      >"$logs/$job-$round.log" 2>&1 || true
+      "$root/tests/e2e/test_drawn_documents.py" >"$logs/$job-$round.log" 2>&1 || true
     if [ ! -s "$stats" ]; then
       echo "soundness: the run of seed $seed ended without figures; see $logs/$job-$round.log" >&2
       return 1

@@ -259,6 +259,10 @@ std::string multipart_raw(std::initializer_list<std::string_view> data, std::ini
 constexpr std::string_view kTagsJsonText = "                \"tags\": json.dumps(jsonable_encoder(tags)) if tags is not OMIT else OMIT,";
 constexpr std::string_view kMetaJsonText = "                \"meta\": json.dumps(jsonable_encoder(meta)),";
 constexpr std::string_view kFileEntry = "                \"file\": file,";
+constexpr std::string_view kNoteAsFile =
+    "                \"note\": core.with_content_type(file=note, default_content_type=\"text/plain\"),";
+constexpr std::string_view kNoteAsField =
+    "                \"note\": core.with_content_type(file=note, default_content_type=\"text/plain\", field=True),";
 
 constexpr std::string_view kAmountEntry = "                \"amount\": amount,";
 constexpr std::string_view kShippingEntry =
@@ -1926,6 +1930,23 @@ std::vector<RuleCase> rule_cases() {
        AcceptsUnpaired{"src/t/pets/raw_client.py", true, true}, kAllOfBodySpec},
       {"lone-reference-all-of-body", "another sub-client's module", {}, {}, "", "", "",
        AcceptsUnpaired{"src/t/notes/raw_client.py", true, false}, kAllOfBodySpec},
+      {"multipart-field-parts-by-type", "a scalar and scalar items sent as fields", {}, {}, "src/acme/raw_client.py",
+       multipart_raw({}, {kFileEntry, kNoteAsFile, "                \"tags\": (None, jsonable_encoder(tags), \"text/plain\"),"}),
+       multipart_raw({}, {kFileEntry, kNoteAsField,
+                          "                \"tags\": core.with_content_type(file=tags, default_content_type=\"text/plain\", field=True),"}),
+       Locates{LineWindow{2, 12, 2, 12}}},
+      {"multipart-field-parts-by-type", "a file part sent otherwise", {}, {}, "src/acme/raw_client.py",
+       multipart_raw({}, {kNoteAsFile}),
+       multipart_raw({}, {"                \"note\": core.with_content_type(file=other, default_content_type=\"text/plain\", field=True),"}),
+       Locates{}},
+      {"multipart-field-parts-by-type", "another type declared", {}, {}, "src/acme/raw_client.py",
+       multipart_raw({}, {kNoteAsFile}),
+       multipart_raw({}, {"                \"note\": core.with_content_type(file=note, default_content_type=\"text/csv\", field=True),"}),
+       Locates{}},
+      {"multipart-field-parts-by-type", "core imported for the fields", {}, {}, "src/acme/raw_client.py", "",
+       multipart_raw({}, {kNoteAsField}), AcceptsLine{"from . import core", true}},
+      {"multipart-field-parts-by-type", "core imported without fields", {}, {}, "src/acme/raw_client.py", "",
+       multipart_raw({}, {kNoteAsFile}), AcceptsLine{"from . import core", false}},
       {"multipart-parts-by-encoding", "scalar items as repeated fields, an object as a JSON part", {}, {},
        "src/acme/raw_client.py", multipart_raw({kTagsJsonText, kMetaJsonText}, {kFileEntry}),
        multipart_raw({"                \"tags\": jsonable_encoder(tags) if tags is not OMIT else OMIT,"},
@@ -2927,9 +2948,11 @@ TEST_P(EditedTree, MatchesThroughTheRuleAndNotWithAnUnrelatedChange) {
 std::vector<RuleCase> positive_cases() {
   std::vector<RuleCase> cases;
   for (const RuleCase& c : rule_cases()) {
-    // These two rules need files that one tree alone holds; each has a whole-tree test of its own.
+    // These two rules need files that one tree alone holds; each has a whole-tree test of its own. A line accepted
+    // by what else its file holds (the case's tolvane text) cannot stand in a file of that line alone.
+    const bool line_in_context = std::holds_alternative<AcceptsLine>(c.probe) && !c.tolvane_text.empty();
     if (is_positive(c) && c.id != "empty-namespace-package" && c.id != "properties-beside-enum-map" &&
-        !std::holds_alternative<AcceptsUnpaired>(c.probe)) {
+        !std::holds_alternative<AcceptsUnpaired>(c.probe) && !line_in_context) {
       cases.push_back(c);
     }
   }

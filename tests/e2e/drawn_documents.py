@@ -10,8 +10,11 @@ Operations carry path, query and header parameters (some nullable; query paramet
 item, now and then an object; now and then with a style and explode: form, spaceDelimited and pipeDelimited in the
 query, deepObject for an object there, simple, label and matrix in the path) and a JSON body (a component, an inline object, an allOf extending components, or any shape of the grammar)
 or now and then a form body (URL-encoded or multipart: an object, inline or a component, of scalars, arrays of
-scalars and, in multipart, files and arrays of files; a URL-encoded one now and then with an `encoding` that styles
-its arrays), and answer with a JSON schema of the grammar: now and then as a JSON-lines stream or binary content
+scalars and, in multipart, files and arrays of files, small objects, and in 3.1 strings named by `contentMediaType`,
+binary, text or base64-encoded by `contentEncoding`; a URL-encoded one now and then with an `encoding` that styles
+its arrays, a multipart one with an `encoding` that names a part's `contentType`, one media type, a list or a range,
+and now and then part `headers`) or a body of bytes (`application/octet-stream` or an image, with a binary schema,
+a 3.1 `contentMediaType` one or none at all) or of text (`text/plain`), and answer with a JSON schema of the grammar: now and then as a JSON-lines stream or binary content
 instead, beside another 2xx status whose body has a type of its own (a component, a scalar, an array of either or any
 inline shape of the grammar) or the same, and beside error statuses whose bodies are JSON of the grammar, text or
 nothing declared.
@@ -305,6 +308,49 @@ def styled(draw: typing.Callable[[st.SearchStrategy], typing.Any], declared: typ
     return written
 
 
+def _is_file_schema(schema: typing.Dict[str, typing.Any]) -> bool:
+    if schema.get("type") == "array":
+        return _is_file_schema(schema.get("items") or {})
+    if schema.get("format") == "binary":
+        return True
+    media = schema.get("contentMediaType")
+    return isinstance(media, str) and not media.startswith("text/") and "contentEncoding" not in schema
+
+
+def multipart_encoding(draw: typing.Callable[[st.SearchStrategy], typing.Any], schema: typing.Dict[str, typing.Any]) -> typing.Dict[str, typing.Any]:
+    """A multipart body's `encoding`: for some of its properties a part's contentType (one media type, a list or
+    a range for a file; a text type for a scalar; JSON for an object), now and then a part header declared beside it."""
+    encoding: typing.Dict[str, typing.Any] = {}
+    for name, property in schema["properties"].items():
+        if draw(st.integers(0, 2)) != 0:
+            continue
+        if _is_file_schema(property):
+            written: typing.Dict[str, typing.Any] = {"contentType": draw(st.sampled_from(FILE_PART_TYPES))}
+            if draw(st.integers(0, 2)) == 0:
+                written["headers"] = {"X-Part-Note": {"schema": {"type": "string"}, "description": "a note"}}
+        elif property.get("type") == "object":
+            written = {"contentType": draw(st.sampled_from(OBJECT_PART_TYPES))}
+        elif "contentMediaType" in property or "contentMediaType" in (property.get("items") or {}):
+            continue  # a text named by its own media type: the encoding would say it twice
+        else:
+            written = {"contentType": draw(st.sampled_from(SCALAR_PART_TYPES))}
+        encoding[name] = written
+    return encoding
+
+
+BYTES_BODIES = [
+    ("application/octet-stream", {"schema": {"type": "string", "format": "binary"}}),
+    ("image/png", {"schema": {"type": "string", "format": "binary"}}),
+]
+BYTES_BODIES_31 = [
+    ("application/octet-stream", {}),
+    ("image/png", {}),
+    ("application/octet-stream", {"schema": {"type": "string", "contentMediaType": "application/octet-stream"}}),
+    ("application/pdf", {"schema": {"type": "string", "contentMediaType": "application/pdf"}}),
+]
+TEXT_BODIES = [("text/plain", {"schema": {"type": "string"}})]
+
+
 def form_encoding(draw: typing.Callable[[st.SearchStrategy], typing.Any], schema: typing.Dict[str, typing.Any]) -> typing.Dict[str, typing.Any]:
     """A URL-encoded form's `encoding`: a style and explode for some of its array properties."""
     encoding = {}
@@ -317,18 +363,49 @@ def form_encoding(draw: typing.Callable[[st.SearchStrategy], typing.Any], schema
     return encoding
 
 
+# The media types of strings named by `contentMediaType` (3.1): bytes of a binary type, text of a text type; either
+# made text by a `contentEncoding`.
+CONTENT_MEDIA_TYPES = ["image/png", "application/pdf", "application/octet-stream", "text/plain", "text/markdown"]
+CONTENT_ENCODINGS = ["base64", "base64url"]
+# What a multipart `encoding` names as a part's contentType: for a file one media type, a list or a range; for a
+# scalar a text type; for an object JSON.
+FILE_PART_TYPES = ["image/png", "image/png, image/jpeg", "image/*", "application/pdf", "application/octet-stream", "*/*"]
+SCALAR_PART_TYPES = ["text/plain", "text/plain; charset=utf-8"]
+OBJECT_PART_TYPES = ["application/json"]
+
+
+def media_string(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.Dict[str, typing.Any]:
+    """A 3.1 string named by its media type, now and then encoded as text, now and then without a `type`."""
+    schema: typing.Dict[str, typing.Any] = {"type": "string", "contentMediaType": draw(st.sampled_from(CONTENT_MEDIA_TYPES))}
+    if draw(st.integers(0, 2)) == 0:
+        schema["contentEncoding"] = draw(st.sampled_from(CONTENT_ENCODINGS))
+    if draw(st.integers(0, 4)) == 0:
+        schema.pop("type")
+    return schema
+
+
 def form_body(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: Builder, multipart: bool) -> typing.Dict[str, typing.Any]:
     """The schema of a form body: an object of scalars (formats, enums, nullable ones), arrays of scalars and, in a
-    multipart body, files and arrays of files; some required, some not."""
+    multipart body, files and arrays of files, small objects and (in 3.1) strings named by their media type and
+    arrays of them; some required, some not."""
     properties: typing.Dict[str, typing.Any] = {}
     for name in draw(st.lists(names, min_size=1, max_size=4, unique=True)):
         # A file in a URL-encoded form comes rarely: a document may declare one, yet it is a multipart shape.
-        kinds = ["scalar", "scalar", "array"] + (["file", "file", "files"] if multipart else ["scalar"] * 8 + ["file"])
+        kinds = ["scalar", "scalar", "array"] + (["file", "file", "files", "object"] if multipart else ["scalar"] * 8 + ["file"])
+        if multipart and builder.v31:
+            kinds += ["media", "media", "medias"]
         kind = draw(st.sampled_from(kinds))
         scalar = builder.primitive() if draw(st.integers(0, 3)) else builder.enum()
         if kind == "scalar" and draw(st.integers(0, 4)) == 0 and "null" not in str(scalar):
             scalar = builder.nullable(scalar)
         file = {"type": "string", "format": "binary"}
+        if kind in ("media", "medias"):
+            media = media_string(draw)
+            properties[name] = media if kind == "media" else {"type": "array", "items": media}
+            continue
+        if kind == "object":
+            properties[name] = {"type": "object", "properties": {"k": builder.primitive(), "n": {"type": "integer"}}}
+            continue
         properties[name] = {"scalar": scalar, "array": {"type": "array", "items": scalar}, "file": file,
                             "files": {"type": "array", "items": file}}[kind]  # fmt: skip
         if kind == "array" and "null" in str(scalar):
@@ -387,7 +464,9 @@ def responses(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: B
 
 
 @st.composite
-def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.Dict[str, typing.Any]:
+def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any], bodies: bool = False) -> typing.Dict[str, typing.Any]:
+    """A document of the grammar; with `bodies`, every operation sends a body, a form or bytes far more often than
+    JSON, so that a short run sees many of the ways a body goes on the wire."""
     v31 = draw(st.booleans())
     builder = Builder(draw, v31)
     builder.names = draw(st.lists(schema_names, min_size=0, max_size=4, unique=True))
@@ -439,13 +518,18 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
         parameters = [parameter for parameter in parameters if parameter not in shared]
         if parameters:
             operation["parameters"] = parameters
-        method = draw(st.sampled_from(["get", "post", "put"]))
-        if method != "get" and draw(st.booleans()):
+        method = draw(st.sampled_from(["post", "put"] if bodies else ["get", "post", "put"]))
+        if method != "get" and (bodies or draw(st.booleans())):
             media, schema, encoding = "application/json", None, {}
-            if draw(st.integers(0, 3)) == 0:
+            kind = draw(st.sampled_from(["json", "form", "form", "form", "bytes"] if bodies else ["json"] * 5 + ["form", "form", "bytes"]))
+            if kind == "bytes":
+                # A body of bytes or text: its media entry as a document writes it, schema or none.
+                media, entry = draw(st.sampled_from(BYTES_BODIES + (BYTES_BODIES_31 if v31 else []) + TEXT_BODIES))
+                operation["requestBody"] = {"required": draw(st.booleans()), "content": {media: entry}}
+            elif kind == "form":
                 media = draw(st.sampled_from(FORM_MEDIA))
                 schema = form_body(draw, builder, media.startswith("multipart/"))
-                encoding = form_encoding(draw, schema) if media == FORM_MEDIA[0] else {}
+                encoding = form_encoding(draw, schema) if media == FORM_MEDIA[0] else multipart_encoding(draw, schema)
                 if draw(st.integers(0, 3)) == 0:  # now and then a component of its own
                     name = draw(schema_names)
                     while name in builder.components or name in builder.names:
@@ -454,8 +538,9 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
                     schema = builder.ref(name)
             else:
                 schema = request_body(draw, builder, depth)
-            entry = {"schema": schema, **({"encoding": encoding} if encoding else {})}
-            operation["requestBody"] = {"required": draw(st.booleans()), "content": {media: entry}}
+            if kind != "bytes":
+                entry = {"schema": schema, **({"encoding": encoding} if encoding else {})}
+                operation["requestBody"] = {"required": draw(st.booleans()), "content": {media: entry}}
         operation["responses"] = responses(draw, builder, depth)
         paths[path] = {method: operation}
         if shared:

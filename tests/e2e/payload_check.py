@@ -134,15 +134,19 @@ def normalized(value: typing.Any) -> typing.Any:
 
 
 def _first_name(expression: ast.expr) -> typing.Optional[str]:
+    """The argument a value sent is made of: the name inside the calls that convert it (`object_=`, a file's `file=`)
+    and the part tuples that carry it (`(None, jsonable_encoder(tags), "text/plain")`)."""
     if isinstance(expression, ast.Call):
         for keyword in expression.keywords:
-            if keyword.arg == "object_":
+            if keyword.arg in ("object_", "file"):
                 return _first_name(keyword.value)
         for argument in expression.args:
             found = _first_name(argument)
             if found:
                 return found
         return None
+    if isinstance(expression, ast.Tuple):
+        return next((name for name in map(_first_name, expression.elts) if name), None)
     if isinstance(expression, ast.IfExp):
         return _first_name(expression.body)
     if isinstance(expression, ast.Name):
@@ -191,6 +195,7 @@ class RawRequest(typing.NamedTuple):
     files: typing.Dict[str, str] = {}  # the file parts of a multipart body
     multipart: bool = False
     streaming: bool = False  # sent with `httpx_client.stream(...)`: its answer is read as a stream
+    content: typing.Optional[str] = None  # the argument sent as the raw body (bytes), if any
 
 
 def raw_request(function: ast.FunctionDef) -> typing.Optional[RawRequest]:
@@ -220,12 +225,14 @@ def raw_request(function: ast.FunctionDef) -> typing.Optional[RawRequest]:
         if "json" in keywords:
             body = _dict_names(keywords["json"]) if isinstance(keywords["json"], ast.Dict) else _first_name(keywords["json"])
         form_given = [keywords[key] for key in ("data", "files") if key in keywords]
+        # A raw body given as one argument is judged byte for byte; any other raw content is not.
+        content = keywords["content"].id if isinstance(keywords.get("content"), ast.Name) else None
         return RawRequest(
             str(method.value).lower(), template, arguments, _dict_names(keywords.get("params")),
             _dict_names(keywords.get("headers")), body,
-            "content" in keywords or any(not isinstance(value, ast.Dict) for value in form_given),
+            ("content" in keywords and content is None) or any(not isinstance(value, ast.Dict) for value in form_given),
             _dict_names(keywords.get("data")), _dict_names(keywords.get("files")), "force_multipart" in keywords,
-            node.func.attr == "stream",
+            node.func.attr == "stream", content,
         )  # fmt: skip
     return None
 
@@ -286,6 +293,8 @@ class PayloadCheck:
         self.parameter_strategies: typing.Dict[typing.Tuple[int, str], typing.Tuple[typing.Any, st.SearchStrategy]] = {}
         self.calls = 0
         self.form_calls = 0  # of the calls, those that send a form body
+        self.raw_calls = 0  # of the calls, those that send a raw body of bytes
+        self.values = 0  # the values sent (arguments, file parts among them) that the server's reading matched
         # Whether each status an operation declares is answered (other_answers) and JSON-lines and binary streams
         # are read; else only the first success is, and streams are skipped.
         self.every_answer = False
@@ -488,12 +497,40 @@ class PayloadCheck:
             properties = form.get("properties") or {}
             needed = set(form.get("required") or [])
             encoding = self.form_encoding(operation)
+            multipart = self._form_media(operation) == FORM_MEDIA[0]
             for where, table in (("form", raw.form), ("file", raw.files)):
                 for wire, argument in table.items():
                     if isinstance(properties.get(wire), dict):
-                        slots.append(Slot(where, wire, argument, properties[wire], wire in needed,
+                        # A multipart part is a file where the document says its value is bytes, whichever
+                        # argument the SDK makes of it.
+                        kind = ("file" if self._is_file_schema(properties[wire]) else "form") if multipart else where
+                        slots.append(Slot(kind, wire, argument, properties[wire], wire in needed,
                                           _declared_style(encoding.get(wire), "form")))
+        if raw.content is not None:
+            content = (self.deref(operation.get("requestBody")) or {}).get("content") or {}
+            slots.append(Slot("raw", ", ".join(content), raw.content, {}, False))
         return slots
+
+    def _is_file_schema(self, schema: typing.Any, depth: int = 0) -> bool:
+        """Whether a multipart property's value is bytes, a file part (or, for an array, one a file): a binary
+        string, or a string whose contentMediaType names no text and that no contentEncoding makes text; a union of
+        one such and null."""
+        schema = self.deref(schema)
+        if not isinstance(schema, dict) or depth > 4:
+            return False
+        members = [self.deref(member) for member in schema.get("anyOf") or schema.get("oneOf") or []]
+        others = [member for member in members if not (isinstance(member, dict) and member.get("type") == "null")]
+        if members and len(others) == 1:
+            return self._is_file_schema(others[0], depth + 1)
+        kinds = schema.get("type")
+        kinds = [kinds] if isinstance(kinds, str) else [kind for kind in kinds or [] if kind != "null"] if isinstance(kinds, list) else []
+        if kinds == ["array"]:
+            return self._is_file_schema(schema.get("items"), depth + 1)
+        if kinds not in ([], ["string"]):
+            return False
+        if schema.get("format") == "binary" and kinds:
+            return True
+        return _is_binary_media(schema.get("contentMediaType")) and "contentEncoding" not in schema
 
     def _flattened_parts(self, schema: typing.Any) -> typing.List[typing.Dict[str, typing.Any]]:
         """The object schemas of a body the SDK takes property by property: the body's own, or the parts of an
@@ -521,6 +558,13 @@ class PayloadCheck:
         """The `encoding` of a URL-encoded form body (none for any other body)."""
         content = (self.deref(operation.get("requestBody")) or {}).get("content") or {}
         entry = content.get("application/x-www-form-urlencoded") if self._form_media(operation) == FORM_MEDIA[1] else None
+        encoding = entry.get("encoding") if isinstance(entry, dict) else None
+        return encoding if isinstance(encoding, dict) else {}
+
+    def multipart_encoding(self, operation: typing.Dict[str, typing.Any]) -> typing.Dict[str, typing.Any]:
+        """The `encoding` of a multipart body (none for any other body)."""
+        content = (self.deref(operation.get("requestBody")) or {}).get("content") or {}
+        entry = content.get("multipart/form-data") if self._form_media(operation) == FORM_MEDIA[0] else None
         encoding = entry.get("encoding") if isinstance(entry, dict) else None
         return encoding if isinstance(encoding, dict) else {}
 
@@ -553,7 +597,9 @@ class PayloadCheck:
             if isinstance(slot.schema, tuple):  # a property of a body already converted
                 strategy = self._property_strategy(slot.schema[1])
             elif slot.where == "file":
-                strategy = st.lists(FILES, max_size=3) if slot.schema.get("type") == "array" else FILES
+                strategy = st.lists(FILES, max_size=3) if "array" in str(self.deref(slot.schema).get("type")) else FILES
+            elif slot.where == "raw":
+                strategy = st.binary(max_size=32)
             elif _framing_header(slot):
                 strategy = self._framing_strategy(slot.schema)
             elif slot.where in ("path", "header", "query"):
@@ -864,6 +910,7 @@ class PayloadCheck:
                     self.calls += 1
                     operation_state["calls"] += 1
                     self.form_calls += raw.form != {} or raw.files != {} or raw.multipart
+                    self.raw_calls += raw.content is not None
                     self.status_calls += how == "answer"
                     if how == "answer":
                         kind = "2xx" if answer.status < 300 else "error json" if answer.schema is not None else "error text"
@@ -984,8 +1031,8 @@ class PayloadCheck:
         given = {}
         for argument, (slot, value) in arguments.items():
             typed = value
-            # A file is given as the caller has it, and a Content-Length as the integer HTTP wants there.
-            if argument in hints and slot.where != "file" and not _framing_header(slot):
+            # A file or raw body is given as the caller has it, and a Content-Length as the integer HTTP wants there.
+            if argument in hints and slot.where not in ("file", "raw") and not _framing_header(slot):
                 try:
                     typed = _typed(hints[argument], value, type(owner).__module__.split(".")[0])
                 except Exception:  # noqa: BLE001 - not buildable from the drawn data (a readOnly field it needs)
@@ -1007,6 +1054,7 @@ class PayloadCheck:
         fault = self._request_fault(request, arguments, path, operation)
         if fault:
             return f"arguments {_shown(arguments)}: {fault}"
+        self.values += len(arguments)
         if raw.method == "head":
             # The server's answer has no body: what comes back is its headers, the length the wire adds among them.
             expected = {"content-length": "0", **HEAD_HEADERS}
@@ -1020,7 +1068,7 @@ class PayloadCheck:
             return fault
         # The async client is driven too where the sync one is not all there is to judge: form bodies, each status
         # but the first success, streams.
-        if self._async_owner is not None and (raw.form or raw.files or raw.multipart or answer.status != 200 or served.get("stream")):
+        if self._async_owner is not None and (raw.form or raw.files or raw.multipart or raw.content or answer.status != 200 or served.get("stream")):
             served.pop("request", None)
             raised = None
             try:
@@ -1032,6 +1080,7 @@ class PayloadCheck:
             fault = self._request_fault(served["request"], arguments, path, operation) if "request" in served else "sent no request"
             if fault:
                 return f"async: arguments {_shown(arguments)}: {fault}"
+            self.values += len(arguments)
             fault = _outcome_fault(answer, served.get("stream"), payload, result, raised, encoder)
             if fault:
                 return f"async: {fault}"
@@ -1075,12 +1124,18 @@ class PayloadCheck:
                 sent[("header", slot.wire)] = [request.headers[slot.wire]] if slot.wire in request.headers else []
         form = self.form_schema(operation)
         if form is not None:
-            fault = _form_fault(request, arguments, form, self._form_media(operation), self.deep_object_fields(operation))
+            fault = _form_fault(request, arguments, form, self._form_media(operation), self.deep_object_fields(operation),
+                                self.multipart_encoding(operation))  # fmt: skip
             if fault:
                 return fault
             arguments = {name: given for name, given in arguments.items() if given[0].where not in ("form", "file")}
+        raw_bodies = [(slot, value) for slot, value in arguments.values() if slot.where == "raw"]
+        for slot, value in raw_bodies:
+            fault = _raw_body_fault(request, slot, value)
+            if fault:
+                return fault
         body: typing.Any = None
-        if form is None and (any(slot.where.startswith("body") for slot, _ in arguments.values()) or request.content):
+        if form is None and not raw_bodies and (any(slot.where.startswith("body") for slot, _ in arguments.values()) or request.content):
             try:
                 body = json.loads(request.content) if request.content else None
             except ValueError:
@@ -1219,17 +1274,67 @@ FILES = st.one_of(
     _CONTENT,
     st.tuples(st.sampled_from(["a.txt", "photo.png", "名前.bin", "a b.csv"]), _CONTENT),
     st.tuples(st.sampled_from(["a.txt", "data"]), _CONTENT, st.sampled_from(["text/plain", "image/png"])),
+    # With headers of the part's own (those an encoding's `headers` declare), and now and then no type of its own.
+    st.tuples(st.sampled_from(["a.txt", "data"]), _CONTENT, st.sampled_from([None, "image/png"]),
+              st.fixed_dictionaries({"X-Part-Note": st.sampled_from(["n1", "a b"])})),
 )
 
 
+def _is_binary_media(media: typing.Any) -> bool:
+    """Whether a media type names bytes: neither text, JSON, XML nor another text format; a range names none."""
+    if not isinstance(media, str) or "/" not in media or "*" in media:
+        return False
+    essence = media.split(";")[0].strip().lower()
+    kind, _, subtype = essence.partition("/")
+    if kind in ("text", "multipart", "message") or subtype == "json" or subtype.endswith(("+json", "+xml", "+yaml")):
+        return False
+    return not (kind == "application" and subtype in ("xml", "x-www-form-urlencoded", "javascript", "yaml", "x-yaml",
+                                                      "graphql", "sql", "x-ndjson", "ecmascript", "x-javascript"))
+
+
+def _concrete(declared: typing.Any) -> typing.Optional[str]:
+    """The media type a part is sent with where its encoding's contentType lists several or names a range: the first
+    concrete entry; None where there is none."""
+    for entry in (declared if isinstance(declared, str) else "").split(","):
+        if entry.strip() and "*" not in entry:
+            return entry.strip()
+    return None
+
+
+def _is_json_media(media: typing.Optional[str]) -> bool:
+    essence = (media or "").split(";")[0].strip().lower()
+    return essence == "application/json" or essence.endswith("+json")
+
+
+def _raw_body_fault(request: httpx.Request, slot: Slot, value: typing.Any) -> typing.Optional[str]:
+    """Whether a raw body went out as the bytes given, labelled with a media type of its document's (`slot.wire`)."""
+    if value is None:
+        return None
+    sent = request.headers.get("content-type", "")
+    declared = [media.strip().lower() for media in slot.wire.split(", ")]
+    essence = sent.split(";")[0].strip().lower()
+    if essence not in declared and not any("*" in media and _range_holds(media, essence) for media in declared):
+        return f"the raw body is sent as {sent!r}, the document says {slot.wire}"
+    if request.content != value:
+        return f"the raw body is sent as {request.content[:80]!r}, given {value[:80]!r}"
+    return None
+
+
+def _range_holds(media_range: str, media: str) -> bool:
+    kind, _, subtype = media_range.split(";")[0].partition("/")
+    return "*" not in media and "/" in media and kind in ("*", media.split("/")[0]) and subtype in ("*", media.split("/")[1])
+
+
 def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]],
-                form: typing.Dict[str, typing.Any], media: str,
-                deep: typing.AbstractSet[str] = frozenset()) -> typing.Optional[str]:  # fmt: skip
+                form: typing.Dict[str, typing.Any], media: str, deep: typing.AbstractSet[str] = frozenset(),
+                encoding: typing.Optional[typing.Mapping[str, typing.Any]] = None) -> typing.Optional[str]:  # fmt: skip
     """What is wrong with a form body as sent: its media type, a field or part that carries no value given (or
     none the document declares), a value sent otherwise than the defaults of form bodies say (style form, exploded:
     an array as one field per item; booleans as `true`/`false`; instants in ISO 8601; a multipart array of scalars
     as one field per item or, as a structured part, one JSON text), or a file whose part holds other bytes. A
-    URL-encoded property in the deepObject style (`deep`) is sent as the fields `_deep_object_fields` gives."""
+    URL-encoded property in the deepObject style (`deep`) is sent as the fields `_deep_object_fields` gives. In a
+    multipart body (`_part_fault`), each part carries one concrete media type, the one its multipart `encoding`
+    names where the caller gives none; a value that is no file goes as a field, not a file."""
     content_type = request.headers.get("content-type", "")
     sent_media = content_type.split(";")[0].strip().lower()
     # A file travels only in a multipart body, whatever form the document declares.
@@ -1243,9 +1348,10 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
         return f"the form body is sent as {content_type!r}, the document says {media}"
     multipart = sent_media.startswith("multipart/")
     if multipart:
-        parts = _multipart_parts(request.content, content_type)
-        if parts is None:
+        multiparts = _multipart_parts(request.content, content_type)
+        if multiparts is None:
             return f"the multipart body does not parse: {request.content[:300]!r}"
+        parts = [(name, filename, data) for name, filename, data, _ in multiparts]
     elif not re.fullmatch(rb"[A-Za-z0-9%+&=._~*-]*", request.content):
         return f"the URL-encoded body holds what no URL-encoded form does: {request.content[:200]!r}"
     else:
@@ -1255,6 +1361,11 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
     for name, filename, data in parts:
         sent.setdefault(name, []).append((filename, data))
     given = {slot.wire: (slot, value) for slot, value in arguments.values() if slot.where in ("form", "file")}
+    if multipart:
+        for wire, (slot, value) in given.items():
+            fault = _part_fault(slot, value, [part for part in multiparts if part[0] == wire], (encoding or {}).get(wire))
+            if fault:
+                return fault
     for wire in sorted(deep & given.keys()) if not multipart else []:
         _, value = given.pop(wire)
         expected = _deep_object_fields(wire, value)
@@ -1280,11 +1391,71 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
             if [data for _, data in got] != expected or any(
                     name is not None and name != sent_name for name, (sent_name, _) in zip(names, got)):  # fmt: skip
                 return f"file part {wire!r} sent as {[(name, data[:60]) for name, data in got]}, given {value!r}"[:600]
-        elif (joined := _joined_form_field(slot, value, multipart)) is not None:
+        # A URL-encoded form's styles hold where a file makes it go as multipart: the fields are the document's.
+        elif (joined := _joined_form_field(slot, value, media.startswith("multipart/"))) is not None:
             if [data.decode("utf-8", "replace") for _, data in got] != joined:
                 return f"form field {wire!r} in the style {slot.style} sent as {[data[:80] for _, data in got]}, drawn {json.dumps(value)[:300]}: the style gives {joined}"
+        elif multipart and _is_json_media(_concrete((encoding or {}).get(wire, {}).get("contentType"))):
+            texts = [data.decode("utf-8", "replace") for _, data in got]
+            try:
+                same = len(texts) == 1 and normalized(json.loads(texts[0])) == normalized(value)
+            except ValueError:
+                same = False
+            if not same and value is not None:
+                return f"JSON part {wire!r} sent as {[data[:80] for _, data in got]}, drawn {json.dumps(value)[:300]}"
+        elif multipart and _json_part(multiparts, wire) and _same_json([data for _, data in got], value):
+            continue  # a part labelled JSON (an untyped value's) carries the value as JSON text, null among them
         elif not _form_field_matches(value, [data.decode("utf-8", "replace") for _, data in got], multipart):
             return f"form field {wire!r} sent as {[data[:80] for _, data in got]}, drawn {json.dumps(value)[:300]}"
+    return None
+
+
+def _same_json(contents: typing.List[bytes], value: typing.Any) -> bool:
+    try:
+        return len(contents) == 1 and normalized(json.loads(contents[0])) == normalized(value)
+    except ValueError:
+        return False
+
+
+def _json_part(parts: typing.List[typing.Tuple[str, typing.Optional[str], bytes, typing.Dict[str, str]]], wire: str) -> bool:
+    return any(name == wire and _is_json_media(headers.get("content-type")) for name, _, _, headers in parts)
+
+
+def _part_fault(slot: Slot, value: typing.Any, parts: typing.List[typing.Tuple[str, typing.Optional[str], bytes, typing.Dict[str, str]]],
+                encoding: typing.Any) -> typing.Optional[str]:  # fmt: skip
+    """What is wrong with the parts of one multipart property: a media type that is a list or a range, not one a
+    part can carry; a value that is no file sent as a file part; a part without the type its encoding names (the
+    caller's own type, for a file, first); a file without the headers the caller gave it. An array of scalars goes
+    as a part per item, each of the encoding's type, where that type is no JSON; an object part is JSON by default."""
+    declared = _concrete(encoding.get("contentType")) if isinstance(encoding, dict) else None
+    for name, filename, _, headers in parts:
+        sent = headers.get("content-type")
+        if sent is not None and ("," in sent or "*" in sent):
+            return f"part {name!r} is sent with the Content-Type {sent!r}, which names no one media type"
+    if slot.where == "file":
+        files = value if isinstance(value, list) else [value]
+        if len(files) != len(parts):
+            return None  # judged by its bytes
+        for file, (name, _, _, headers) in zip(files, parts):
+            own = file[2] if isinstance(file, tuple) and len(file) >= 3 else None
+            wanted = own or declared
+            if wanted is not None and headers.get("content-type") != wanted:
+                return f"file part {name!r} is sent with the Content-Type {headers.get('content-type')!r}, given {file!r}: it is {wanted!r}"[:600]
+            for header, text in (file[3] if isinstance(file, tuple) and len(file) == 4 else {}).items():
+                if headers.get(header.lower()) != text:
+                    return f"file part {name!r} is sent with the headers {headers}, given {file!r}"[:600]
+        return None
+    if value is None:
+        return None
+    files = [(name, filename) for name, filename, _, _ in parts if filename is not None]
+    if files:
+        return f"form field {slot.wire!r} (no file) is sent as a file part {files[0][1]!r}, drawn {json.dumps(value, default=str)[:200]}"
+    if declared is None and isinstance(value, dict):
+        declared = "application/json"
+    if declared is not None and isinstance(value, list) and not _is_json_media(declared) and len(parts) != len([item for item in value if item is not None]):
+        return f"the array {slot.wire!r} in parts of {declared!r} is sent as {len(parts)} parts {[data[:40] for _, _, data, _ in parts]}, drawn {json.dumps(value)[:200]}"
+    if declared is not None and any(headers.get("content-type") != declared for _, _, _, headers in parts):
+        return f"part {slot.wire!r} is sent with the Content-Type {[headers.get('content-type') for _, _, _, headers in parts]}, its encoding says {declared!r}"
     return None
 
 
@@ -1409,9 +1580,9 @@ def _same_text(value: typing.Any, text: str) -> bool:
     return normalized(text) == normalized(value)
 
 
-def _multipart_parts(body: bytes, content_type: str) -> typing.Optional[typing.List[typing.Tuple[str, typing.Optional[str], bytes]]]:
-    """The parts of a multipart/form-data body: each one's field name, file name (None for a plain field) and
-    content; None when the body is not well formed."""
+def _multipart_parts(body: bytes, content_type: str) -> typing.Optional[typing.List[typing.Tuple[str, typing.Optional[str], bytes, typing.Dict[str, str]]]]:
+    """The parts of a multipart/form-data body: each one's field name, file name (None for a plain field), content
+    and headers (by lower-case name); None when the body is not well formed."""
     boundary = re.search(r'boundary="?([^";]+)"?', content_type)
     if boundary is None:
         return None
@@ -1432,7 +1603,7 @@ def _multipart_parts(body: bytes, content_type: str) -> typing.Optional[typing.L
         filename = re.search(r';\s*filename="((?:[^"\\]|\\.)*)"', disposition)
         if not disposition.startswith("form-data") or name is None:
             return None
-        parts.append((_unescaped(name[1]), _unescaped(filename[1]) if filename else None, data))
+        parts.append((_unescaped(name[1]), _unescaped(filename[1]) if filename else None, data, headers))
     return parts
 
 

@@ -104,12 +104,11 @@ def root_client_arguments(
         return arguments, [base_url]
     default = environment.default
     if isinstance(default, enum.Enum):  # one URL: the variables the constructor takes fill the first root server's
-        url = filled(roots[0], {})
-        if not _absolute(url):  # a relative server URL: the client needs a base URL
-            return {**arguments, "base_url": base_url}, [base_url]
-        values = {}
         # The last root server of the first one's name is the one whose URL the variables fill.
         in_force = (_twin_servers(roots) or roots[:1])[-1]
+        if not _absolute(filled(roots[0], {})) or not _absolute(filled(in_force, {})):
+            return {**arguments, "base_url": base_url}, [base_url]  # a relative server URL: the client needs a base URL
+        values = {}
         for parameter, variable in _variable_parameters(root_class).items():
             if parameter in parameters and draw(st.booleans()):
                 declared = (in_force.get("variables") or {}).get(variable) or {}

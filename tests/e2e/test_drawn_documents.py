@@ -1,7 +1,8 @@
 """Every document drawn from the grammar of drawn_documents.py is generated or refused with one named line; every
 SDK generated is sound (sdk_soundness.py) and takes the payloads its document allows (payload_check.py).
 
-In the normal test run this is a fixed-seed run of CI_EXAMPLES documents. scripts/soundness.sh runs long ones:
+In the normal test run this is a fixed-seed run of CI_EXAMPLES documents, and of CI_BODY_EXAMPLES more whose every
+operation sends a body (TOLVANE_SOUNDNESS_BODY_EXAMPLES to change it). scripts/soundness.sh runs long ones:
 TOLVANE_SOUNDNESS_EXAMPLES documents from TOLVANE_SOUNDNESS_SEED, each counterexample (shrunk) saved under
 TOLVANE_SOUNDNESS_FOUND (or, with TOLVANE_SOUNDNESS_COLLECT, every failing document listed in that file, unshrunk).
 """
@@ -24,24 +25,36 @@ from .document_shapes import Shapes
 from .payload_check import PayloadCheck
 
 CI_EXAMPLES = 250
+CI_BODY_EXAMPLES = 50  # documents whose every operation sends a body: the request side's own short run
 PAYLOADS = 4  # per operation and document: generation is the cost, drawing payloads is cheap
 
-EXAMPLES = int(os.environ.get("TOLVANE_SOUNDNESS_EXAMPLES", CI_EXAMPLES))
+EXAMPLES = max(1, int(os.environ.get("TOLVANE_SOUNDNESS_EXAMPLES", CI_EXAMPLES)))
 SEED = os.environ.get("TOLVANE_SOUNDNESS_SEED")
 FOUND = os.environ.get("TOLVANE_SOUNDNESS_FOUND")
 COLLECT = os.environ.get("TOLVANE_SOUNDNESS_COLLECT")  # a file to list every failing document in, failing no test
 
 
 # Shapes of known faults not mended yet, each named with the reproducer that shows it: drawn documents of these
-# shapes are left out of the run, so that a known fault does not hide new ones. Empty while every known one is mended.
-OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {}
+# shapes are left out of the run, so that a known fault does not hide new ones. Empty once every known one is mended.
+OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
+    "encoded octet-stream string taken as a file": ("drawn_faults/multipart-encoded-octet-stream-as-file", lambda shapes: any(
+        schema.get("contentMediaType") == "application/octet-stream" and "contentEncoding" in schema
+        for _, schema in shapes.schemas())),
+    "nullable scalar part of a text type sent as JSON": ("drawn_faults/multipart-nullable-scalar-typed-part-as-json", lambda shapes: any(
+        isinstance(media, dict) and any(isinstance(part, dict) and part.get("contentType") for part in (media.get("encoding") or {}).values())
+        and "null" in json.dumps(media.get("schema")) + json.dumps(shapes.components)
+        for item in (shapes.document.get("paths") or {}).values() for operation in item.values() if isinstance(operation, dict)
+        for media in ((operation.get("requestBody") or {}).get("content") or {}).values())),
+}  # fmt: skip
 
 
 def _of_an_open_fault(document: typing.Dict[str, typing.Any]) -> bool:
     shapes = Shapes(document)
     return any(shape(shapes) for _, shape in OPEN_FAULTS.values())
 
-STATS = {"documents": 0, "generated": 0, "refused": 0, "operations": 0, "responses": 0, "calls": 0, "form_calls": 0, "status_calls": 0, "answers_2xx": 0, "answers_error_json": 0, "answers_error_text": 0, "stream_calls": 0, "payloads": 0, "skipped": 0, "seconds": 0.0}
+STATS = {"documents": 0, "generated": 0, "refused": 0, "operations": 0, "responses": 0, "calls": 0, "form_calls": 0,
+         "raw_calls": 0, "values": 0, "status_calls": 0, "answers_2xx": 0, "answers_error_json": 0,
+         "answers_error_text": 0, "stream_calls": 0, "payloads": 0, "skipped": 0, "seconds": 0.0}  # fmt: skip
 
 
 def _save(document: typing.Dict[str, typing.Any], faults: typing.List[str]) -> None:
@@ -87,6 +100,8 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
         found = check.findings(draw, PAYLOADS)
         STATS["calls"] += check.calls
         STATS["form_calls"] += check.form_calls
+        STATS["raw_calls"] += check.raw_calls
+        STATS["values"] += check.values
         STATS["status_calls"] += check.status_calls
         for kind, count in check.answer_kinds.items():
             STATS["answers_" + kind.replace(" ", "_")] += count
@@ -126,6 +141,10 @@ def _settings() -> settings:
 @seed(int(SEED or 0))
 @given(document=drawn_documents.documents().filter(lambda document: not _of_an_open_fault(document)), data=st.data())
 def test_every_drawn_document_gives_a_sound_sdk(document: typing.Dict[str, typing.Any], data: st.DataObject) -> None:
+    _judge(document, data)
+
+
+def _judge(document: typing.Dict[str, typing.Any], data: st.DataObject) -> None:
     found = check_document(document, data.draw)
     if found and COLLECT:
         with open(COLLECT, "a", encoding="utf-8") as collected:
@@ -134,6 +153,19 @@ def test_every_drawn_document_gives_a_sound_sdk(document: typing.Dict[str, typin
     if found:
         _save(document, found)
     assert found == [], "\n".join(found) + "\n" + json.dumps(document, indent=1, ensure_ascii=False)
+
+
+BODY_EXAMPLES = max(1, int(os.environ.get("TOLVANE_SOUNDNESS_BODY_EXAMPLES", CI_BODY_EXAMPLES)))
+
+
+@pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
+@settings(_settings(), max_examples=BODY_EXAMPLES)
+@seed(int(SEED or 0) + 1)
+@given(document=drawn_documents.documents(bodies=True).filter(lambda document: not _of_an_open_fault(document)), data=st.data())
+def test_every_drawn_body_goes_as_the_document_says(document: typing.Dict[str, typing.Any], data: st.DataObject) -> None:
+    """The same with every operation sending a body, mostly a form (URL-encoded or multipart, with encodings) or
+    bytes: each value is read back on the server as the document says."""
+    _judge(document, data)
 
 
 def teardown_module() -> None:

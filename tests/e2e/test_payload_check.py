@@ -369,6 +369,7 @@ FORM = {"type": "object", "properties": {"a": {"type": "boolean"}, "n": {"type":
                                          "f": {"type": "string", "format": "binary"}, "o": {"type": "object"}}}  # fmt: skip
 PART = '--b\r\nContent-Disposition: form-data; name="{}"{}\r\n\r\n{}\r\n'
 MULTIPART = "multipart/form-data; boundary=b"
+JSON_TYPE = "\r\nContent-Type: application/json"  # after the disposition's parameters
 # A form as sent, the values given (None: not given), and whether the check finds a fault.
 FORM_CASES = {
     "fields exploded": ("application/x-www-form-urlencoded", b"a=true&n=1&n=2", {"a": True, "n": [1, 2]}, False),
@@ -383,8 +384,12 @@ FORM_CASES = {
                                           {"o": {"k": []}}, False),
     "a URL-encoded object of other JSON": ("application/x-www-form-urlencoded", b"o=%7B%22k%22%3A+1%7D",
                                            {"o": {"k": []}}, True),
-    "a multipart object as JSON text": (MULTIPART, (PART.format("o", "", '{"k": []}') + "--b--\r\n").encode(), {"o": {"k": []}}, False),
-    "a multipart object of other JSON": (MULTIPART, (PART.format("o", "", '{"k": 1}') + "--b--\r\n").encode(), {"o": {"k": []}}, True),
+    "a multipart object as JSON text": (MULTIPART, (PART.format("o", JSON_TYPE, '{"k": []}') + "--b--\r\n").encode(), {"o": {"k": []}}, False),
+    "a multipart object of other JSON": (MULTIPART, (PART.format("o", JSON_TYPE, '{"k": 1}') + "--b--\r\n").encode(), {"o": {"k": []}}, True),
+    "a multipart object without its JSON type": (MULTIPART, (PART.format("o", "", '{"k": []}') + "--b--\r\n").encode(), {"o": {"k": []}}, True),
+    "a field sent as a file": (MULTIPART, (PART.format("a", '; filename="upload"', "true") + "--b--\r\n").encode(), {"a": True}, True),
+    "a file with a list for its type": (MULTIPART, (PART.format("f", '; filename="a"\r\nContent-Type: image/png, image/gif', "hi")
+                                                    + "--b--\r\n").encode(), {"f": ("a", b"hi")}, True),
     "a file by its bytes and name": (MULTIPART, (PART.format("f", '; filename="a.txt"', "hi") + "--b--\r\n").encode(),
                                      {"f": ("a.txt", b"hi")}, False),
     "a file with other bytes": (MULTIPART, (PART.format("f", '; filename="a.txt"', "h") + "--b--\r\n").encode(),
@@ -650,3 +655,18 @@ def test_flattened_body_properties_are_drawn_as_many_as_the_body_allows(tmp_path
     assert '"a": a,' in raw  # flattened into keyword arguments, not taken as a model
     assert check.findings(None, 2) == []
     assert check.calls == 2 * 3 * 4 and check.uncalled() == []  # two drawn payloads and two forced ones
+
+
+@pytest.mark.parametrize(
+    ("content_type", "body", "faulty"),
+    [
+        ("image/png", b"\x89PNG", False),
+        ("image/png; q=1", b"\x89PNG", False),
+        ("application/octet-stream", b"\x89PNG", True),  # a type the document does not give
+        ("image/png", b"\x89PN", True),  # other bytes
+    ],
+)  # fmt: skip
+def test_a_raw_body_is_judged_byte_for_byte(content_type: str, body: bytes, faulty: bool) -> None:
+    slot = payload_check.Slot("raw", "image/png", "request", {}, True)
+    fault = payload_check._raw_body_fault(_sent(content_type, body), slot, b"\x89PNG")
+    assert (fault is not None) == faulty, fault

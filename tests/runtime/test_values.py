@@ -318,6 +318,22 @@ def test_query_encoding_and_file_helpers() -> None:
     assert with_content_type(file=[b"x"], default_content_type="a/b") == [("upload", b"x", "a/b")]
 
 
+
+def test_a_field_of_a_declared_type_is_its_text_and_no_file() -> None:
+    import datetime
+
+    from acme.core.file import with_content_type
+
+    def field(value: typing.Any, declared: str) -> typing.Any:
+        return with_content_type(file=value, default_content_type=declared, field=True)
+
+    assert field("a b", "text/plain") == (None, b"a b", "text/plain")
+    assert field(datetime.date(2024, 1, 2), "text/plain, text/csv") == (None, b"2024-01-02", "text/plain")
+    assert field("x", "application/json") == (None, b'"x"', "application/json")
+    # A range names no type to send; a list is a part per item, None items none.
+    assert field([1, None, False], "text/*") == [(None, b"1"), (None, b"false")]
+    assert field([{"a": 1}, [2]], "text/plain") == [(None, b'{"a": 1}', "text/plain"), (None, b"[2]", "text/plain")]
+
 def _pages(count: int) -> typing.Any:
     from acme.core.pagination import SyncPager
 

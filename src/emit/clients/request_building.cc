@@ -309,12 +309,29 @@ bool dumps_json(const ir::BodyProperty& property) {
 }
 
 void append_form_property(const ir::BodyProperty& property, bool multipart, const std::string& json_module,
-                          python::ImportSet& imports, FormEntries& entries) {
+                          const base::DepartureOptions& departures, python::ImportSet& imports,
+                          FormEntries& entries) {
   const std::string wire = python::string_literal(property.wire_name);
   const std::string& name = property.python_name;
   if (property.content_type || property.is_json_part) {
     // A JSON part without a declared content type has the default one of an object, which the part must name.
     const std::string content_type = python::string_literal(property.content_type.value_or("application/json"));
+    if (!property.is_file && property.content_type && !dumps_json(property) &&
+        departs(departures, base::Departure::kMultipartFieldPartsByType)) {
+      // A scalar, or scalar items, of a declared type: fields the runtime writes as their text, a part per item,
+      // never as files. (The guard of a list is the JSON part's, which None never reaches.)
+      imports.import_from(python::relative_prefix(imports.location()), "core");
+      const std::string value =
+          "core.with_content_type(file=" + name + ", default_content_type=" + content_type + ", field=True)";
+      const bool items = property.is_json_part;
+      // The import the reference's part of the items needs stays, so that the module's imports read the same.
+      if (items) imports.import_from_core("jsonable_encoder", "jsonable_encoder");
+      const std::string guard = !property.is_optional ? ""
+                                : items              ? name + " is not OMIT"
+                                                     : name + " is not None and " + name + " is not OMIT";
+      emit_file_part(entries.files, wire, value, guard, !items);
+      return;
+    }
     if (property.is_json_part) {
       imports.import_from_core("jsonable_encoder", "jsonable_encoder");
       const std::string inner = dumps_json(property) ? json_module + ".dumps(jsonable_encoder(" + name + "))"
@@ -384,7 +401,7 @@ void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, const ba
   }
   FormEntries entries;
   for (const ir::BodyProperty& property : body.properties) {
-    append_form_property(property, body.multipart, json_module, imports, entries);
+    append_form_property(property, body.multipart, json_module, departures, imports, entries);
   }
   if (!entries.data.empty()) {
     print_dict_argument(p, "data", {std::move(entries.data).block()});

@@ -239,6 +239,12 @@ std::set<std::string, std::less<>> names_method_reads(const Endpoint& endpoint) 
       if (property.is_complex) converted(property.type_ref);
       if (property.is_json_part || sends_item_parts(property, multipart)) names.insert("jsonable_encoder");
       if (property.content_type && !property.is_json_part) names.insert("core");
+      // Scalar items of a declared type that is no JSON go through core as fields too.
+      if (property.content_type && property.is_json_part && !property.is_file && !declares_json_content_type(property) &&
+          (property.type_ref.is<ListType>() ||
+           (property.type_ref.is<OptionalType>() && property.type_ref.get_if<OptionalType>()->inner->is<ListType>()))) {
+        names.insert("core");
+      }
     }
   }
   const bool str_headers =

@@ -158,8 +158,8 @@ TEST(RequestArguments, FormWithAParameterNamedJsonUsesTheAliasedModule) {
   EXPECT_EQ(imports.render().substr(0, 21), "import json as _json\n");
 }
 
-// A part with a content type is wrapped by core.with_content_type, so `core` is imported even when no file
-// parameter's annotation imports it; an omitted optional part (OMIT) is not wrapped.
+// A part with a content type is wrapped by core.with_content_type (a field that is no file as one), so `core` is
+// imported even when no file parameter's annotation imports it; an omitted optional part (OMIT) is not wrapped.
 TEST(RequestArguments, ContentTypedPartsImportCore) {
   ir::Endpoint endpoint;
   ir::BodyProperty note = property("note", "note");
@@ -174,7 +174,7 @@ TEST(RequestArguments, ContentTypedPartsImportCore) {
                 "                **(",
                 "                    {",
                 "                        \"note\": core.with_content_type(file=note, "
-                "default_content_type=\"text/plain\")",
+                "default_content_type=\"text/plain\", field=True)",
                 "                    }",
                 "                    if note is not None and note is not OMIT",
                 "                    else {}",
