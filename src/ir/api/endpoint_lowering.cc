@@ -186,7 +186,8 @@ void name_arguments_apart(Endpoint& endpoint) {
   }
   const std::set<std::string, std::less<>> own = taken;
   const auto apart = [&](std::string& name) {
-    if (own.contains(name)) return;
+    // An argument without a name is refused with every other such one; named `_` here, the second would hide.
+    if (name.empty() || own.contains(name)) return;
     if (taken.contains(name)) {
       while (taken.contains(name)) name += '_';
       endpoint.arguments_named_apart.push_back(name);
