@@ -2588,12 +2588,12 @@ std::vector<RuleCase> rule_cases() {
        AcceptsHunk{std::string(kReconnectionEnabledReference), std::string(kReconnectionAttemptsTolvane), false}},
       {"stream-reconnection-documented", "another module", {}, {}, "src/acme/raw_client.py", "", "",
        AcceptsHunk{std::string(kReconnectionEnabledReference), std::string(kReconnectionEnabledTolvane), false}},
-      {"long-module-names-shortened", "the shortened module imported", {}, {}, "src/acme/types/__init__.py", "",
-       "", AcceptsHunk{"from ." + std::string(262, 'a') + " import A", "from ." + std::string(235, 'a') +
-                       "_0123456789abcdef import A", true}},
-      {"long-module-names-shortened", "a module name within the limit changed", {}, {}, "src/acme/types/__init__.py",
-       "", "", AcceptsHunk{"from ." + std::string(30, 'a') + " import A", "from ." + std::string(13, 'a') +
-                           "_0123456789abcdef import A", false}},
+      {"long-module-names-shortened", "the shortened module imported", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"from .types." + std::string(262, 'a') + " import A",
+                   "from .types." + std::string(235, 'a') + "_0123456789abcdef import A", true}},
+      {"long-module-names-shortened", "a module name within the limit changed", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"from .types." + std::string(30, 'a') + " import A",
+                   "from .types." + std::string(13, 'a') + "_0123456789abcdef import A", false}},
       {"long-module-names-shortened", "the shortened module's file", {}, {},
        "src/acme/types/" + std::string(235, 'a') + "_0123456789abcdef.py", "", "",
        AcceptsUnpaired{"src/acme/types/" + std::string(235, 'a') + "_0123456789abcdef.py", true, true}},

@@ -808,6 +808,21 @@ NAMED = {
                       ("{name: $, in: header,", "{name: $, x-tolvane-ignore: true, in: header,"),
                       ("{name: '*', in: header,", "{name: '*', x-tolvane-ignore: true, in: header,")]},
     ),
+    # Two operations whose inline items each declare one property twice with different schemas: both classes are
+    # named in one message.
+    "properties declared twice in two classes": (
+        "{paths: {/a: {get: {operationId: listA, responses: {'200': {description: ok, content: {application/json: "
+        "{schema: {type: object, properties: {items: {type: array, items: {allOf: [{type: object, properties: {x: "
+        "{type: string}}}, {type: object, properties: {x: {type: integer}}}]}}}}}}}}}}, /b: {get: {operationId: "
+        "listB, responses: {'200': {description: ok, content: {application/json: {schema: {type: object, "
+        "properties: {items: {type: array, items: {allOf: [{type: object, properties: {y: {type: string}}}, {type: "
+        "object, properties: {y: {type: boolean}}}]}}}}}}}}}}}}",
+        'object-property-name-collision: type ListAResponseItemsItem declares property "x" twice with different '
+        'schemas (in two parts of an allOf); so do: type ListBResponseItemsItem declares property "y" twice with '
+        "different schemas (in two parts of an allOf); declare it once, or give both declarations one schema",
+        {"declared once": [("{type: object, properties: {x: {type: integer}}}", "{type: object}"),
+                           ("{type: object, properties: {y: {type: boolean}}}", "{type: object}")]},
+    ),
     # Two cycles of aliases alone: both are named in one message, each with the schema that closes it.
     "two alias cycles": (
         "{paths: {}, components: {schemas: {A: {type: array, items: {$ref: '#/components/schemas/B'}}, B: {type: "
