@@ -823,6 +823,15 @@ NAMED = {
         {"declared once": [("{type: object, properties: {x: {type: integer}}}", "{type: object}"),
                            ("{type: object, properties: {y: {type: boolean}}}", "{type: object}")]},
     ),
+    # Two operations, each alone in its group, whose operationIds are punctuation alone: both are named at once.
+    "operations without a method name": (
+        "{paths: {/a: {get: {operationId: '-', tags: [a], " + OK + "}}, /b: {get: {operationId: '.', tags: [b], "
+        + OK + "}}}}",
+        "the operation GET /a makes no Python method name (its operationId or method name extension has no letter or "
+        "digit); so do the operation GET /b; give each an `x-tolvane-sdk-method-name` with a letter",
+        {"named": [("operationId: '-',", "operationId: '-', x-tolvane-sdk-method-name: get_a,"),
+                   ("operationId: '.',", "operationId: '.', x-tolvane-sdk-method-name: get_b,")]},
+    ),
     # Two cycles of aliases alone: both are named in one message, each with the schema that closes it.
     "two alias cycles": (
         "{paths: {}, components: {schemas: {A: {type: array, items: {$ref: '#/components/schemas/B'}}, B: {type: "

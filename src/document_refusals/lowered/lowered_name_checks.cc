@@ -521,15 +521,23 @@ std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
 }
 
 // An operationId (or method name extension) of punctuation alone gives an empty method name, and `def (` does not
-// parse.
+// parse. Every such operation is named (the first twenty, then their count), so that one pass mends them all.
 std::optional<std::string> method_names(const ir::LoweredApi& api) {
+  std::vector<std::string> operations;
   for (const ir::Endpoint& endpoint : api.endpoints) {
     if (!endpoint.supported || !endpoint.method_name.empty()) continue;
-    return "the operation " + std::string(endpoint.request_method) + " " + endpoint.path +
-           " makes no Python method name (its operationId or method name extension has no letter or digit); give it "
-           "an `x-tolvane-sdk-method-name` with a letter";
+    operations.push_back(std::string(endpoint.request_method) + " " + endpoint.path);
   }
-  return std::nullopt;
+  if (operations.empty()) return std::nullopt;
+  std::string text = "the operation " + operations.front() +
+                     " makes no Python method name (its operationId or method name extension has no letter or digit)";
+  if (operations.size() == 1) return text + "; give it an `x-tolvane-sdk-method-name` with a letter";
+  constexpr std::size_t kNamed = 20;
+  const std::size_t shown = std::min(operations.size(), kNamed + 1);
+  std::string others = base::join_listed({operations.begin() + 1, operations.begin() + static_cast<std::ptrdiff_t>(shown)});
+  if (operations.size() > shown) others += " and " + std::to_string(operations.size() - shown) + " more";
+  return text + "; so do the operation" + (operations.size() > 2 ? "s " : " ") + others +
+         "; give each an `x-tolvane-sdk-method-name` with a letter";
 }
 
 // A named operation server is a field of the environment class, which only a document with servers of its own
