@@ -142,10 +142,12 @@ Refused argument_clash(const ir::Endpoint& endpoint, const Argument& earlier, co
 // Up to this many names, comparing each with those before it costs less than building a table.
 constexpr std::size_t kNamesComparedPairwise = 16;
 
-// The first argument whose Python name an earlier one has, with the earliest such: their indexes.
+// The first argument whose Python name an earlier one has, with the earliest such: their indexes. Arguments without
+// a name are left to the check that names every one of them.
 std::optional<std::pair<std::size_t, std::size_t>> first_clash(const std::vector<Argument>& arguments) {
   if (arguments.size() <= kNamesComparedPairwise) {
     for (std::size_t later = 1; later < arguments.size(); ++later) {
+      if (arguments[later].python_name.empty()) continue;
       for (std::size_t earlier = 0; earlier < later; ++earlier) {
         if (arguments[earlier].python_name == arguments[later].python_name) return std::pair{earlier, later};
       }
@@ -155,6 +157,7 @@ std::optional<std::pair<std::size_t, std::size_t>> first_clash(const std::vector
   std::unordered_map<std::string_view, std::size_t> first_by_name;
   first_by_name.reserve(arguments.size());
   for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i].python_name.empty()) continue;
     const auto [found, added] = first_by_name.try_emplace(arguments[i].python_name, i);
     if (!added) return std::pair{found->second, i};
   }
@@ -292,18 +295,48 @@ Refused check_definition(const ir::LoweredApi& api, const ir::TypeDefinition& de
   return std::nullopt;
 }
 
+// The first clash of a class in full, and the class and fields of each later one (the first twenty, then their
+// count), so that one pass over the document mends them all: each later one's message up to its fix.
+Refused all_field_clashes(const ir::LoweredApi& api) {
+  Refused first;
+  std::vector<std::string> others;
+  std::size_t more = 0;
+  const auto add = [&](const ir::TypeDefinition& definition) {
+    Refused found = check_definition(api, definition);
+    if (!found) return;
+    if (!first) {
+      first = std::move(found);
+      return;
+    }
+    constexpr std::size_t kNamed = 20;
+    if (others.size() == kNamed) {
+      ++more;
+      return;
+    }
+    const std::string& evidence = found->evidence;
+    others.push_back(evidence.substr(0, evidence.find("; ")));
+  };
+  for (const ir::TypeDefinition& definition : api.type_definitions) add(definition);
+  for (const ir::NamespacedType& namespaced : api.namespaced_types) add(namespaced.definition);
+  if (!first || others.empty()) return first;
+  std::string listed = base::join_listed(others);
+  if (more > 0) listed += " and " + std::to_string(more) + " more";
+  const std::size_t head = first->evidence.find("; ");
+  const std::string so_do = "; so do: " + listed;
+  if (head == std::string::npos) {
+    first->evidence += so_do;
+  } else {
+    first->evidence.insert(head, so_do);
+  }
+  return first;
+}
+
 }  // namespace
 
 Refused check_python_name_clashes(const ir::LoweredApi& api) {
   TOLVANE_RETURN_REFUSAL(check_methods(api));
   TOLVANE_RETURN_REFUSAL(check_arguments(api.endpoints));
-  for (const ir::TypeDefinition& definition : api.type_definitions) {
-    TOLVANE_RETURN_REFUSAL(check_definition(api, definition));
-  }
-  for (const ir::NamespacedType& namespaced : api.namespaced_types) {
-    TOLVANE_RETURN_REFUSAL(check_definition(api, namespaced.definition));
-  }
-  return std::nullopt;
+  return all_field_clashes(api);
 }
 
 }  // namespace tolvane::name_refusals

@@ -11,7 +11,7 @@
 namespace tolvane::name_refusals {
 
 // The first clash: the methods (in lowering order), then the arguments of each endpoint, then the fields of
-// each type definition (root types, then namespaced types). sdk-method-collision,
+// each type definition (root types, then namespaced types), where every later class that clashes is named too. sdk-method-collision,
 // request-property-camelcase-collision and object-property-name-collision, each naming the two document names,
 // the Python name and the extension that tells them apart.
 [[nodiscard]] document_refusals::Refused check_python_name_clashes(const ir::LoweredApi& api);

@@ -56,7 +56,9 @@ std::vector<std::pair<const ir::TypeDefinition*, std::string_view>> all_definiti
   return out;
 }
 
+// Every type so met is named (the first twenty, then their count), so that one pass shortens them all.
 Refused check_module_names(const ir::LoweredApi& api) {
+  std::vector<std::string> found;
   for (const auto& [definition, space] : all_definitions(api)) {
     const std::string& module = ir::module_name_of(*definition);
     if (module.size() <= kLongestModuleName) continue;
@@ -67,15 +69,28 @@ Refused check_module_names(const ir::LoweredApi& api) {
                                               const std::string name = naming::pascal_case(key);
                                               return !name.empty() && type.starts_with(name);
                                             });
+    constexpr std::size_t kNamed = 21;  // the first, then twenty more
+    if (found.size() >= kNamed) {
+      found.emplace_back();
+      continue;
+    }
     const std::vector<std::string> operations =
         from_component ? std::vector<std::string>{} : ir::operations_forming_type(api, type, 1);
     const std::string origin = operations.empty() ? "" : " (from the operation " + operations.front() + ")";
-    return RefusalFinding(NameRefusal::kGeneratedFileNameTooLong,
-                          "type " + type + origin + " would write " + module +
-                              ".py, exceeding the filename limit; shorten its declared name (`x-tolvane-type-name` "
-                              "on the schema that gives it) or nested property names");
+    found.push_back("type " + type + origin + (found.empty() ? " would write " : ", ") + module + ".py");
   }
-  return std::nullopt;
+  if (found.empty()) return std::nullopt;
+  std::string text = found.front() + ", exceeding the filename limit";
+  if (found.size() > 1) {
+    std::vector<std::string> others;
+    for (std::size_t i = 1; i < found.size() && !found[i].empty(); ++i) others.push_back(found[i]);
+    text += "; so do " + base::join_listed(others);
+    if (others.size() + 1 < found.size()) text += " and " + std::to_string(found.size() - 1 - others.size()) + " more";
+  }
+  return RefusalFinding(NameRefusal::kGeneratedFileNameTooLong,
+                        text + "; shorten " + (found.size() > 1 ? "each" : "its") +
+                            " declared name (`x-tolvane-type-name` on the schema that gives it) or nested property "
+                            "names");
 }
 
 bool declares_own_type(const Schema& schema) {

@@ -24,6 +24,7 @@
 #include "ir/api/component_keys_apart.h"
 #include "ir/api/deferred_annotation_fields.h"
 #include "ir/api/discriminators_leading_nowhere.h"
+#include "ir/api/long_module_names.h"
 #include "ir/api/lowering.h"
 #include "ir/api/method_names_apart.h"
 #include "ir/api/optional_client_header_warnings.h"
@@ -461,6 +462,12 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
       ir::keep_renames(lowered.api, std::move(named.renames));
       append(run.warnings, std::move(named.warnings));
     }
+  }
+  // A type module whose file name would pass the file system's limit is written under its start and a digest of
+  // the whole name; the reference's write fails there, so --vorn-strict keeps the refusal.
+  if (departs(options.departures, base::Departure::kLongModuleNamesShortened)) {
+    ir::shorten_long_module_names(lowered.api);
+    if (lowered.without_naming_extensions) ir::shorten_long_module_names(*lowered.without_naming_extensions);
   }
   run.api = std::move(lowered.api);
   run.without_naming_extensions = std::move(lowered.without_naming_extensions);

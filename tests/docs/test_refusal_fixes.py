@@ -760,30 +760,89 @@ NAMED = {
         {"declared once": [(", summary: {type: object, properties: {clicks: {type: integer}, shop: {type: object, "
                             "properties: {revenue: {type: number}}}}}", "")]},
     ),
-    # Microsoft Graph: each variant declares the discriminant again in an allOf part, and one variant extends
-    # another; the variant class would hold the discriminant twice, even where both declarations are one schema.
+    # Microsoft Graph's shape with a plain discriminant: each variant declares the discriminant again in an allOf
+    # part, and one variant extends another; the reference's variant class would hold the discriminant twice, even
+    # where both declarations are one schema. Without --vorn-strict the union's literal alone is written.
     "variant redeclaring the discriminant while another variant extends it": (
         "{paths: {/s: {get: {responses: {'200': {description: ok, content: {application/json: {schema: {$ref: "
         "'#/components/schemas/Scope'}}}}}}}}, components: {schemas: {Scope: {type: object, discriminator: "
-        "{propertyName: '@odata.type', mapping: {'#q': '#/components/schemas/Query', '#i': "
-        "'#/components/schemas/Inactive'}}, properties: {'@odata.type': {type: string}}, required: ['@odata.type']}, "
-        "Query: {allOf: [{$ref: '#/components/schemas/Scope'}, {type: object, properties: {'@odata.type': {type: "
+        "{propertyName: kind, mapping: {q: '#/components/schemas/Query', i: "
+        "'#/components/schemas/Inactive'}}, properties: {kind: {type: string}}, required: [kind]}, "
+        "Query: {allOf: [{$ref: '#/components/schemas/Scope'}, {type: object, properties: {kind: {type: "
         "string}, query: {type: string}}}]}, Inactive: {allOf: [{$ref: '#/components/schemas/Query'}, {type: "
         "object, properties: {days: {type: integer}}}]}}}}",
         'object-property-name-collision: type Scope_Q, the variant of component schema "Query", declares the union\'s '
-        'discriminant "@odata.type" again besides the one the union writes; declare it once: remove "@odata.type" '
+        'discriminant "kind" again besides the one the union writes; declare it once: remove "kind" '
         'from the properties of component schema "Query" (and of its allOf parts), leaving it to the schema that '
-        "declares the discriminator",
-        {"declared once": [("properties: {'@odata.type': {type: string}, query:", "properties: {query:")]},
+        "declares the discriminator" + NAME_STRICT,
+        {"declared once": [("properties: {kind: {type: string}, query:", "properties: {query:")]},
     ),
-    # Microsoft Graph Beta: a method named after a long path, whose `$select` items are an enum of their own.
-    "operation whose parameter type would write too long a file name": (
+    # Microsoft Graph Beta: methods named after long paths, whose `$select` items are enums of their own. Without
+    # --vorn-strict their modules are written under shortened names; with it, every such type is named at once.
+    "operations whose parameter types would write too long file names": (
         "{paths: {/a: {get: {operationId: " + "Abcdefghij" * 27 + ", parameters: [{name: $select, in: query, "
-        "explode: false, schema: {type: array, items: {type: string, enum: [id, name]}}}], " + OK + "}}}}",
+        "explode: false, schema: {type: array, items: {type: string, enum: [id, name]}}}], " + OK + "}}, "
+        "/b: {get: {operationId: " + "Bcdefghijk" * 27 + ", parameters: [{name: $select, in: query, "
+        "explode: false, schema: {type: array, items: {type: string, enum: [id, size]}}}], " + OK + "}}}}",
         "generated-file-name-too-long: type " + "Abcdefghij" * 27 + "RequestSelectItem (from the operation GET /a) "
-        "would write " + "abcdefghij_" * 27 + "request_select_item.py, exceeding the filename limit; shorten its "
-        "declared name (`x-tolvane-type-name` on the schema that gives it) or nested property names",
-        {"named": [("items: {type: string,", "items: {x-tolvane-type-name: SelectItem, type: string,")]},
+        "would write " + "abcdefghij_" * 27 + "request_select_item.py, exceeding the filename limit; so do type "
+        + "Bcdefghijk" * 27 + "RequestSelectItem (from the operation GET /b), " + "bcdefghijk_" * 27
+        + "request_select_item.py; shorten each declared name (`x-tolvane-type-name` on the schema that gives it) "
+        "or nested property names" + NAME_STRICT,
+        {"named": [("items: {type: string, enum: [id, name]", "items: {x-tolvane-type-name: SelectItem, type: string, "
+                                                            "enum: [id, name]"),
+                   ("items: {type: string, enum: [id, size]", "items: {x-tolvane-type-name: SizeItem, type: string, "
+                                                            "enum: [id, size]")]},
+    ),
+    # Orthanc's `...` beside other headers of marks alone: every one is named in one message, and none can be
+    # renamed (a header's argument is named after the header).
+    "header parameters of marks alone": (
+        "{paths: {/a: {get: {parameters: [{name: '...', in: header, schema: {type: string}}], " + OK + "}}, "
+        "/b: {get: {parameters: [{name: $, in: header, schema: {type: string}}, {name: '*', in: header, schema: "
+        "{type: string}}], " + OK + "}}}}",
+        'the header parameter "..." of the operation GET /a has no ASCII letter or digit, which makes no Python '
+        'parameter; so do the header parameter "$" of the operation GET /b and the header parameter "*" of the '
+        "operation GET /b; leave each out with `x-tolvane-ignore: true` (a header's argument is named after the "
+        "header), or send it with `request_options` (`additional_headers`)",
+        {"left out": [("{name: '...', in: header,", "{name: '...', x-tolvane-ignore: true, in: header,"),
+                      ("{name: $, in: header,", "{name: $, x-tolvane-ignore: true, in: header,"),
+                      ("{name: '*', in: header,", "{name: '*', x-tolvane-ignore: true, in: header,")]},
+    ),
+    # Two operations whose inline items each declare one property twice with different schemas: both classes are
+    # named in one message.
+    "properties declared twice in two classes": (
+        "{paths: {/a: {get: {operationId: listA, responses: {'200': {description: ok, content: {application/json: "
+        "{schema: {type: object, properties: {items: {type: array, items: {allOf: [{type: object, properties: {x: "
+        "{type: string}}}, {type: object, properties: {x: {type: integer}}}]}}}}}}}}}}, /b: {get: {operationId: "
+        "listB, responses: {'200': {description: ok, content: {application/json: {schema: {type: object, "
+        "properties: {items: {type: array, items: {allOf: [{type: object, properties: {y: {type: string}}}, {type: "
+        "object, properties: {y: {type: boolean}}}]}}}}}}}}}}}}",
+        'object-property-name-collision: type ListAResponseItemsItem declares property "x" twice with different '
+        'schemas (in two parts of an allOf); so do: type ListBResponseItemsItem declares property "y" twice with '
+        "different schemas (in two parts of an allOf); declare it once, or give both declarations one schema",
+        {"declared once": [("{type: object, properties: {x: {type: integer}}}", "{type: object}"),
+                           ("{type: object, properties: {y: {type: boolean}}}", "{type: object}")]},
+    ),
+    # Two operations, each alone in its group, whose operationIds are punctuation alone: both are named at once.
+    "operations without a method name": (
+        "{paths: {/a: {get: {operationId: '-', tags: [a], " + OK + "}}, /b: {get: {operationId: '.', tags: [b], "
+        + OK + "}}}}",
+        "the operation GET /a makes no Python method name (its operationId or method name extension has no letter or "
+        "digit); so do the operation GET /b; give each an `x-tolvane-sdk-method-name` with a letter",
+        {"named": [("operationId: '-',", "operationId: '-', x-tolvane-sdk-method-name: get_a,"),
+                   ("operationId: '.',", "operationId: '.', x-tolvane-sdk-method-name: get_b,")]},
+    ),
+    # Two cycles of aliases alone: both are named in one message, each with the schema that closes it.
+    "two alias cycles": (
+        "{paths: {}, components: {schemas: {A: {type: array, items: {$ref: '#/components/schemas/B'}}, B: {type: "
+        "array, items: {$ref: '#/components/schemas/A'}}, C: {type: array, items: {$ref: '#/components/schemas/C'}}}}}",
+        'component schema "A" is a type alias that refers back to itself (A → B → A), so its module cannot be '
+        'imported; so do component schema "C" (C → C, closed within the component schema "C"); on each cycle, make '
+        "a schema an object schema with properties, refer to what the alias names directly, or write each `$ref` to "
+        'the alias as `{}` (any value) within the schema that closes the cycle (the component schema "B" for the '
+        "first)",
+        {"any value": [("items: {$ref: '#/components/schemas/A'}", "items: {}"),
+                       ("items: {$ref: '#/components/schemas/C'}", "items: {}")]},
     ),
     # Just Eat's: components whose examples the like-named later component does not allow.
     "components of one type name whose examples the later one does not allow": (

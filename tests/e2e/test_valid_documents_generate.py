@@ -3,7 +3,9 @@ one reading took for two (or for none), generate a working SDK: two component ke
 type; keys that differ only in case or punctuation, and types named like a class the SDK binds itself or like a
 builtin on a reference cycle, are written under names of their own (a warning says which); a local pointer of a
 referenced file names that file's own schema; a `$ref` into an operation's schema is a copy of it; a variant or a
-request body that declares again a property of its allOf base narrows it. Each SDK passes the soundness checks and
+request body that declares again a property of its allOf base narrows it, and a variant whose component declares
+the union's discriminant again is told apart by the union's literal alone; a type whose module name would pass the
+file name limit is written under a shortened one. Each SDK passes the soundness checks and
 reads and sends the payloads its document describes, through a mock transport."""
 
 import json
@@ -29,6 +31,14 @@ def ref(name: str) -> dict:
 
 def get(operation_id: str, schema: dict, **extra) -> dict:
     return {"get": {"operationId": operation_id, **extra, "responses": ok(schema)}}
+
+
+def shortened(module: str) -> str:
+    """A module name past 252 bytes as the SDK writes it: its start, then a 64-bit FNV-1a digest of the whole."""
+    digest = 14695981039346656037
+    for byte in module.encode():
+        digest = ((digest ^ byte) * 1099511628211) % 2**64
+    return module[: 252 - 17].rstrip("_") + f"_{digest:016x}"
 
 
 class Case(typing.NamedTuple):
@@ -154,6 +164,41 @@ CASES = {
         printed=["Resp_Confirm", 3],
         vorn_strict="object-property-name-collision: type Resp_Confirm, the variant of component schema "
         '"Confirm", declares property "result" twice with different schemas',
+    ),
+    "variant-redeclaring-the-discriminant": Case(
+        files={"api.json": dict(INFO, paths={"/a": get("a", ref("scope"))}, components={"schemas": {
+            "scope": {"type": "object", "required": ["kind"], "properties": {"kind": {"type": "string"}},
+                      "discriminator": {"propertyName": "kind", "mapping": {
+                          "query": "#/components/schemas/queryScope", "inactive": "#/components/schemas/inactiveScope",
+                          "member": "#/components/schemas/memberScope"}}},
+            "queryScope": {"allOf": [ref("scope"), {"type": "object", "required": ["kind"], "properties": {
+                "kind": {"type": "string", "default": "query"}, "query": {"type": "string"}},
+                "discriminator": {"propertyName": "kind", "mapping": {
+                    "inactive": "#/components/schemas/inactiveScope"}}}]},
+            "inactiveScope": {"allOf": [ref("queryScope"), {"type": "object", "properties": {
+                "kind": {"type": "string", "default": "inactive"}, "days": {"type": "integer"}}}]},
+            "memberScope": {"allOf": [ref("scope"), {"type": "object", "properties": {
+                "kind": {"type": "string", "default": "member"},
+                "scopes": {"type": "array", "items": ref("scope")}}}]}}})},  # fmt: skip
+        warnings=[],
+        modules=["scope.py", "query_scope.py", "inactive_scope.py"],
+        probe="got = client.a()\n"
+        "print(json.dumps([type(got).__name__] + [[type(s).__name__, s.kind] for s in got.scopes] + [got.scopes[0].query]))",
+        answers={"/a": {"kind": "member", "scopes": [{"kind": "query", "query": "q"}, {"kind": "inactive", "days": 3}]}},
+        printed=["Scope_Member", ["Scope_Query", "query"], ["Scope_Inactive", "inactive"], "q"],
+        vorn_strict="object-property-name-collision: type Scope_Query, the variant of component schema "
+        '"queryScope", declares the union\'s discriminant "kind" again',
+    ),
+    "types-whose-module-names-pass-the-file-name-limit": Case(
+        files={"api.json": dict(INFO, paths={"/a": {"get": {"operationId": "Abcdefghij" * 27, "parameters": [
+            {"name": "$select", "in": "query", "explode": False, "schema": {"type": "array", "items": {
+                "type": "string", "enum": ["id", "name"]}}}], "responses": ok({"type": "string"})}}})},  # fmt: skip
+        warnings=[],
+        modules=[shortened("abcdefghij_" * 27 + "request_select_item") + ".py"],
+        probe="print(json.dumps([client." + "_".join(["abcdefghij"] * 27) + "(select=['id', 'name'])]))",
+        answers={"/a": "done"},
+        printed=["done"],
+        vorn_strict="generated-file-name-too-long: type " + "Abcdefghij" * 27 + "RequestSelectItem",
     ),
     "body-narrowing-its-base-property": Case(
         files={"api.json": dict(INFO, paths={"/fw": {"post": {"operationId": "create", "requestBody": {"content": {

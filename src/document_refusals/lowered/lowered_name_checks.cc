@@ -411,20 +411,54 @@ std::string_view unnamed_parameter_location(const ir::Endpoint& endpoint) {
   return "";
 }
 
-// "the query parameter "★" of the operation GET /a" for each path or query parameter of the endpoint whose name,
-// written, gives no Python name.
-void add_parameters_without_names(const ir::Endpoint& endpoint, std::vector<std::string>& places) {
+// Parameters whose name, written, gives no Python name: "the query parameter "★" of the operation GET /a". A path
+// or query parameter's argument can be named; a header's argument is named after the header alone.
+struct NamelessParameters {
+  std::vector<std::string> places;
+  bool renamable = false;  // a path or query parameter is among them
+  bool headers = false;    // a header parameter is among them
+};
+
+void add_parameters_without_names(const ir::Endpoint& endpoint, NamelessParameters& found) {
   const std::string operation = std::string(endpoint.request_method) + " " + endpoint.path;
   for (const ir::PathParameter& parameter : endpoint.path_parameters) {
     if (parameter.python_name.empty() && !parameter.name.empty() && !parameter.undeclared) {
-      places.push_back("the path parameter " + base::quoted_form(parameter.name) + " of the operation " + operation);
+      found.places.push_back("the path parameter " + base::quoted_form(parameter.name) + " of the operation " +
+                             operation);
+      found.renamable = true;
     }
   }
   for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
     if (parameter.python_name.empty() && !parameter.name.empty()) {
-      places.push_back("the query parameter " + base::quoted_form(parameter.name) + " of the operation " + operation);
+      found.places.push_back("the query parameter " + base::quoted_form(parameter.name) + " of the operation " +
+                             operation);
+      found.renamable = true;
     }
   }
+  for (const ir::HeaderParameter& parameter : endpoint.header_parameters) {
+    if (parameter.python_name.empty() && !parameter.name.empty()) {
+      found.places.push_back("the header parameter " + base::quoted_form(parameter.name) + " of the operation " +
+                             operation);
+      found.headers = true;
+    }
+  }
+}
+
+// How to mend the parameters found: the fix of each kind among them.
+std::string nameless_parameters_fix(const NamelessParameters& found) {
+  const bool one = found.places.size() == 1;
+  std::string fix;
+  if (found.renamable) {
+    fix = std::string(one ? "give it" : found.headers ? "give each path or query parameter" : "give each") +
+          " an argument name with `x-tolvane-parameter-name` (the name sent stays)";
+  }
+  if (found.headers) {
+    if (!fix.empty()) fix += ", and ";
+    fix += std::string(one ? "leave it" : found.renamable ? "leave each header" : "leave each") +
+           " out with `x-tolvane-ignore: true` (a header's argument is named after the header), or send it with "
+           "`request_options` (`additional_headers`)";
+  }
+  return fix;
 }
 
 std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
@@ -466,19 +500,19 @@ std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
     // A name of marks beyond ASCII alone (`★`) gives no Python name, though the name sent is there: renaming the
     // argument keeps it. Every such parameter of the document is named (the first twenty, then their count), so
     // that one pass mends them all.
-    std::vector<std::string> places;
-    add_parameters_without_names(endpoint, places);
-    if (!places.empty()) {
+    NamelessParameters found;
+    add_parameters_without_names(endpoint, found);
+    if (!found.places.empty()) {
       for (auto later = std::next(endpoint_at); later != api.endpoints.end(); ++later) {
-        add_parameters_without_names(*later, places);
+        add_parameters_without_names(*later, found);
       }
+      const std::vector<std::string>& places = found.places;
       constexpr std::size_t kNamed = 20;
       const std::size_t shown = std::min(places.size(), kNamed + 1);
       std::string others = base::join_listed({places.begin() + 1, places.begin() + static_cast<std::ptrdiff_t>(shown)});
       if (places.size() > shown) others += " and " + std::to_string(places.size() - shown) + " more";
       return places.front() + " has no ASCII letter or digit, which makes no Python parameter" +
-             (places.size() == 1 ? "; give it" : "; so do " + others + "; give each") +
-             " an argument name with `x-tolvane-parameter-name` (the name sent stays)";
+             (places.size() == 1 ? "" : "; so do " + others) + "; " + nameless_parameters_fix(found);
     }
     return "a parameter of the operation " + operation +
            " has no name (an empty `{}` in the path gives one), which makes no Python parameter; give every "
@@ -488,15 +522,23 @@ std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
 }
 
 // An operationId (or method name extension) of punctuation alone gives an empty method name, and `def (` does not
-// parse.
+// parse. Every such operation is named (the first twenty, then their count), so that one pass mends them all.
 std::optional<std::string> method_names(const ir::LoweredApi& api) {
+  std::vector<std::string> operations;
   for (const ir::Endpoint& endpoint : api.endpoints) {
     if (!endpoint.supported || !endpoint.method_name.empty()) continue;
-    return "the operation " + std::string(endpoint.request_method) + " " + endpoint.path +
-           " makes no Python method name (its operationId or method name extension has no letter or digit); give it "
-           "an `x-tolvane-sdk-method-name` with a letter";
+    operations.push_back(std::string(endpoint.request_method) + " " + endpoint.path);
   }
-  return std::nullopt;
+  if (operations.empty()) return std::nullopt;
+  std::string text = "the operation " + operations.front() +
+                     " makes no Python method name (its operationId or method name extension has no letter or digit)";
+  if (operations.size() == 1) return text + "; give it an `x-tolvane-sdk-method-name` with a letter";
+  constexpr std::size_t kNamed = 20;
+  const std::size_t shown = std::min(operations.size(), kNamed + 1);
+  std::string others = base::join_listed({operations.begin() + 1, operations.begin() + static_cast<std::ptrdiff_t>(shown)});
+  if (operations.size() > shown) others += " and " + std::to_string(operations.size() - shown) + " more";
+  return text + "; so do the operation" + (operations.size() > 2 ? "s " : " ") + others +
+         "; give each an `x-tolvane-sdk-method-name` with a letter";
 }
 
 // A named operation server is a field of the environment class, which only a document with servers of its own

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -266,23 +267,46 @@ std::string joined_names(const ir::TypeReferenceGraph& graph, const std::vector<
 std::optional<std::string> recursive_alias(const ir::LoweredApi& api,
                                            const std::vector<const ir::TypeDefinition*>& definitions,
                                            const ir::TypeReferenceGraph& graph, bool unions) {
+  // Every such cycle is named, an alias on a cycle already named standing for it, so that one pass mends them all.
+  struct Found {
+    std::string alias;
+    std::string cycle;
+    std::string closing;
+  };
+  std::vector<Found> found;
+  std::unordered_set<ir::NodeId> named;
   for (const ir::TypeDefinition* definition : definitions) {
     const auto* alias = std::get_if<ir::Alias>(definition);
     if (alias == nullptr || ir::is_union_alias(*alias) != unions) continue;
     const ir::NodeId node = *graph.find(alias->type_name);
-    if (!graph.cyclic(node)) continue;
+    if (!graph.cyclic(node) || named.contains(node)) continue;
     const std::vector<ir::NodeId> cycle = cycle_without_classes(graph, node);
     if (cycle.empty()) continue;
-    const std::string_view fails = unions ? "pydantic cannot build it" : "its module cannot be imported";
+    named.insert(cycle.begin(), cycle.end());
     // Any value in place of the reference that closes the cycle breaks it where the document says least.
-    const std::string& closing = graph.name(cycle[cycle.size() - 2]);
-    return type_place(api, alias->type_name) + " is a type alias that refers back to itself (" +
-           joined_names(graph, cycle) + "), so " + std::string(fails) +
-           "; make a schema on the cycle an object schema with properties, refer to what the alias names "
-           "directly, or write each `$ref` to it within the " + type_place(api, closing) +
-           " as `{}` (any value)";
+    found.push_back({type_place(api, alias->type_name), joined_names(graph, cycle),
+                     type_place(api, graph.name(cycle[cycle.size() - 2]))});
   }
-  return std::nullopt;
+  if (found.empty()) return std::nullopt;
+  const std::string_view fails = unions ? "pydantic cannot build it" : "its module cannot be imported";
+  const Found& first = found.front();
+  std::string text = first.alias + " is a type alias that refers back to itself (" + first.cycle + "), so " +
+                     std::string(fails);
+  if (found.size() == 1) {
+    return text + "; make a schema on the cycle an object schema with properties, refer to what the alias names "
+                  "directly, or write each `$ref` to it within the " + first.closing + " as `{}` (any value)";
+  }
+  constexpr std::size_t kNamed = 20;
+  const std::size_t shown = std::min(found.size(), kNamed + 1);
+  std::vector<std::string> others;
+  for (std::size_t i = 1; i < shown; ++i) {
+    others.push_back(found[i].alias + " (" + found[i].cycle + ", closed within the " + found[i].closing + ")");
+  }
+  text += "; so do " + base::join_listed(others);
+  if (found.size() > shown) text += " and " + std::to_string(found.size() - shown) + " more";
+  return text + "; on each cycle, make a schema an object schema with properties, refer to what the alias names "
+                "directly, or write each `$ref` to the alias as `{}` (any value) within the schema that closes the "
+                "cycle (the " + first.closing + " for the first)";
 }
 
 // The type names a module names for its classes' fields and bases, besides the types of its reference cycle: a

@@ -7,6 +7,7 @@
 
 #include "ir/api/call_path.h"
 #include "naming/identifiers.h"
+#include "naming/module_name_limit.h"
 #include "naming/ordering.h"
 #include "naming/stable_sort.h"
 
@@ -19,7 +20,7 @@ std::string ImportSet::type_module_name(std::string_view type_name) const {
       return std::string(found->second);
     }
   }
-  return naming::snake_name(type_name);
+  return naming::module_name_within_limit(naming::snake_name(type_name));
 }
 
 void ImportSet::import_module(std::string_view module) {

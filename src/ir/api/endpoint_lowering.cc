@@ -189,7 +189,8 @@ void name_arguments_apart(Endpoint& endpoint) {
   }
   naming::NameScope taken(own);
   const auto apart = [&](std::string& name) {
-    if (own.contains(name)) return;
+    // An argument without a name is refused with every other such one; named `_` here, the second would hide.
+    if (name.empty() || own.contains(name)) return;
     if (taken.taken(name)) {
       name = taken.underscored(name);
       endpoint.arguments_named_apart.push_back(name);

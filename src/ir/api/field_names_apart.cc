@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/departure.h"
 #include "naming/name_scope.h"
 
 namespace tolvane::ir {
@@ -151,7 +152,8 @@ void name_variants_apart_from_base(DiscriminatedUnion& union_type, const ModelFi
 }
 
 // `narrowed`: a variant's property declared again by the component it extends is one field, the variant's.
-void name_apart(TypeDefinition& definition, bool narrowed) {
+// `discriminant_once`: a variant's own field of the discriminant gives way to the union's literal.
+void name_apart(TypeDefinition& definition, bool narrowed, bool discriminant_once) {
   if (auto* model = std::get_if<Model>(&definition)) {
     name_apart(model->fields, nullptr);
     return;
@@ -162,7 +164,17 @@ void name_apart(TypeDefinition& definition, bool narrowed) {
   ModelField discriminant;
   discriminant.wire_name = union_type->discriminant;
   discriminant.python_name = discriminant_python_name(*union_type);
-  for (DiscriminatedVariant& variant : union_type->variants) name_apart(variant.fields, &discriminant, narrowed);
+  for (DiscriminatedVariant& variant : union_type->variants) {
+    // A variant whose component is extended by another keeps that component's own declaration of the discriminant
+    // among its fields; written beside the union's literal, it would replace it in the class. The literal is the
+    // narrower of the two, so it alone stays.
+    if (discriminant_once) {
+      std::erase_if(variant.fields, [&](const ModelField& field) {
+        return field.wire_name == discriminant.wire_name && field.python_name == discriminant.python_name;
+      });
+    }
+    name_apart(variant.fields, &discriminant, narrowed);
+  }
   name_variants_apart_from_base(*union_type, discriminant);
 }
 
@@ -342,8 +354,9 @@ bool any_field_name_meets_another(const std::vector<Model*>& all) {
 void name_fields_apart(LoweredApi& api) {
   // Vorn refuses a variant that narrows a property of its component's base.
   const bool narrowed = !api.options.departures.vorn_strict;
-  for (TypeDefinition& definition : api.type_definitions) name_apart(definition, narrowed);
-  for (NamespacedType& namespaced : api.namespaced_types) name_apart(namespaced.definition, narrowed);
+  const bool once = base::departs(api.options.departures, base::Departure::kVariantDiscriminantDeclaredOnce);
+  for (TypeDefinition& definition : api.type_definitions) name_apart(definition, narrowed, once);
+  for (NamespacedType& namespaced : api.namespaced_types) name_apart(namespaced.definition, narrowed, once);
   std::vector<Model*> all;
   for (TypeDefinition& definition : api.type_definitions) {
     if (auto* model = std::get_if<Model>(&definition)) all.push_back(model);
