@@ -420,16 +420,20 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
   StageClock clock(run.clock(&StageTimes::lowering));
   // Component types that would share a module with an earlier, different one, or take a name that the SDK binds
   // for itself, are written under names of their own first, the twins' names keeping out of their way. The
-  // reference writes a broken SDK there and refuses nothing, so --vorn-strict does the same.
-  std::map<std::string, std::string> taken_by_sdk = document_refusals::types_named_like_sdk_classes(lowered.api);
-  taken_by_sdk.merge(document_refusals::types_named_like_module_names(lowered.api));
-  const std::vector<ir::ComponentNamedApart> apart =
-      departs(options.departures, base::Departure::kComponentTypesNamedApart)
-          ? ir::name_component_keys_apart(run.document, lowered.api, taken_by_sdk)
-          : std::vector<ir::ComponentNamedApart>{};
-  if (!apart.empty()) {
-    append(run.warnings, ir::component_keys_apart_warnings(apart));
-    lowered = ir::lower_document_both_ways(run.document, options);
+  // reference writes a broken SDK there and refuses nothing, so --vorn-strict does the same. Two keys whose
+  // schemas lowered alike differ once what they refer to is named apart (`EventTypeList` and `eventTypeList`,
+  // arrays of `EventType` and of `eventType`), so the naming runs again on each new lowering until it names
+  // nothing more; every round names at least one key, so the rounds are at most the keys.
+  if (departs(options.departures, base::Departure::kComponentTypesNamedApart)) {
+    for (std::size_t round = 0; round <= run.document.components.schemas.size(); ++round) {
+      std::map<std::string, std::string> taken_by_sdk = document_refusals::types_named_like_sdk_classes(lowered.api);
+      taken_by_sdk.merge(document_refusals::types_named_like_module_names(lowered.api));
+      const std::vector<ir::ComponentNamedApart> apart =
+          ir::name_component_keys_apart(run.document, lowered.api, taken_by_sdk);
+      if (apart.empty()) break;
+      append(run.warnings, ir::component_keys_apart_warnings(apart));
+      lowered = ir::lower_document_both_ways(run.document, options);
+    }
   }
   // A union alias on a cycle of aliases alone (the JSON value pattern) makes no SDK: the references that close the
   // cycle are read as any value, and the document is lowered again. The reference writes an SDK that does not

@@ -506,6 +506,19 @@ components:
     Endpoint: {type: object, properties: {arn: {type: string}}}
     endpoint: {type: string}
 )";
+// The arrays lower alike until the types of their items are named apart.
+constexpr std::string_view kCaseKeysOfItemsSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /a: {get: {operationId: a, responses: {"200": {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/EventTypeList'}}}}}}}
+  /b: {get: {operationId: b, responses: {"200": {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/eventTypeList'}}}}}}}
+components:
+  schemas:
+    EventType: {type: object, properties: {code: {type: string}}}
+    EventTypeList: {type: array, items: {$ref: '#/components/schemas/EventType'}}
+    eventType: {type: string}
+    eventTypeList: {type: array, items: {$ref: '#/components/schemas/eventType'}, maxItems: 10}
+)";
 constexpr std::string_view kFileSchemasSpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 paths: {}
@@ -2065,6 +2078,15 @@ std::vector<RuleCase> rule_cases() {
        "", AcceptsUnpaired{"src/acme/types/endpoint2.py", true, true}, kCaseKeysSpec},
       {"component-types-named-apart", "a module of another type", {}, {}, "src/acme/types/other.py", "", "",
        AcceptsUnpaired{"src/acme/types/other.py", true, false}, kCaseKeysSpec},
+      {"component-types-named-apart", "the later array named apart once its items are", {}, {},
+       "src/acme/client.py",
+       joined({"from .types.event_type_list import EventTypeList", "", "", "def b() -> EventTypeList:", "    pass"}),
+       joined({"from .types.event_type_list import EventTypeList",
+               "from .types.event_type_list2 import EventTypeList2", "", "", "def b() -> EventTypeList2:",
+               "    pass"}),
+       Locates{LineWindow{1, 4, 1, 5}}, kCaseKeysOfItemsSpec},
+      {"component-types-named-apart", "the module of that array", {}, {}, "src/acme/types/event_type_list2.py", "",
+       "", AcceptsUnpaired{"src/acme/types/event_type_list2.py", true, true}, kCaseKeysOfItemsSpec},
       {"file-schemas-named-apart", "the other file's schema named apart", {}, {},
        "src/acme/types/multi_search_result.py", search_result_module("ResponseItem", "response_item"),
        search_result_module("ResponseItem2", "response_item2"), Locates{LineWindow{0, 5, 0, 5}}, kFileSchemasSpec},

@@ -81,6 +81,34 @@ CASES = {
         answers={"/a": {"arn": "x"}, "/b": "text", "/c": {"code": "c"}, "/d": {"rate": 1.5}},
         printed=["x", "text", "c", 1.5],
     ),
+    "keys-differing-in-case-of-what-they-refer-to": Case(
+        # The arrays and the holders differ only once the types they refer to are named apart.
+        files={"api.json": dict(INFO, paths={"/a": get("a", ref("EventTypeList")), "/b": get("b", ref("eventTypeList")),
+                                             "/c": get("c", ref("Holder")), "/d": get("d", ref("holder"))},
+                                components={"schemas": {
+                                    "EventType": {"type": "object", "properties": {"code": {"type": "string"}}},
+                                    "EventTypeList": {"type": "array", "items": ref("EventType")},
+                                    "Holder": {"type": "object", "properties": {"event": ref("EventType")}},
+                                    "eventType": {"type": "string", "minLength": 3},
+                                    "eventTypeList": {"type": "array", "items": ref("eventType"), "maxItems": 10},
+                                    "holder": {"type": "object", "properties": {"event": ref("eventType")}}}})},  # fmt: skip
+        warnings=[
+            'tolvane: warning: components/schemas/eventType: its type is written as EventType2 (module '
+            'event_type2), apart from component schema "EventType"\'s type EventType',
+            'tolvane: warning: components/schemas/eventTypeList: its type is written as EventTypeList2 (module '
+            'event_type_list2), apart from component schema "EventTypeList"\'s type EventTypeList',
+            'tolvane: warning: components/schemas/holder: its type is written as Holder2 (module holder2), apart '
+            'from component schema "Holder"\'s type Holder',
+        ],
+        modules=["event_type.py", "event_type2.py", "event_type_list.py", "event_type_list2.py", "holder.py",
+                 "holder2.py"],
+        probe="from acme.types import EventTypeList, EventTypeList2\n"
+        "print(json.dumps([type(client.a()[0]).__name__, client.a()[0].code, client.b(), client.c().event.code, "
+        "client.d().event, str(EventTypeList), str(EventTypeList2)]))",
+        answers={"/a": [{"code": "x"}], "/b": ["abc", "def"], "/c": {"event": {"code": "y"}}, "/d": {"event": "ghi"}},
+        printed=["EventType", "x", ["abc", "def"], "y", "ghi", "typing.List[acme.types.event_type.EventType]",
+                 "typing.List[str]"],
+    ),
     "types-named-like-the-sdks-own": Case(
         files={"api.json": dict(INFO, paths={
             "/log": get("getLog", ref("Logger")),

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "departures/line_helpers.h"
 #include "departures/rules/lowered_document.h"
@@ -31,13 +32,22 @@ const std::map<std::string, std::string>& reference_names_of_apart_types(const D
     std::map<std::string, std::string> names;
     const ir::LoweredApi* api = lowered_document(facts);
     if (api == nullptr || !facts.document) return names;
-    std::map<std::string, std::string> taken = document_refusals::types_named_like_sdk_classes(*api);
-    taken.merge(document_refusals::types_named_like_module_names(*api));
     openapi::OpenApi copy = *facts.document;
-    for (const ir::ComponentNamedApart& apart : ir::name_component_keys_apart(copy, *api, taken)) {
-      const std::string type = openapi::schema_ref_type_name(openapi::component_schema_ref(apart.key));
-      names.emplace(apart.name, type);
-      names.emplace(naming::snake_name(apart.name), naming::snake_name(type));
+    // As the generation does: again on each new lowering, until no key is named apart.
+    std::optional<ir::LoweredApi> again;
+    for (std::size_t round = 0; round <= copy.components.schemas.size(); ++round) {
+      std::map<std::string, std::string> taken = document_refusals::types_named_like_sdk_classes(*api);
+      taken.merge(document_refusals::types_named_like_module_names(*api));
+      const std::vector<ir::ComponentNamedApart> apart = ir::name_component_keys_apart(copy, *api, taken);
+      if (apart.empty()) break;
+      for (const ir::ComponentNamedApart& named : apart) {
+        const std::string type = openapi::schema_ref_type_name(openapi::component_schema_ref(named.key));
+        names.emplace(named.name, type);
+        names.emplace(naming::snake_name(named.name), naming::snake_name(type));
+      }
+      again = lower_like_the_document(facts, copy);
+      if (!again) break;
+      api = &*again;
     }
     return names;
   });
