@@ -24,23 +24,7 @@ constexpr std::string_view kDeepObject = "**encode_deep_object(";
 constexpr std::string_view kPath = "encode_styled_path(";
 constexpr std::string_view kHeader = "encode_styled_header(";
 
-bool is_raw_client(std::string_view path) { return path == "raw_client.py" || path.ends_with("/raw_client.py"); }
-
 using Call = RequestCallLines;
-
-// The call's text without white space and without the commas that close a bracket, so that the layouts the
-// formatter may choose read the same.
-std::string squeezed(const std::vector<std::string>& lines, Call call) {
-  std::string text;
-  for (std::size_t i = call.start; i < call.end; ++i) {
-    for (const char c : lines[i]) {
-      if (c == ' ' || c == '\t') continue;
-      if ((c == ')' || c == '}' || c == ']') && !text.empty() && text.back() == ',') text.pop_back();
-      text.push_back(c);
-    }
-  }
-  return text;
-}
 
 // The top-level arguments of the call whose parenthesis opens just before `open`, and one past its closing
 // parenthesis; string literals are stepped over. None when it does not close.
@@ -123,7 +107,7 @@ std::optional<Restored> as_reference_call(std::string text) {
 }  // namespace
 
 LocateResult locate_declared_styles_sent(const FileView& view) {
-  if (!is_raw_client(view.path)) return std::monostate{};
+  if (!is_raw_client_module(view.path)) return std::monostate{};
   const std::vector<Call> theirs = request_calls(view.reference_lines);
   const std::vector<Call> ours = request_calls(view.tolvane_lines);
   if (theirs.empty() || theirs.size() != ours.size()) return std::monostate{};
@@ -131,8 +115,8 @@ LocateResult locate_declared_styles_sent(const FileView& view) {
   std::size_t last = 0;
   std::size_t styled = 0;
   for (std::size_t k = 0; k < ours.size(); ++k) {
-    const std::string reference = squeezed(view.reference_lines, theirs[k]);
-    const std::optional<Restored> restored = as_reference_call(squeezed(view.tolvane_lines, ours[k]));
+    const std::string reference = squeezed_call(view.reference_lines, theirs[k]);
+    const std::optional<Restored> restored = as_reference_call(squeezed_call(view.tolvane_lines, ours[k]));
     if (!restored || restored->text != reference) {
       // Between the first and the last call that departs, every call is as the reference writes it once restored.
       if (first) return std::monostate{};
@@ -151,7 +135,7 @@ LocateResult locate_declared_styles_sent(const FileView& view) {
 bool accept_declared_styles_import(const FileView& view, std::string_view tolvane_line) {
   constexpr std::string_view kFrom = "from ";
   constexpr std::string_view kModule = "core.parameter_styles import ";
-  if (!is_raw_client(view.path)) return false;
+  if (!is_raw_client_module(view.path)) return false;
   const std::string_view text = trim_text(tolvane_line);
   if (!text.starts_with(kFrom)) return false;
   const std::size_t module = text.find(kModule);

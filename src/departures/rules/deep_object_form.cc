@@ -17,23 +17,7 @@ namespace {
 constexpr std::string_view kSpread = "**encode_deep_object(";
 constexpr std::string_view kOmit = ",omit=OMIT";
 
-bool is_raw_client(std::string_view path) { return path == "raw_client.py" || path.ends_with("/raw_client.py"); }
-
 using Call = RequestCallLines;
-
-// The call's text without white space and without the commas that close a bracket, so that the two layouts the
-// formatter may choose for one entry read the same.
-std::string squeezed(const std::vector<std::string>& lines, Call call) {
-  std::string text;
-  for (std::size_t i = call.start; i < call.end; ++i) {
-    for (const char c : lines[i]) {
-      if (c == ' ' || c == '\t') continue;
-      if ((c == ')' || c == '}' || c == ']') && !text.empty() && text.back() == ',') text.pop_back();
-      text.push_back(c);
-    }
-  }
-  return text;
-}
 
 // Tolvane's squeezed call with every spread entry written back as the entry Vorn writes; none when a spread is
 // not of the expected form.
@@ -66,15 +50,15 @@ std::optional<std::string> as_reference_entries(std::string text) {
 }  // namespace
 
 LocateResult locate_deep_object_form_fields(const FileView& view) {
-  if (!is_raw_client(view.path)) return std::monostate{};
+  if (!is_raw_client_module(view.path)) return std::monostate{};
   const std::vector<Call> theirs = request_calls(view.reference_lines);
   const std::vector<Call> ours = request_calls(view.tolvane_lines);
   if (theirs.empty() || theirs.size() != ours.size()) return std::monostate{};
   std::optional<std::size_t> first;
   std::size_t last = 0;
   for (std::size_t k = 0; k < ours.size(); ++k) {
-    std::string written = squeezed(view.tolvane_lines, ours[k]);
-    const std::string reference = squeezed(view.reference_lines, theirs[k]);
+    std::string written = squeezed_call(view.tolvane_lines, ours[k]);
+    const std::string reference = squeezed_call(view.reference_lines, theirs[k]);
     if (written.find(kSpread) == std::string::npos) {
       // Between the first and the last call that spreads, every call is as the reference writes it.
       if (first && written != reference) return std::monostate{};
@@ -93,7 +77,7 @@ LocateResult locate_deep_object_form_fields(const FileView& view) {
 bool accept_deep_object_form_import(const FileView& view, std::string_view tolvane_line) {
   constexpr std::string_view kFrom = "from ";
   constexpr std::string_view kImport = "core.form_encoder import encode_deep_object";
-  if (!is_raw_client(view.path)) return false;
+  if (!is_raw_client_module(view.path)) return false;
   const std::string_view text = trim_text(tolvane_line);
   if (!text.starts_with(kFrom) || !text.ends_with(kImport)) return false;
   if (text.size() <= kFrom.size() + kImport.size()) return false;

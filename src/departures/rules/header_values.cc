@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "departures/rules/rule_hooks.h"
+#include "departures/rules/rule_text.h"
 
 namespace tolvane::departures {
 
 namespace {
-
-bool is_raw_client_path(std::string_view path) {
-  return path == "raw_client.py" || path.ends_with("/raw_client.py");
-}
 
 // One entry of a `params={` or `headers={` argument: its lines, the formatter's continuation lines with it, and its
 // text on one line.
@@ -108,7 +105,7 @@ bool is_value_text_pair(std::string_view theirs, std::string_view ours) {
 // Every pair of entries of the raw client's `params={` and `headers={` arguments that differs must be the reference's
 // str() text against the style's text; the lines between are equal.
 LocateResult locate_parameter_value_text(const FileView& view) {
-  if (!is_raw_client_path(view.path)) return std::monostate{};
+  if (!is_raw_client_module(view.path)) return std::monostate{};
   const std::vector<DictEntry> theirs = dict_entries(view.reference_lines);
   const std::vector<DictEntry> ours = dict_entries(view.tolvane_lines);
   if (theirs.empty() || theirs.size() != ours.size()) return std::monostate{};
@@ -160,7 +157,7 @@ bool accept_client_header_value_text(const FileView& view, std::string_view refe
 // wrapped the entry) against the same line with `str(<name>)` in place of `<name>.value`.
 bool accept_enum_header_value_text(const FileView& view, std::string_view reference_line,
                                    std::string_view tolvane_line) {
-  if (!is_raw_client_path(view.path)) return false;
+  if (!is_raw_client_module(view.path)) return false;
   const std::size_t indent = reference_line.find_first_not_of(' ');
   if (indent == std::string_view::npos || reference_line[indent] != '"') return false;
   const std::size_t separator = reference_line.find("\": ", indent + 1);

@@ -11,22 +11,16 @@
 
 namespace tolvane::departures {
 
-namespace {
-
-bool is_raw_client(std::string_view path) { return path == "raw_client.py" || path.ends_with("/raw_client.py"); }
-
-}  // namespace
-
 bool accept_null_json_body_line(const FileView& view, std::string_view tolvane_line) {
-  return is_raw_client(view.path) && trim_text(tolvane_line) == "send_json_null=True,";
+  return is_raw_client_module(view.path) && trim_text(tolvane_line) == "send_json_null=True,";
 }
 
 bool accept_idempotent_operation_line(const FileView& view, std::string_view tolvane_line) {
-  return is_raw_client(view.path) && trim_text(tolvane_line) == "idempotent=True,";
+  return is_raw_client_module(view.path) && trim_text(tolvane_line) == "idempotent=True,";
 }
 
 LocateResult locate_unused_json_import(const FileView& view) {
-  if (!is_raw_client(view.path)) return std::monostate{};
+  if (!is_raw_client_module(view.path)) return std::monostate{};
   const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
   if (!window || window->tolvane_start != window->tolvane_end ||
       window->reference_end != window->reference_start + 1 ||

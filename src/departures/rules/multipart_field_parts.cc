@@ -19,20 +19,6 @@ namespace {
 constexpr std::string_view kCall = "core.with_content_type(file=";
 constexpr std::string_view kField = ",field=True)";
 
-bool is_raw_client(std::string_view path) { return path == "raw_client.py" || path.ends_with("/raw_client.py"); }
-
-std::string squeezed(const std::vector<std::string>& lines, RequestCallLines call) {
-  std::string text;
-  for (std::size_t i = call.start; i < call.end; ++i) {
-    for (const char c : lines[i]) {
-      if (c == ' ' || c == '\t') continue;
-      if ((c == ')' || c == '}' || c == ']') && !text.empty() && text.back() == ',') text.pop_back();
-      text.push_back(c);
-    }
-  }
-  return text;
-}
-
 // Whether the reference's call is tolvane's with each field part written the reference's way: the same call
 // without `field=True`, or the items' tuple `(None,jsonable_encoder(V),T)`, the guard of the part kept. At least
 // one field part must differ.
@@ -69,15 +55,15 @@ bool field_parts_departing(const std::string& reference, const std::string& ours
 }
 
 LocateResult locate_multipart_field_parts(const FileView& view) {
-  if (!is_raw_client(view.path)) return std::monostate{};
+  if (!is_raw_client_module(view.path)) return std::monostate{};
   const std::vector<RequestCallLines> theirs = request_calls(view.reference_lines);
   const std::vector<RequestCallLines> ours = request_calls(view.tolvane_lines);
   if (theirs.empty() || theirs.size() != ours.size()) return std::monostate{};
   std::optional<std::size_t> first;
   std::size_t last = 0;
   for (std::size_t k = 0; k < ours.size(); ++k) {
-    const std::string reference = squeezed(view.reference_lines, theirs[k]);
-    const std::string our_call = squeezed(view.tolvane_lines, ours[k]);
+    const std::string reference = squeezed_call(view.reference_lines, theirs[k]);
+    const std::string our_call = squeezed_call(view.tolvane_lines, ours[k]);
     if (reference == our_call) continue;
     if (!field_parts_departing(reference, our_call)) {
       if (first) return std::monostate{};
@@ -92,7 +78,7 @@ LocateResult locate_multipart_field_parts(const FileView& view) {
 
 // The module of such a call imports `core` where the reference's, sending the items as a tuple, did not need it.
 bool accept_core_import(const FileView& view, std::string_view tolvane_line) {
-  if (!is_raw_client(view.path) || !tolvane_line.starts_with("from .") || !tolvane_line.ends_with(" import core")) {
+  if (!is_raw_client_module(view.path) || !tolvane_line.starts_with("from .") || !tolvane_line.ends_with(" import core")) {
     return false;
   }
   for (const std::string& line : view.tolvane_lines) {

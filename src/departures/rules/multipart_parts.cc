@@ -18,24 +18,6 @@ namespace tolvane::departures {
 
 namespace {
 
-bool is_multipart_raw_client(std::string_view path) {
-  return path == "raw_client.py" || path.ends_with("/raw_client.py");
-}
-
-// The call's text without white space and without the commas that close a bracket, so that the layouts the
-// formatter may choose read the same.
-std::string multipart_squeezed_call(const std::vector<std::string>& lines, RequestCallLines call) {
-  std::string text;
-  for (std::size_t i = call.start; i < call.end; ++i) {
-    for (const char c : lines[i]) {
-      if (c == ' ' || c == '\t') continue;
-      if ((c == ')' || c == '}' || c == ']') && !text.empty() && text.back() == ',') text.pop_back();
-      text.push_back(c);
-    }
-  }
-  return text;
-}
-
 // A dict argument of the squeezed call (`data={` or `files={`): where its entries begin and end, and the entries
 // split at their top-level commas (string literals stepped over). None when the call has no such argument.
 struct MultipartDictArgument {
@@ -184,15 +166,15 @@ std::optional<std::size_t> parts_departing(const std::string& reference, const s
 }  // namespace
 
 LocateResult locate_multipart_parts_by_encoding(const FileView& view) {
-  if (!is_multipart_raw_client(view.path)) return std::monostate{};
+  if (!is_raw_client_module(view.path)) return std::monostate{};
   const std::vector<RequestCallLines> theirs = request_calls(view.reference_lines);
   const std::vector<RequestCallLines> ours = request_calls(view.tolvane_lines);
   if (theirs.empty() || theirs.size() != ours.size()) return std::monostate{};
   std::optional<std::size_t> first;
   std::size_t last = 0;
   for (std::size_t k = 0; k < ours.size(); ++k) {
-    const std::string reference = multipart_squeezed_call(view.reference_lines, theirs[k]);
-    const std::string our_call = multipart_squeezed_call(view.tolvane_lines, ours[k]);
+    const std::string reference = squeezed_call(view.reference_lines, theirs[k]);
+    const std::string our_call = squeezed_call(view.tolvane_lines, ours[k]);
     if (reference == our_call) continue;
     // Between the first and the last call that departs, every other call is as the reference writes it.
     if (!parts_departing(reference, our_call)) {

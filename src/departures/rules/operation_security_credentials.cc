@@ -8,6 +8,7 @@
 
 #include "departures/rules/lowered_document.h"
 #include "departures/rules/rule_hooks.h"
+#include "departures/rules/rule_text.h"
 #include "ir/api/lowered_api.h"
 
 namespace tolvane::departures {
@@ -19,10 +20,6 @@ bool is_client_wrapper_module(std::string_view path) {
 }
 
 bool is_root_client_module(std::string_view path) { return path == "client.py" || path.ends_with("/client.py"); }
-
-bool is_raw_client_module(std::string_view path) {
-  return path == "raw_client.py" || path.ends_with("/raw_client.py");
-}
 
 std::string_view unindented(std::string_view line) {
   const std::size_t start = line.find_first_not_of(' ');

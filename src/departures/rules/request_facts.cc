@@ -13,10 +13,6 @@ namespace tolvane::departures {
 
 namespace {
 
-bool is_raw_client_path(std::string_view path) {
-  return path == "raw_client.py" || (path.size() > 13 && path.ends_with("/raw_client.py"));
-}
-
 std::map<std::string, std::string> module_assignments(const std::vector<TreeFile>& files) {
   std::map<std::string, std::string> assignments;
   for (const TreeFile& file : files) {
@@ -222,7 +218,7 @@ RequestExampleFacts compute_request_example_facts(const std::vector<TreeFile>& f
   std::set<MethodKey> json_request;
   std::set<MethodKey> json_content_type;
   for (const TreeFile& file : files) {
-    if (!is_raw_client_path(file.path)) continue;
+    if (!is_raw_client_module(file.path)) continue;
     read_signatures(file, facts);
     read_bodies(file, facts, bytes_request, json_request, json_content_type);
   }

@@ -197,6 +197,22 @@ std::optional<CallText> parse_call(std::string_view text) {
   return std::nullopt;
 }
 
+bool is_raw_client_module(std::string_view path) {
+  return path == "raw_client.py" || path.ends_with("/raw_client.py");
+}
+
+std::string squeezed_call(const std::vector<std::string>& lines, RequestCallLines call) {
+  std::string text;
+  for (std::size_t i = call.start; i < call.end; ++i) {
+    for (const char c : lines[i]) {
+      if (c == ' ' || c == '\t') continue;
+      if ((c == ')' || c == '}' || c == ']') && !text.empty() && text.back() == ',') text.pop_back();
+      text.push_back(c);
+    }
+  }
+  return text;
+}
+
 std::vector<RequestCallLines> request_calls(const std::vector<std::string>& lines) {
   std::vector<RequestCallLines> calls;
   for (std::size_t i = 0; i < lines.size(); ++i) {

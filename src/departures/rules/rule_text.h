@@ -58,8 +58,15 @@ struct RequestCallLines {
   std::size_t end = 0;
 };
 
+// Whether a generated file's path is a raw client module's.
+bool is_raw_client_module(std::string_view path);
+
 // The request calls of a raw client module's lines, each from its opening line to its closing parenthesis.
 std::vector<RequestCallLines> request_calls(const std::vector<std::string>& lines);
+
+// A request call's text without white space and without the commas that close a bracket, so that the layouts the
+// formatter may choose for one call read the same.
+std::string squeezed_call(const std::vector<std::string>& lines, RequestCallLines call);
 
 // The lines joined, each ended by "\n", with the arguments of every call of the given classes replaced by "..."
 // (`Problem_Self(...)`); none when a call does not close.
