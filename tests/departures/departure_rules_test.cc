@@ -303,6 +303,18 @@ constexpr std::string_view kLabelPath = "f\"items/{encode_styled_path(lab, style
 constexpr std::string_view kPlainHeader = "\"X-Color\": str(color) if color is not None else None,";
 constexpr std::string_view kStyledHeader =
     "\"X-Color\": encode_styled_header(color, explode=True) if color is not None else None,";
+
+// The same call with its query fields merged by the runtime, each parameter's an argument of its own.
+std::string merged_raw(std::initializer_list<std::string_view> groups) {
+  std::string text = joined({"class RawAcmeApi:", "    def items(self, *, lab: str) -> None:",
+                             "        _response = self._client_wrapper.httpx_client.request(",
+                             "            " + std::string(kPlainPath) + ",", "            method=\"GET\",",
+                             "            params=merge_query_fields("});
+  for (std::string_view line : groups) text += "\n" + std::string(line);
+  return text + "\n" + joined({"            ),", "            headers={", "                " + std::string(kPlainHeader),
+                                "            },", "            request_options=request_options,", "        )"});
+}
+
 constexpr std::string_view kPageEntry = "                \"pageable\": pageable,";
 constexpr std::string_view kSizeEntry = "                \"size\": size,";
 
@@ -1777,6 +1789,12 @@ std::vector<RuleCase> rule_cases() {
        styled_raw(kPlainPath, {"                **encode_styled_fields(\"pageable\", other, style=\"form\", explode=True),"},
                   kPlainHeader),
        Locates{}},
+      {"declared-styles-sent", "query fields merged are the other rule's", {}, {}, "src/acme/raw_client.py",
+       styled_raw(kPlainPath, {"                \"Description\": description,", "                \"Value\": value,"},
+                  kPlainHeader),
+       merged_raw({"                encode_styled_fields(\"Description\", description, style=\"form\", explode=True),",
+                   "                {\"Value\": value},"}),
+       Locates{}},
       {"declared-styles-sent", "deepObject form fields beside a styled one", {}, {}, "src/acme/raw_client.py",
        deep_form_raw({kAmountEntry, kShippingEntry, "                \"tags\": tags,"}),
        deep_form_raw({kAmountEntry, "                **encode_deep_object(\"shipping\", convert_and_respect_annotation_metadata(object_=shipping, annotation=Shipping), omit=OMIT),",
@@ -2057,6 +2075,33 @@ std::vector<RuleCase> rule_cases() {
        Locates{LineWindow{3, 8, 3, 8}}, kOperationPointerSpec},
       {"operation-pointer-copies", "a document without references into operations", {}, {},
        "src/acme/types/a_request_one.py", request_one_module(false), request_one_module(true), Locates{}},
+      {"colliding-query-keys-sent", "a spread object and the parameter named as its member, merged", {}, {},
+       "src/acme/raw_client.py",
+       styled_raw(kPlainPath, {"                \"Description\": description,", "                \"Value\": value,"},
+                  kPlainHeader),
+       merged_raw({"                encode_styled_fields(",
+                   "                    \"Description\", description, style=\"form\", explode=True",
+                   "                ),", "                {\"Value\": value},"}),
+       Locates{LineWindow{2, 14, 2, 16}}},
+      {"colliding-query-keys-sent", "a merged group of another value", {}, {}, "src/acme/raw_client.py",
+       styled_raw(kPlainPath, {"                \"Description\": description,", "                \"Value\": value,"},
+                  kPlainHeader),
+       merged_raw({"                encode_styled_fields(\"Description\", description, style=\"form\", explode=True),",
+                   "                {\"Value\": other},"}),
+       Locates{}},
+      {"colliding-query-keys-sent", "styled values without a merge are the other rule's", {}, {},
+       "src/acme/raw_client.py", styled_raw(kPlainPath, {"                \"pageable\": pageable,"}, kPlainHeader),
+       styled_raw(kPlainPath, {"                **encode_styled_fields(\"pageable\", pageable, style=\"form\", explode=True),"},
+                  kPlainHeader),
+       Locates{}},
+      {"colliding-query-keys-sent", "the import of the merger", {}, {}, "src/acme/nested/raw_client.py",
+       "headers = {\n}", "", AcceptsLine{"from ..core.query_fields import merge_query_fields", true}},
+      {"colliding-query-keys-sent", "an import of another name", {}, {}, "src/acme/raw_client.py", "", "",
+       AcceptsLine{"from .core.query_fields import something_else", false}},
+      {"colliding-query-keys-sent", "the merger module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/core/query_fields.py", true, true}},
+      {"colliding-query-keys-sent", "the merger module only in the reference", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/core/query_fields.py", false, false}},
       {"component-alias-one-type", "the type in place of its alias to itself", {}, {}, "src/acme/types/date_range.py",
        joined({"import typing", "", "DateRange = DateRange"}),
        joined({"import typing", "", "class DateRange(UniversalBaseModel):", "    start: str"}),

@@ -112,3 +112,23 @@ def test_none_members_and_omitted_values_send_nothing() -> None:
     assert encode_styled_fields("f", omit, omit=omit) == {}
     assert encode_styled_fields("f", {"a": None, "b": 1}, style="form", explode=False) == {"f": "b,1"}
     assert encode_styled_fields("f", [], style="pipeDelimited", explode=False) == {"f": ""}
+
+
+# The fields of each parameter in turn, and the query string they give once merged: a key that two give is repeated.
+MERGE_TABLE = [
+    ([{"Value": "d"}, {"Value": "v"}], "Value=d&Value=v"),
+    ([{"Value": "d"}, {"Value": None}], "Value=d"),
+    ([{"Value": None}, {"Value": "v"}, {"Size": 2}], "Value=v&Size=2"),
+    ([{"Tag": ["a", "b"]}, {"Tag": "c"}, {"Tag": ["d"]}], "Tag=a&Tag=b&Tag=c&Tag=d"),
+    ([{"Name": {"first": "x"}}, {"Name": "y"}], "Name%5Bfirst%5D=x&Name=y"),
+    ([{"A": 1}, {"B": 2}], "A=1&B=2"),
+    ([{}, {"A": None}], ""),
+]
+
+
+@pytest.mark.parametrize(("groups", "expected"), MERGE_TABLE)
+def test_merged_query_fields_keep_every_value(groups: list, expected: str) -> None:
+    from acme.core.query_encoder import encode_query
+    from acme.core.query_fields import merge_query_fields
+
+    assert urllib.parse.urlencode(encode_query(merge_query_fields(*groups)) or []) == expected

@@ -212,9 +212,33 @@ void print_dict_argument(CodePrinter& p, std::string_view name, const Lines& ent
   p.emit("},");
 }
 
+// The fields of each parameter as a dict of its own, merged by the runtime, which keeps every value of a key that
+// two of them send: in one dict literal the later entry would replace the earlier in silence.
+void print_merged_query(const ir::Endpoint& endpoint, const base::DepartureOptions& departures,
+                        python::ImportSet& imports, CodePrinter& p) {
+  imports.import_from_core("query_fields", "merge_query_fields");
+  p.emit("params=merge_query_fields(");
+  {
+    auto in_call = p.indent();
+    for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
+      const std::string entry = query_entry(parameter, departures, imports);
+      if (entry.starts_with("**")) {
+        p.line(entry.substr(2));
+      } else {
+        p.line("{" + entry.substr(0, entry.size() - 1) + "},");
+      }
+    }
+  }
+  p.emit("),");
+}
+
 void print_query(const ir::Endpoint& endpoint, const base::DepartureOptions& departures, python::ImportSet& imports,
                  CodePrinter& p) {
   if (endpoint.query_parameters.empty()) return;
+  if (ir::shares_query_keys(endpoint.query_parameters)) {
+    print_merged_query(endpoint, departures, imports, p);
+    return;
+  }
   Lines entries;
   for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
     entries.push_back(query_entry(parameter, departures, imports));

@@ -11,7 +11,8 @@
 namespace tolvane::emit::package {
 
 // src/<package>/core/..., in their fixed order (core/__init__.py first); core/pagination.py,
-// core/form_encoder.py, core/parameter_styles.py and core/first_use_imports.py are not among them.
+// core/form_encoder.py, core/parameter_styles.py, core/query_fields.py and core/first_use_imports.py are not among
+// them.
 std::vector<base::GeneratedFile> core_module_files(std::string_view package, settings::EnumType enum_type,
                                                    bool uses_pagination);
 
@@ -24,6 +25,9 @@ base::GeneratedFile form_encoder_module_file(std::string_view package);
 // src/<package>/core/parameter_styles.py, written when some parameter or form property is sent in a style of its
 // own.
 base::GeneratedFile parameter_styles_module_file(std::string_view package);
+
+// src/<package>/core/query_fields.py, written when two query parameters of a method may send the same key.
+base::GeneratedFile query_fields_module_file(std::string_view package);
 
 // src/<package>/core/first_use_imports.py, written when some client module imports its types on first use.
 base::GeneratedFile first_use_module_file(std::string_view package);

@@ -53,6 +53,22 @@ void collect_shapes(const openapi::SchemaEntries* components, const Schema& sche
   }
 }
 
+// The names of the properties an object of the schema declares, its compositions' too, references followed as above.
+void collect_property_names(const openapi::SchemaEntries* components, const Schema& schema, int depth,
+                            std::vector<std::string>& names) {
+  if (depth > 8) return;
+  const Schema* target = &schema;
+  if (schema.reference) {
+    target = openapi::component_by_last_segment(components, *schema.reference);
+    if (target == nullptr) return;
+  }
+  for (const auto& [name, property] : target->properties.values) names.push_back(name);
+  for (const auto* members : {target->one_of.get(), target->any_of.get(), target->all_of.get()}) {
+    if (members == nullptr) continue;
+    for (const Schema& member : *members) collect_property_names(components, member, depth + 1, names);
+  }
+}
+
 ValueShapes value_shapes(const openapi::SchemaEntries* components, const Schema* schema) {
   ValueShapes shapes;
   if (schema != nullptr) collect_shapes(components, *schema, 0, shapes);
@@ -101,6 +117,16 @@ std::optional<WireStyle> query_wire_style(const openapi::SchemaEntries* componen
   const ValueShapes shapes = value_shapes(components, parameter.schema.get());
   if (shapes.object || (shapes.array && !wire.explode && !comma_separated)) return wire;
   return std::nullopt;
+}
+
+std::vector<std::string> query_wire_keys(const openapi::SchemaEntries* components, const openapi::Parameter& parameter,
+                                         const std::optional<WireStyle>& wire) {
+  std::vector<std::string> keys{parameter.name};
+  if (!wire || wire->style != "form" || !wire->explode || !parameter.schema) return keys;
+  collect_property_names(components, *parameter.schema, 0, keys);
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  return keys;
 }
 
 std::optional<WireStyle> path_wire_style(const openapi::SchemaEntries* components, const openapi::Parameter& parameter) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ir/types/wire_style.h"
 #include "openapi/model/open_api.h"
@@ -19,6 +20,10 @@ bool style_admitted(openapi::ParameterLocation location, std::string_view style)
 // joined by a delimiter (the form style without explode joins through `comma_separated` unless that is false).
 std::optional<WireStyle> query_wire_style(const openapi::SchemaEntries* components, const openapi::Parameter& parameter,
                                           bool comma_separated);
+// The query keys a parameter sent with `wire` (its query_wire_style) may put on the wire, sorted: its own name,
+// and the declared property names of an object that the form style with explode spreads into keys of their own.
+std::vector<std::string> query_wire_keys(const openapi::SchemaEntries* components, const openapi::Parameter& parameter,
+                                         const std::optional<WireStyle>& wire);
 // A path parameter in the label or matrix style, or an object in the simple style.
 std::optional<WireStyle> path_wire_style(const openapi::SchemaEntries* components, const openapi::Parameter& parameter);
 // A header parameter holding an object.

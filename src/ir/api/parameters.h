@@ -1,8 +1,10 @@
 // The path, query and header parameters of an endpoint, and the headers it always sends.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ir/types/example_literal.h"
 #include "ir/types/type_ref.h"
@@ -39,6 +41,7 @@ struct QueryParameter {
   bool primitive = false;
   std::optional<PrimitiveKind> date_kind;  // DateTime or Date behind a reference
   std::optional<WireStyle> wire_style = std::nullopt;     // an object, or an array joined by a delimiter
+  bool shares_wire_key = false;  // may send a key another query parameter of the operation sends too
   friend bool operator==(const QueryParameter&, const QueryParameter&) = default;
 };
 
@@ -54,6 +57,12 @@ struct HeaderParameter {
   std::optional<std::string> default_value = std::nullopt;  // the Python literal of an optional header's default
   friend bool operator==(const HeaderParameter&, const HeaderParameter&) = default;
 };
+
+// Whether two of the query parameters may send the same key, so that their fields cannot be one dict literal.
+inline bool shares_query_keys(const std::vector<QueryParameter>& parameters) {
+  return std::any_of(parameters.begin(), parameters.end(),
+                     [](const QueryParameter& parameter) { return parameter.shares_wire_key; });
+}
 
 // A header the endpoint always sends with a fixed value.
 struct ConstantHeader {
