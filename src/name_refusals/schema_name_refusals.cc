@@ -302,6 +302,7 @@ bool walk_property_reference(const json::Value& tree, const json::Value& schema,
     }
     if (walk.in_progress.contains(r)) {
       walk.recurring = r;
+      walk.cycle = walk.in_progress;
       return true;
     }
     // A reference followed to its end without meeting one in progress cannot meet one later either: any
@@ -356,22 +357,26 @@ class SchemaNameCheck {
     component_inline_types_.resize(schemas_.size());
     std::size_t index = 0;
     // Every component with a recursive inline property reference is named, so that one pass mends them all; once
-    // one is found, only those are looked for.
+    // one is found, only those are looked for. A component that comes back through a cycle named already is left
+    // out: the one fix mends both.
     document_refusals::EveryPlace recursive;
-    const auto recursive_reference = [&](const std::string& place) {
-      return RefusalFinding(NameRefusal::kGeneratedFileNameTooLong,
-                            place + " has a recursive inline property reference (" +
-                                base::quoted_form(walk_.recurring) +
-                                " comes back to itself) whose generated filename grows without bound",
-                            "use a named component reference: move the schema it points at into a component "
-                            "schema of its own and point each `$ref` to it there");
+    std::set<std::string, std::less<>> on_named_cycles;
+    const auto add_recursive = [&](const std::string& place) {
+      if (on_named_cycles.contains(walk_.recurring)) return;
+      on_named_cycles.insert(walk_.cycle.begin(), walk_.cycle.end());
+      recursive.add(RefusalFinding(NameRefusal::kGeneratedFileNameTooLong,
+                                   place + " has a recursive inline property reference (" +
+                                       base::quoted_form(walk_.recurring) +
+                                       " comes back to itself) whose generated filename grows without bound",
+                                    "use a named component reference: move the schema it points at into a component "
+                                   "schema of its own and point each `$ref` to it there"));
     };
     for (const auto& [name, schema] : schemas_) {
       std::vector<InlineDeclaration>& inline_declared = component_inline_types_[index++];
       if (is_schema_marked_ignored(schema)) continue;
       if (!recursive.empty()) {
         if (has_recursive_property_reference(tree_, schema, walk_)) {
-          recursive.add(recursive_reference(openapi::component_schema_ref(name)));
+          add_recursive(openapi::component_schema_ref(name));
         }
         if (walk_.exhausted) break;
         continue;
@@ -393,7 +398,7 @@ class SchemaNameCheck {
                               location() + " cannot form a letter-led type name; give it a valid declared type name");
       }
       if (has_recursive_property_reference(tree_, schema, walk_)) {
-        recursive.add(recursive_reference(location()));
+        add_recursive(location());
         continue;
       }
       if (walk_.exhausted) return RefusalFinding(DocumentRefusal::kHeapExhausted, "components/schemas/" + name);
