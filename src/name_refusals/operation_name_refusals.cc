@@ -342,7 +342,8 @@ struct OperationCheck {
     return std::nullopt;
   }
 
-  Refused check_schema_members() const {
+  // Every finding of the operation's schemas is added to `found`.
+  void check_schema_members(document_refusals::EveryPlace& found) const {
     const ir::ComponentSchemas& components = document.components.schemas;
     const bool named = enum_members_named(api);
     // The places are passed in pieces, joined only for a refusal.
@@ -350,13 +351,11 @@ struct OperationCheck {
       const auto location = {method, std::string_view(" "), std::string_view(path_key),
                              std::string_view(" parameter "), std::string_view(parameter.name)};
       if (parameter.schema) {
-        TOLVANE_RETURN_REFUSAL(
-            check_schema_member_refusals(*parameter.schema, location, components, true, facts.departures, named));
+        check_schema_member_refusals(*parameter.schema, location, components, true, facts.departures, named, found);
       }
       for (const auto& [media_type, entry] : parameter.content) {
         if (!entry.schema) continue;
-        TOLVANE_RETURN_REFUSAL(
-            check_schema_member_refusals(*entry.schema, location, components, true, facts.departures, named));
+        check_schema_member_refusals(*entry.schema, location, components, true, facts.departures, named, found);
       }
     }
     // Where a body holds several media types, each schema is checked, so the place names the media type: the fix
@@ -372,31 +371,30 @@ struct OperationCheck {
         const Schema& schema = *entry.schema;
         const bool single_inline_value = !schema.reference && schema.enum_values && schema.enum_values->size() == 1;
         const auto [open, type, close] = media_type_place(content.size(), media_type);
-        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(
-            schema, {method, " ", path_key, " request body", open, type, close}, components, !single_inline_value,
-            facts.departures, named));
+        check_schema_member_refusals(schema, {method, " ", path_key, " request body", open, type, close}, components,
+                                     !single_inline_value, facts.departures, named, found);
       }
     }
     for (const auto& [status, response] : operation.responses) {
       for (const auto& [media_type, entry] : response.content) {
         if (!entry.schema) continue;
         const auto [open, type, close] = media_type_place(response.content.size(), media_type);
-        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(*entry.schema,
-                                                            {method, " ", path_key, " response ", status, open, type,
-                                                             close},
-                                                            components, true, facts.departures, named));
+        check_schema_member_refusals(*entry.schema,
+                                     {method, " ", path_key, " response ", status, open, type, close}, components,
+                                     true, facts.departures, named, found);
       }
     }
-    return std::nullopt;
   }
 
-  Refused run() {
+  // The first finding of the operation's own names; without one, every finding of its schemas goes to `members`.
+  Refused run(document_refusals::EveryPlace& members) {
     TOLVANE_RETURN_REFUSAL(check_parameters());
     TOLVANE_RETURN_REFUSAL(check_body());
     // Names that normalize to one identifier give arguments named apart by trailing underscores. Only Vorn
     // refuses them.
     if (facts.departures.vorn_strict) TOLVANE_RETURN_REFUSAL(check_normalized_names());
-    return check_schema_members();
+    check_schema_members(members);
+    return std::nullopt;
   }
 };
 
@@ -472,33 +470,35 @@ Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::
   if (facts.schema_names) return facts.schema_names;
   // Only Vorn refuses a placeholder named twice: the method's one argument fills both positions.
   if (facts.departures.vorn_strict) TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
+  // Every place of the first rule that refuses is named, so that one pass mends them all.
+  document_refusals::EveryPlace found;
   for (const auto& [name, schema] : document.components.schemas) {
-    TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(schema, {openapi::kComponentSchemasPrefix, name},
-                                                        document.components.schemas, true, facts.departures,
-                                                        enum_members_named(api)));
+    check_schema_member_refusals(schema, {openapi::kComponentSchemasPrefix, name}, document.components.schemas, true,
+                                 facts.departures, enum_members_named(api), found);
   }
   std::set<std::string> method_keys;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       if (const std::optional<std::string> key = sdk_method_key(*operation); key && !method_keys.insert(*key).second) {
-        return RefusalFinding(
-            NameRefusal::kSdkMethodCollision,
-            std::string(method) + " " + path_key + " declares duplicate SDK method " + *key +
-                "; give the methods distinct declared names");
+        found.add(RefusalFinding(NameRefusal::kSdkMethodCollision,
+                                 std::string(method) + " " + path_key + " declares duplicate SDK method " + *key,
+                                 "give the methods distinct declared names"));
+        continue;
       }
       OperationCheck check{facts, document, api, path_key, method, *operation, {}, 0, {}};
-      Refused refused = check.run();
+      Refused refused = check.run(found);
       if (!refused) continue;
       // Parameters that clash across locations are met in operation after operation of one document (a header
-      // and a query parameter declared again in each): the later operations so refused are named too, so that one
-      // pass renames them all.
-      if (!check.renamed_parameter.empty()) {
+      // and a query parameter declared again in each): the later operations so refused are named with the first,
+      // so that one pass renames them all.
+      if (found.empty() && !check.renamed_parameter.empty()) {
         refused->evidence += later_located_clashes(facts, document, api, path_key, method);
+        return refused;
       }
-      return refused;
+      found.add(std::move(refused));
     }
   }
-  return std::nullopt;
+  return std::move(found).finding();
 }
 
 }  // namespace tolvane::name_refusals

@@ -25,13 +25,17 @@ using document_refusals::Refused;
 
 namespace {
 
+// Every pair of operations that give one method is named in one message.
 Refused check_methods(const ir::LoweredApi& api) {
-  if (api.replaced_endpoints.empty()) return std::nullopt;
-  const ir::ReplacedEndpoint& first = api.replaced_endpoints.front();
-  return RefusalFinding(NameRefusal::kSdkMethodCollision,
-                        first.earlier_operation + " and " + first.later_operation + " both give the method " +
-                            ir::method_call_path(first.group_path, first.method_name) +
-                            "; give one of them another name with x-tolvane-sdk-method-name");
+  document_refusals::EveryPlace found;
+  for (const ir::ReplacedEndpoint& replaced : api.replaced_endpoints) {
+    found.add(RefusalFinding(NameRefusal::kSdkMethodCollision,
+                             replaced.earlier_operation + " and " + replaced.later_operation +
+                                 " both give the method " +
+                                 ir::method_call_path(replaced.group_path, replaced.method_name),
+                             "give one of them another name with x-tolvane-sdk-method-name"));
+  }
+  return std::move(found).finding();
 }
 
 // Where an argument of a method comes from, which says which extension renames it.
@@ -123,8 +127,8 @@ Refused argument_clash(const ir::Endpoint& endpoint, const Argument& earlier, co
     const Argument& other = earlier.source == ArgumentSource::Method ? later : earlier;
     return RefusalFinding(NameRefusal::kRequestPropertyCamelcaseCollision,
                           prefix + "parameter " + base::quoted_form(other.document_name) +
-                              " gives the argument " + name + " that the method takes itself; " +
-                              argument_fix(other, other));
+                              " gives the argument " + name + " that the method takes itself",
+                          argument_fix(other, other));
   }
   if (undeclared_placeholder_clash(earlier, later)) {
     return RefusalFinding(NameRefusal::kRequestPropertyCamelcaseCollision,
@@ -135,8 +139,8 @@ Refused argument_clash(const ir::Endpoint& endpoint, const Argument& earlier, co
   }
   return RefusalFinding(NameRefusal::kRequestPropertyCamelcaseCollision,
                         prefix + "parameters " + base::quoted_form(earlier.document_name) + " and " +
-                            base::quoted_form(later.document_name) + " normalize to the same identifier " + name +
-                            "; " + argument_fix(earlier, later));
+                            base::quoted_form(later.document_name) + " normalize to the same identifier " + name,
+                        argument_fix(earlier, later));
 }
 
 // Up to this many names, comparing each with those before it costs less than building a table.
@@ -164,9 +168,24 @@ std::optional<std::pair<std::size_t, std::size_t>> first_clash(const std::vector
   return std::nullopt;
 }
 
-// The first clash of the endpoint's arguments is refused. A placeholder that names a parameter not in the path is
-// met in path after path of one document (`/search/articles?query={query}`, `/search/users?query={query}`): the
-// later endpoints so refused are named too, so that one pass declares them all.
+// Every argument whose Python name an earlier one has, each with the earliest such: their indexes, in the order of
+// the later ones.
+std::vector<std::pair<std::size_t, std::size_t>> all_clashes(const std::vector<Argument>& arguments) {
+  std::vector<std::pair<std::size_t, std::size_t>> clashes;
+  std::unordered_map<std::string_view, std::size_t> first_by_name;
+  first_by_name.reserve(arguments.size());
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i].python_name.empty()) continue;
+    const auto [found, added] = first_by_name.try_emplace(arguments[i].python_name, i);
+    if (!added) clashes.emplace_back(found->second, i);
+  }
+  return clashes;
+}
+
+// Every clash of every method's arguments is named in one message, so that one pass renames them all. A placeholder
+// that names a parameter not in the path is met in path after path of one document (`/search/articles?query={query}`,
+// `/search/users?query={query}`): when the first clash is one, the later endpoints so refused are named with it, so
+// that one pass declares them all.
 Refused check_arguments(const std::vector<ir::Endpoint>& endpoints) {
   for (auto endpoint = endpoints.begin(); endpoint != endpoints.end(); ++endpoint) {
     const std::vector<Argument> arguments = method_arguments(*endpoint);
@@ -174,8 +193,18 @@ Refused check_arguments(const std::vector<ir::Endpoint>& endpoints) {
     if (!clash) continue;
     const Argument& earlier = arguments[clash->first];
     const Argument& later = arguments[clash->second];
+    if (!undeclared_placeholder_clash(earlier, later)) {
+      document_refusals::EveryPlace found;
+      for (auto next = endpoint; next != endpoints.end(); ++next) {
+        const std::vector<Argument> more = next == endpoint ? arguments : method_arguments(*next);
+        for (const auto& [first, second] : all_clashes(more)) {
+          if (undeclared_placeholder_clash(more[first], more[second])) continue;
+          found.add(argument_clash(*next, more[first], more[second]));
+        }
+      }
+      return std::move(found).finding();
+    }
     Refused refused = argument_clash(*endpoint, earlier, later);
-    if (!undeclared_placeholder_clash(earlier, later)) return refused;
     std::vector<std::string> others;
     for (auto next = std::next(endpoint); next != endpoints.end(); ++next) {
       const std::vector<Argument> more = method_arguments(*next);
@@ -295,40 +324,14 @@ Refused check_definition(const ir::LoweredApi& api, const ir::TypeDefinition& de
   return std::nullopt;
 }
 
-// The first clash of a class in full, and the class and fields of each later one (the first twenty, then their
-// count), so that one pass over the document mends them all: each later one's message up to its fix.
+// Every class with a clash is named in one message, so that one pass over the document mends them all.
 Refused all_field_clashes(const ir::LoweredApi& api) {
-  Refused first;
-  std::vector<std::string> others;
-  std::size_t more = 0;
-  const auto add = [&](const ir::TypeDefinition& definition) {
-    Refused found = check_definition(api, definition);
-    if (!found) return;
-    if (!first) {
-      first = std::move(found);
-      return;
-    }
-    constexpr std::size_t kNamed = 20;
-    if (others.size() == kNamed) {
-      ++more;
-      return;
-    }
-    const std::string& evidence = found->evidence;
-    others.push_back(evidence.substr(0, evidence.find("; ")));
-  };
-  for (const ir::TypeDefinition& definition : api.type_definitions) add(definition);
-  for (const ir::NamespacedType& namespaced : api.namespaced_types) add(namespaced.definition);
-  if (!first || others.empty()) return first;
-  std::string listed = base::join_listed(others);
-  if (more > 0) listed += " and " + std::to_string(more) + " more";
-  const std::size_t head = first->evidence.find("; ");
-  const std::string so_do = "; so do: " + listed;
-  if (head == std::string::npos) {
-    first->evidence += so_do;
-  } else {
-    first->evidence.insert(head, so_do);
+  document_refusals::EveryPlace found;
+  for (const ir::TypeDefinition& definition : api.type_definitions) found.add(check_definition(api, definition));
+  for (const ir::NamespacedType& namespaced : api.namespaced_types) {
+    found.add(check_definition(api, namespaced.definition));
   }
-  return first;
+  return std::move(found).finding();
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ Refused check_nullable_parent(const Schema& schema, const Place& location,
       if (seen.insert(name).second) continue;
       return RefusalFinding(NameRefusal::kObjectPropertyNameCollision,
                             location.text() + " property " + base::quoted_form(name) +
-                                " redeclares a nullable inherited property; give the declarations "
-                                "distinct names");
+                                " redeclares a nullable inherited property",
+                            "give the declarations distinct names");
     }
     break;
   }
@@ -143,9 +143,8 @@ Refused check_discriminant(const Schema& schema, const Place& location,
   }
   if (is_plain_identifier(*name)) return std::nullopt;
   return RefusalFinding(NameRefusal::kDiscriminantValueUnsuitable,
-                        location.text() + " discriminant " + base::quoted_form(*name) +
-                            "; use a letter-led identifier containing letters, numbers and "
-                            "underscores");
+                        location.text() + " discriminant " + base::quoted_form(*name),
+                        "use a letter-led identifier containing letters, numbers and underscores");
 }
 
 bool is_string_enum(const Schema& schema) {
@@ -178,8 +177,8 @@ Refused check_given_enum_names(const Schema& schema, const Place& location) {
     return RefusalFinding(NameRefusal::kEnumNameUnsuitable,
                           location.text() + " enum values " + base::quoted_form(found->second) + " and " +
                               base::quoted_form(value.as_text()) + " both have the x-tolvane-enum name " +
-                              base::quoted_form(name) +
-                              ", which would leave the second out of the enum; give each value a name of its own");
+                              base::quoted_form(name) + ", which would leave the second out of the enum",
+                          "give each value a name of its own");
   }
   return std::nullopt;
 }
@@ -228,60 +227,54 @@ Refused check_enum_values(const Schema& schema, const Place& location, const bas
   if (first) {
     const bool one = refused.size() == 1;
     return RefusalFinding(*first, location.text() + (one ? " enum value " : " enum values ") +
-                                      base::join_listed(refused) + "; declare a usable name" +
-                                      (one ? "" : " for each") + " with x-tolvane-enum");
+                                      base::join_listed(refused),
+                          std::string("declare a usable name") + (one ? "" : " for each") + " with x-tolvane-enum");
   }
   return check_given_enum_names(schema, location);
 }
 
-Refused check_members(const Schema& schema, const Place& location,
-                      const ir::ComponentSchemas& components, bool check_enums,
-                      const base::DepartureOptions& departures,
-                      bool members_named);
+// Every finding of the schema and, depth first, of its subschemas is added to `found`.
+struct MemberCheck {
+  const ir::ComponentSchemas& components;
+  const base::DepartureOptions& departures;
+  bool members_named;
+  document_refusals::EveryPlace& found;
 
-Refused check_subschemas(const Schema& schema, const Place& location,
-                         const ir::ComponentSchemas& components,
-                         const base::DepartureOptions& departures, bool members_named) {
-  const auto below = [&](const Schema& member, const Place& place) {
-    return check_members(member, place, components, true, departures, members_named);
-  };
-  for (const auto& [key, property] : schema.properties.values) {
-    TOLVANE_RETURN_REFUSAL(below(property, {.parent = &location, .step = "/properties/", .key = key}));
-  }
-  if (schema.items) TOLVANE_RETURN_REFUSAL(below(*schema.items, {.parent = &location, .step = "/items"}));
-  if (const Schema* additional = openapi::additional_schema(schema)) {
-    TOLVANE_RETURN_REFUSAL(below(*additional, {.parent = &location, .step = "/additionalProperties"}));
-  }
-  const std::pair<std::string_view, const openapi::Box<std::vector<Schema>>*> lists[] = {
-      {"/allOf", &schema.all_of}, {"/oneOf", &schema.one_of}, {"/anyOf", &schema.any_of}};
-  for (const auto& [step, list] : lists) {
-    const std::span<const Schema> members = openapi::members_of(*list);
-    for (std::size_t i = 0; i < members.size(); ++i) {
-      TOLVANE_RETURN_REFUSAL(below(members[i], {.parent = &location, .step = step, .index = i}));
+  void subschemas(const Schema& schema, const Place& location) const {
+    for (const auto& [key, property] : schema.properties.values) {
+      members(property, {.parent = &location, .step = "/properties/", .key = key}, true);
+    }
+    if (schema.items) members(*schema.items, {.parent = &location, .step = "/items"}, true);
+    if (const Schema* additional = openapi::additional_schema(schema)) {
+      members(*additional, {.parent = &location, .step = "/additionalProperties"}, true);
+    }
+    const std::pair<std::string_view, const openapi::Box<std::vector<Schema>>*> lists[] = {
+        {"/allOf", &schema.all_of}, {"/oneOf", &schema.one_of}, {"/anyOf", &schema.any_of}};
+    for (const auto& [step, list] : lists) {
+      const std::span<const Schema> listed = openapi::members_of(*list);
+      for (std::size_t i = 0; i < listed.size(); ++i) {
+        members(listed[i], {.parent = &location, .step = step, .index = i}, true);
+      }
     }
   }
-  return std::nullopt;
-}
 
-Refused check_members(const Schema& schema, const Place& location,
-                      const ir::ComponentSchemas& components, bool check_enums,
-                      const base::DepartureOptions& departures,
-                      bool members_named) {
-  TOLVANE_RETURN_REFUSAL(check_nullable_parent(schema, location, components));
-  // Only Vorn refuses a discriminant that is no plain identifier: the field takes a Python name and keeps the wire
-  // name as its alias (one that gives no Python name is refused before this).
-  if (departures.vorn_strict) TOLVANE_RETURN_REFUSAL(check_discriminant(schema, location, components));
-  if (check_enums) TOLVANE_RETURN_REFUSAL(check_enum_values(schema, location, departures, members_named));
-  return check_subschemas(schema, location, components, departures, members_named);
-}
+  void members(const Schema& schema, const Place& location, bool check_enums) const {
+    found.add(check_nullable_parent(schema, location, components));
+    // Only Vorn refuses a discriminant that is no plain identifier: the field takes a Python name and keeps the
+    // wire name as its alias (one that gives no Python name is refused before this).
+    if (departures.vorn_strict) found.add(check_discriminant(schema, location, components));
+    if (check_enums) found.add(check_enum_values(schema, location, departures, members_named));
+    subschemas(schema, location);
+  }
+};
 
 }  // namespace
 
-Refused check_schema_member_refusals(const Schema& schema, std::initializer_list<std::string_view> location,
-                                     const ir::ComponentSchemas& components, bool check_enums,
-                                     const base::DepartureOptions& departures,
-                                     bool enum_members_named) {
-  return check_members(schema, {.start = location}, components, check_enums, departures, enum_members_named);
+void check_schema_member_refusals(const Schema& schema, std::initializer_list<std::string_view> location,
+                                  const ir::ComponentSchemas& components, bool check_enums,
+                                  const base::DepartureOptions& departures, bool enum_members_named,
+                                  document_refusals::EveryPlace& found) {
+  MemberCheck{components, departures, enum_members_named, found}.members(schema, {.start = location}, check_enums);
 }
 
 }  // namespace tolvane::name_refusals

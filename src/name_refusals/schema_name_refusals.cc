@@ -302,6 +302,7 @@ bool walk_property_reference(const json::Value& tree, const json::Value& schema,
     }
     if (walk.in_progress.contains(r)) {
       walk.recurring = r;
+      walk.cycle = walk.in_progress;
       return true;
     }
     // A reference followed to its end without meeting one in progress cannot meet one later either: any
@@ -355,9 +356,31 @@ class SchemaNameCheck {
     components_.reserve(schemas_.size());
     component_inline_types_.resize(schemas_.size());
     std::size_t index = 0;
+    // Every component with a recursive inline property reference is named, so that one pass mends them all; once
+    // one is found, only those are looked for. A component that comes back through a cycle named already is left
+    // out: the one fix mends both.
+    document_refusals::EveryPlace recursive;
+    std::set<std::string, std::less<>> on_named_cycles;
+    const auto add_recursive = [&](const std::string& place) {
+      if (on_named_cycles.contains(walk_.recurring)) return;
+      on_named_cycles.insert(walk_.cycle.begin(), walk_.cycle.end());
+      recursive.add(RefusalFinding(NameRefusal::kGeneratedFileNameTooLong,
+                                   place + " has a recursive inline property reference (" +
+                                       base::quoted_form(walk_.recurring) +
+                                       " comes back to itself) whose generated filename grows without bound",
+                                    "use a named component reference: move the schema it points at into a component "
+                                   "schema of its own and point each `$ref` to it there"));
+    };
     for (const auto& [name, schema] : schemas_) {
       std::vector<InlineDeclaration>& inline_declared = component_inline_types_[index++];
       if (is_schema_marked_ignored(schema)) continue;
+      if (!recursive.empty()) {
+        if (has_recursive_property_reference(tree_, schema, walk_)) {
+          add_recursive(openapi::component_schema_ref(name));
+        }
+        if (walk_.exhausted) break;
+        continue;
+      }
       const std::optional<std::string> declared = declared_type_name(schema);
       const std::string key = type_key(declared.value_or(name));
       if (const auto found = components_.find(key); found == components_.end()) {
@@ -375,12 +398,8 @@ class SchemaNameCheck {
                               location() + " cannot form a letter-led type name; give it a valid declared type name");
       }
       if (has_recursive_property_reference(tree_, schema, walk_)) {
-        return RefusalFinding(NameRefusal::kGeneratedFileNameTooLong,
-                              location() + " has a recursive inline property reference (" +
-                                  base::quoted_form(walk_.recurring) +
-                                  " comes back to itself) whose generated filename grows without bound; use a "
-                                  "named component reference: move the schema it points at into a component "
-                                  "schema of its own and point each `$ref` to it there");
+        add_recursive(location());
+        continue;
       }
       if (walk_.exhausted) return RefusalFinding(DocumentRefusal::kHeapExhausted, "components/schemas/" + name);
       bool refused = false;
@@ -391,7 +410,7 @@ class SchemaNameCheck {
       }
       if (refused) TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree_, schema, location()));
     }
-    return std::nullopt;
+    return std::move(recursive).finding();
   }
 
   // The type names the components declare inline, against the components' names and each other.

@@ -42,6 +42,7 @@ struct PropertyReferenceWalk {
                                               // documents of absurd size
   bool exhausted = false;
   std::string recurring;  // the reference met again, once one is
+  std::set<std::string> cycle;  // the references being followed then: the cycle, and those that led to it
 };
 
 // True when a reference into a component's properties ("#/components/schemas/.../properties/...") reaches

@@ -849,8 +849,9 @@ NAMED = {
         "{paths: {/fees: {get: {responses: {'200': {description: ok, content: {application/json: {schema: {$ref: "
         "'#/components/schemas/Fee'}}}}}}}, /items: {get: {responses: {'200': {description: ok, content: "
         "{application/json: {schema: {$ref: '#/components/schemas/Item'}}}}}}}}, components: {schemas: {Fee: "
-        "{properties: {description: {type: string}}, example: {description: bags}}, fee: {type: object, properties: "
-        "{Value: {type: number}}}, Item: {properties: {name: {type: string}}, example: {name: a}}, item: {type: "
+        "{x-tolvane-type-name: Fee, properties: {description: {type: string}}, example: {description: bags}}, fee: "
+        "{type: object, properties: {Value: {type: number}}}, Item: {x-tolvane-type-name: Item, properties: {name: "
+        "{type: string}}, example: {name: a}}, item: {type: "
         "object, properties: {count: {type: integer}}}}}}",
         "example-unexpected-property: GET /fees components/schemas/Fee collides with fee; so do "
         "components/schemas/Item with item; name one type of each two apart with x-tolvane-type-name",
@@ -1036,9 +1037,12 @@ def test_an_unnameable_enum_in_a_body_of_several_media_types_names_the_media_typ
         spec.write_text(text + "\n")
         result = generated_sdk.generate(spec, tmp_path / "refused", "--vorn-strict")
         assert result.returncode == 1
+        # Both bodies are named at first, then the one left.
+        later = ('; so do: POST /sendDice request body (multipart/form-data)/properties/emoji enum values "🎲" and "🎯"'
+                 if media_type == "application/json" else "")
         assert result.stderr == (
             f"tolvane: invalid OpenAPI document {spec}: enum-value-unnameable: POST /sendDice request body "
-            f'({media_type})/properties/emoji enum values "🎲" and "🎯"; declare a usable name for each with '
+            f'({media_type})/properties/emoji enum values "🎲" and "🎯"{later}; declare a usable name for each with '
             f"x-tolvane-enum{NAME_STRICT}\n")
         text = text.replace(f"{media_type}: {{schema: {emoji}", f"{media_type}: {{schema: {named}", 1)
     spec.write_text(text + "\n")

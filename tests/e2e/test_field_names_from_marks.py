@@ -64,7 +64,8 @@ def test_fields_spell_their_marks_and_vorn_strict_refuses(sdk: pathlib.Path, tmp
     result = generated_sdk.generate(SPEC, tmp_path / "strict", "--vorn-strict")
     assert result.returncode == 1
     assert result.stderr == (
-        f'tolvane: invalid OpenAPI document {SPEC}: generator-lint-failure: type Sign property ""; name it with '
+        f'tolvane: invalid OpenAPI document {SPEC}: generator-lint-failure: type Sign property ""; so do: type Sign '
+        'property "$", type Sign property "*" and type Sign property "_"; name it with '
         "x-tolvane-property-name on its schema (an inline enum or object there needs an x-tolvane-type-name too) "
         "(vorn-strict refusal)\n"
     )

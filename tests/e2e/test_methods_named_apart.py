@@ -131,8 +131,9 @@ def test_vorn_strict_refuses_each_clash_and_the_named_fix_generates(tmp_path: pa
     assert (result.returncode, result.stderr) == (
         1,
         f"tolvane: invalid OpenAPI document {spec}: sdk-method-collision: GET /dealers and GET /dealers/{{id}} both "
-        "give the method dealers.list_dealers; give one of them another name with x-tolvane-sdk-method-name "
-        "(vorn-strict: Vorn refuses this document)\n",
+        "give the method dealers.list_dealers; so do: PUT /models/{id} and PATCH /models/{id} both give the method "
+        "models.update_model; give one of them another name with x-tolvane-sdk-method-name (vorn-strict: Vorn refuses "
+        "this document)\n",
     )
     named = "operationId: list_dealers\n      x-tolvane-sdk-method-name: get_dealer\n"
     text = text.replace("operationId: list_dealers\n", named)
@@ -263,7 +264,7 @@ def test_a_summary_that_gives_no_name_names_the_method_from_its_path(tmp_path: p
     assert (result.returncode, result.stderr) == (
         1,
         f"tolvane: invalid OpenAPI document {spec}: generator-lint-failure: POST /tags/{{tagId}} method name is empty; "
-        "give the operation an operationId with a letter (vorn-strict refusal)\n",
+        "so do: DELETE /tags/{tagId} method name is empty; give the operation an operationId with a letter (vorn-strict refusal)\n",
     )
     spec.write_text(SUMMARIES.replace("post: {summary", "post: {operationId: tagIt, summary"))
     result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")

@@ -87,8 +87,9 @@ def test_enum_classes_name_members_by_their_characters(spec: pathlib.Path) -> No
     }  # fmt: skip
     assert refusal(spec, "--vorn-strict") == (
         f"tolvane: invalid OpenAPI document {spec}: enum-value-unnameable: #/components/schemas/Button/properties/"
-        'button enum values "⬅\\u{fe0f}" and "🔄"; declare a usable name for each with x-tolvane-enum '
-        "(vorn-strict: Vorn refuses this document)\n"
+        'button enum values "⬅\\u{fe0f}" and "🔄"; so do: POST /sendDice request body/properties/emoji enum values '
+        '"🎲", "🎯" and "⚽"; declare a usable name for each with x-tolvane-enum (vorn-strict: Vorn refuses this '
+        "document)\n"
     )
 
 

@@ -60,56 +60,62 @@ struct Checks {
   const ir::LoweredApi& api;
   base::DepartureOptions departures;
 
-  Refused lint(const std::string& evidence, std::string fix) const {
-    return RefusalFinding(DocumentRefusal::kGeneratorLintFailure, evidence, std::move(fix));
+  // Every finding is named, so that one pass mends them all.
+  EveryPlace& found;
+
+  void lint(const std::string& evidence, std::string fix) const {
+    found.add(RefusalFinding(DocumentRefusal::kGeneratorLintFailure, evidence, std::move(fix)));
   }
 
-  Refused optional_list_headers() const {
+  // Each such header is named at the first operation that declares it: the fix goes into its declarations.
+  void optional_list_headers() const {
     for (const ir::ClientHeader& header : api.client_headers) {
       if (!is_optional(header.presence) || !is_list(header.scalar)) continue;
-      for (const auto& [path, item] : document.paths) {
-        for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-          for (const openapi::Parameter& parameter : operation->parameters) {
-            if (parameter.location != openapi::ParameterLocation::Header || parameter.name != header.header) continue;
-            return RefusalFinding(DocumentRefusal::kExampleTypeMismatch,
-                                  std::string(method) + " " + path + " header " + header.header,
-                                  "declare the header required: true, or give it a schema that is no array");
+      const auto first_place = [&]() -> std::optional<std::string> {
+        for (const auto& [path, item] : document.paths) {
+          for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+            for (const openapi::Parameter& parameter : operation->parameters) {
+              if (parameter.location == openapi::ParameterLocation::Header && parameter.name == header.header) {
+                return std::string(method) + " " + path + " header " + header.header;
+              }
+            }
           }
         }
+        return std::nullopt;
+      };
+      if (std::optional<std::string> place = first_place()) {
+        found.add(RefusalFinding(DocumentRefusal::kExampleTypeMismatch, std::move(*place),
+                                 "declare the header required: true, or give it a schema that is no array"));
       }
     }
-    return std::nullopt;
   }
 
-  Refused global_headers() const {
+  void global_headers() const {
     const auto& headers = document.global_headers.pick();
-    if (!headers) return std::nullopt;
+    if (!headers) return;
     for (const openapi::GlobalHeaderExtension& entry : *headers) {
       if (!naming::snake_identifier(entry.name).empty()) continue;
       const std::string_view key =
           document.global_headers.tolvane ? "x-tolvane-global-headers" : "x-vorn-global-headers";
-      return lint("global header " + base::quoted_form(entry.header) + " constructor name " +
-                      base::quoted_form(entry.name),
-                  "give the header's entry in " + std::string(key) + " a name with a letter");
+      lint("global header " + base::quoted_form(entry.header) + " constructor name " + base::quoted_form(entry.name),
+           "give the header's entry in " + std::string(key) + " a name with a letter");
     }
-    return std::nullopt;
   }
 
-  Refused fields(const std::string& type, const std::vector<ir::ModelField>& list) const {
+  void fields(const std::string& type, const std::vector<ir::ModelField>& list) const {
     for (const ir::ModelField& field : list) {
       if (field.python_name.empty() || (departures.vorn_strict && field.named_from_marks)) {
-        return lint("type " + type + " property " + base::quoted_form(field.wire_name),
-                    "name it with x-tolvane-property-name on its schema (an inline enum or object there needs an "
-                    "x-tolvane-type-name too)");
+        lint("type " + type + " property " + base::quoted_form(field.wire_name),
+             "name it with x-tolvane-property-name on its schema (an inline enum or object there needs an "
+             "x-tolvane-type-name too)");
       }
     }
-    return std::nullopt;
   }
 
-  Refused definition(const ir::TypeDefinition& definition) const {
+  void definition(const ir::TypeDefinition& definition) const {
     if (const auto* model = std::get_if<ir::Model>(&definition)) return fields(model->type_name, model->fields);
     const auto* unions = std::get_if<ir::DiscriminatedUnion>(&definition);
-    if (unions == nullptr) return std::nullopt;
+    if (unions == nullptr) return;
     const std::vector<ir::DiscriminatedVariant>& variants = unions->variants;
     for (std::size_t later = 1; later < variants.size(); ++later) {
       for (std::size_t earlier = 0; earlier < later; ++earlier) {
@@ -117,28 +123,23 @@ struct Checks {
             variants[earlier].value == variants[later].value) {
           continue;
         }
-        return lint("type " + unions->type_name + " variants " + base::quoted_form(variants[earlier].value) + " and " +
-                        base::quoted_form(variants[later].value) + " are both " + variants[later].class_name,
-                    "make the union undiscriminated with x-tolvane-discriminated: false on its schema");
+        lint("type " + unions->type_name + " variants " + base::quoted_form(variants[earlier].value) + " and " +
+                 base::quoted_form(variants[later].value) + " are both " + variants[later].class_name,
+             "make the union undiscriminated with x-tolvane-discriminated: false on its schema");
+        break;
       }
     }
     if (ir::discriminant_python_name(*unions).empty()) {
-      return lint("type " + unions->type_name + " discriminant " + base::quoted_form(unions->discriminant),
-                  "name it with x-tolvane-property-name on the union's discriminator");
+      lint("type " + unions->type_name + " discriminant " + base::quoted_form(unions->discriminant),
+           "name it with x-tolvane-property-name on the union's discriminator");
     }
-    TOLVANE_RETURN_REFUSAL(fields(unions->type_name, unions->base_fields));
-    for (const ir::DiscriminatedVariant& variant : variants) {
-      TOLVANE_RETURN_REFUSAL(fields(unions->type_name, variant.fields));
-    }
-    return std::nullopt;
+    fields(unions->type_name, unions->base_fields);
+    for (const ir::DiscriminatedVariant& variant : variants) fields(unions->type_name, variant.fields);
   }
 
-  Refused type_definitions() const {
-    for (const ir::TypeDefinition& item : api.type_definitions) TOLVANE_RETURN_REFUSAL(definition(item));
-    for (const ir::NamespacedType& item : api.namespaced_types) {
-      TOLVANE_RETURN_REFUSAL(definition(item.definition));
-    }
-    return std::nullopt;
+  void type_definitions() const {
+    for (const ir::TypeDefinition& item : api.type_definitions) definition(item);
+    for (const ir::NamespacedType& item : api.namespaced_types) definition(item.definition);
   }
 
   // The operation of the document that the endpoint comes from, found through the place the endpoint records
@@ -169,7 +170,7 @@ struct Checks {
 
   // A child client of the endpoint's group named like the method replaces the method on the client object,
   // whichever group the two share, so every group is checked, not only the root client.
-  Refused method_and_subclient(const ir::Endpoint& endpoint, const std::string& prefix) const {
+  void method_and_subclient(const ir::Endpoint& endpoint, const std::string& prefix) const {
     const std::string parent = endpoint.group_path.empty() ? "" : endpoint.group_path + "/";
     for (const std::string& path : api.subclient_paths) {
       if (!path.starts_with(parent)) continue;
@@ -185,14 +186,13 @@ struct Checks {
       if (endpoint.group_path.empty()) return lint(prefix + " root method and sub-client " + endpoint.method_name, fix);
       return lint(prefix + " method " + endpoint.method_name + " and sub-client " + parent + endpoint.method_name, fix);
     }
-    return std::nullopt;
   }
 
-  Refused empty_method_name(const ir::Endpoint& endpoint, const std::string& prefix) const {
+  void empty_method_name(const ir::Endpoint& endpoint, const std::string& prefix) const {
     if (departures.vorn_strict && endpoint.named_from_path) {
       return lint(prefix + " method name is empty", "give the operation an operationId with a letter");
     }
-    if (!endpoint.method_name.empty()) return std::nullopt;
+    if (!endpoint.method_name.empty()) return;
     bool refused = false;
     for (const ir::Endpoint& other : api.endpoints) {
       refused = refused || (&other != &endpoint && other.group_path == endpoint.group_path);
@@ -209,13 +209,13 @@ struct Checks {
         }
       }
     }
-    if (!refused) return std::nullopt;
+    if (!refused) return;
     return lint(prefix + " method name is empty", named_by_vorn_extension(endpoint)
                                                       ? "give the operation an x-vorn-sdk-method-name with a letter"
                                                       : "give the operation an operationId with a letter");
   }
 
-  Refused idempotency_arguments(const ir::Endpoint& endpoint, const std::string& prefix) const {
+  void idempotency_arguments(const ir::Endpoint& endpoint, const std::string& prefix) const {
     std::vector<std::string> names;
     for (const ir::PathParameter& parameter : endpoint.path_parameters) names.push_back(parameter.python_name);
     for (const ir::QueryParameter& parameter : endpoint.query_parameters) names.push_back(parameter.python_name);
@@ -236,29 +236,27 @@ struct Checks {
       if (taken) {
         const std::string_view key =
             document.idempotency_headers.tolvane ? "x-tolvane-idempotency-headers" : "x-vorn-idempotency-headers";
-        return lint(prefix + " idempotency header " + base::quoted_form(header.name) + " argument " +
+        lint(prefix + " idempotency header " + base::quoted_form(header.name) + " argument " +
                         base::quoted_form(header.python_name),
                     "the argument is named after the header: list in " + std::string(key) +
                         " a header whose name gives another argument");
       }
       names.push_back(header.python_name);
     }
-    return std::nullopt;
   }
 
-  Refused endpoints() const {
+  void endpoints() const {
     for (const ir::Endpoint& endpoint : api.endpoints) {
       if (!endpoint.supported) continue;
       const std::string prefix = std::string(endpoint.request_method) + " " + endpoint.path;
-      TOLVANE_RETURN_REFUSAL(method_and_subclient(endpoint, prefix));
-      TOLVANE_RETURN_REFUSAL(empty_method_name(endpoint, prefix));
-      TOLVANE_RETURN_REFUSAL(idempotency_arguments(endpoint, prefix));
+      method_and_subclient(endpoint, prefix);
+      empty_method_name(endpoint, prefix);
+      idempotency_arguments(endpoint, prefix);
     }
-    return std::nullopt;
   }
 
-  Refused environments() const {
-    if (!api.environments) return std::nullopt;
+  void environments() const {
+    if (!api.environments) return;
     const ir::Environments& environments = *api.environments;
     const std::string& url = environments.url_template;
     for (const ir::UrlVariable& variable : environments.url_variables) {
@@ -266,7 +264,7 @@ struct Checks {
       // its own; only Vorn, which takes the name as it is, cannot write it.
       if (!is_python_identifier(variable.name) &&
           (departures.vorn_strict || !is_python_identifier(variable.parameter))) {
-        return lint("server " + url + " variable " + base::quoted_form(variable.name),
+        lint("server " + url + " variable " + base::quoted_form(variable.name),
                     "rename the variable, in the URL and under the server's variables, to a name of letters, digits "
                     "and underscores that starts with a letter and is no Python keyword");
       }
@@ -281,20 +279,20 @@ struct Checks {
         declared = declared || variable.name == placeholder;
       }
       if (!declared) {
-        return lint("server " + url + " placeholder " + base::quoted_form(placeholder),
+        lint("server " + url + " placeholder " + base::quoted_form(placeholder),
                     "declare the variable under the server's variables, with a default");
       }
       at = url.find('{', close + 1);
     }
-    return std::nullopt;
   }
 
-  Refused run() const {
-    TOLVANE_RETURN_REFUSAL(optional_list_headers());
-    TOLVANE_RETURN_REFUSAL(global_headers());
-    TOLVANE_RETURN_REFUSAL(type_definitions());
-    TOLVANE_RETURN_REFUSAL(endpoints());
-    return environments();
+  void run() const {
+    optional_list_headers();
+    if (!found.empty()) return;
+    global_headers();
+    type_definitions();
+    endpoints();
+    environments();
   }
 };
 
@@ -303,12 +301,15 @@ struct Checks {
 Refused check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
                                    const ir::LoweredApi* without_naming_extensions,
                                    const base::DepartureOptions& departures) {
+  EveryPlace found;
   if (without_naming_extensions != nullptr) {
-    return Checks{document, *without_naming_extensions, departures}.run();
+    Checks{document, *without_naming_extensions, departures, found}.run();
+    return std::move(found).finding();
   }
   TOLVANE_INVARIANT(!ir::has_own_naming_extensions(document),
                     "the lowering without the naming extensions is given for a document that has them");
-  return Checks{document, api, departures}.run();
+  Checks{document, api, departures, found}.run();
+  return std::move(found).finding();
 }
 
 }  // namespace tolvane::document_refusals

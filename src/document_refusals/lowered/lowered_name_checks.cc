@@ -255,7 +255,8 @@ std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
     return !endpoint.group_path.empty();
   });
   std::map<std::string, const ParameterSource*> taken;
-  for (const auto& [name, source] : parameters) {
+  for (std::size_t at = 0; at < parameters.size(); ++at) {
+    const auto& [name, source] = parameters[at];
     if (const std::optional<std::string> hidden = hidden_constructor_name(name, source.kind, has_sub_clients)) {
       const std::string fix = source.kind == Credential
                                   ? "name it otherwise with the scheme's `x-tolvane-*` (or `x-vorn-*`) naming extension"
@@ -268,9 +269,18 @@ std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
     }
     if (source.kind != Credential && is_reserved_client_parameter(name)) {
       if (name.empty()) {
-        // A server URL variable's leading underscores are dropped, so a digit after them does not help.
-        return source.description + " leaves no Python parameter name for the client constructor; give it a name " +
-               (source.kind == ServerVariable ? "that starts with a letter" : "with a letter or digit");
+        // A server URL variable's leading underscores are dropped, so a digit after them does not help. Every
+        // later parameter without a name is named too, so that one pass names them all.
+        EveryPlace found;
+        for (auto later = parameters.begin() + static_cast<std::ptrdiff_t>(at); later != parameters.end(); ++later) {
+          if (!later->first.empty() || later->second.kind == Credential) continue;
+          RefusalFinding finding(later->second.description +
+                                 " leaves no Python parameter name for the client constructor");
+          finding.fix = std::string("give it a name ") +
+                        (later->second.kind == ServerVariable ? "that starts with a letter" : "with a letter or digit");
+          found.add(std::move(finding));
+        }
+        return std::move(found).finding()->text();
       }
       const std::string quoted = "`" + name + "`";
       return source.description + " makes the constructor parameter " + quoted +

@@ -65,29 +65,50 @@ std::vector<Placed> all_definitions(const ir::LoweredApi& api) {
   return out;
 }
 
+// A finding without an id whose fix is apart from its place, for the checks that name every place.
+RefusalFinding finding_with_fix(std::string place, std::string fix) {
+  RefusalFinding finding(std::move(place));
+  finding.fix = std::move(fix);
+  return finding;
+}
+
+std::optional<std::string> text_of(EveryPlace found) {
+  Refused finding = std::move(found).finding();
+  if (!finding) return std::nullopt;
+  return finding->text();
+}
+
 // A name with no ASCII letter or digit gives the type no Python name and its module no file name (`Σ` would be
 // class `_` in `types/.py`).
 // A name declared so is blamed on the schema that declares it, by its key, with the name as written (a "/" in it
 // is a blank in the type name).
+// Every such type is named, so that one pass names them all.
 std::optional<std::string> unnamed_type(const ir::LoweredApi& api, const std::vector<Placed>& placed,
                                         const RenamedComponents* renamed) {
+  EveryPlace found;
   for (const auto& [definition, space] : placed) {
     const std::string& type = ir::type_name_of(*definition);
     if (has_ascii_letter_or_digit(type) && !ir::module_name_of(*definition).empty()) continue;
-    if (renamed != nullptr) {
+    const auto declared = [&]() -> std::optional<RefusalFinding> {
+      if (renamed == nullptr) return std::nullopt;
       for (const std::string& key : api.component_schema_keys) {
-        const auto found = renamed->find(key);
-        if (naming::pascal_case(key) != type || found == renamed->end()) continue;
-        return "the `" + found->second.extension + "` " + base::quoted_form(found->second.declared) +
-               " of component schema " + base::quoted_form(found->second.key) +
-               " has no ASCII letter or digit to form a type name; give it one of ASCII letters and digits";
+        const auto at = renamed->find(key);
+        if (naming::pascal_case(key) != type || at == renamed->end()) continue;
+        return finding_with_fix("the `" + at->second.extension + "` " + base::quoted_form(at->second.declared) +
+                                    " of component schema " + base::quoted_form(at->second.key) +
+                                    " has no ASCII letter or digit to form a type name",
+                                "give it one of ASCII letters and digits");
       }
+      return std::nullopt;
+    };
+    if (std::optional<RefusalFinding> by_extension = declared()) {
+      found.add(std::move(*by_extension));
+      continue;
     }
-    return type_place(api, type) +
-           " has no ASCII letter or digit to form a type name; give it an `x-tolvane-type-name` of ASCII letters "
-           "and digits";
+    found.add(finding_with_fix(type_place(api, type) + " has no ASCII letter or digit to form a type name",
+                               "give it an `x-tolvane-type-name` of ASCII letters and digits"));
   }
-  return std::nullopt;
+  return text_of(std::move(found));
 }
 
 // Two types of one package written to one module: the later file would replace the earlier one and every
@@ -95,6 +116,7 @@ std::optional<std::string> unnamed_type(const ir::LoweredApi& api, const std::ve
 // by hash: the first clash in definition order is reported whatever the table's order, and ordering the many
 // long module names cost more than the rest of the checks.
 std::optional<std::string> module_clash(const ir::LoweredApi& api, const std::vector<Placed>& placed) {
+  EveryPlace clashes;
   std::unordered_map<std::pair<std::string_view, std::string_view>, const ir::TypeDefinition*, base::ViewPairHash>
       written;
   written.reserve(placed.size());
@@ -114,17 +136,21 @@ std::optional<std::string> module_clash(const ir::LoweredApi& api, const std::ve
                                   ? "give the inline schema of the type " + (earlier_inline ? earlier : type) +
                                         " an `x-tolvane-type-name`"
                                   : "give one of them an `x-tolvane-type-name`";
-      return earlier_place + " and " + place + " give the types " + earlier + " and " + type + " one module, " +
-             module_path(space, module) + "; " + fix;
+      clashes.add(finding_with_fix(earlier_place + " and " + place + " give the types " + earlier + " and " + type +
+                                       " one module, " + module_path(space, module),
+                                   fix));
+      continue;
     }
     // An operation's inline schema whose synthesized name a component schema also gives, with other content:
     // one module could hold only one of the two.
     if (*found->second != *definition) {
-      return type_place(api, type) + " and an inline schema of an operation give two different types named " +
-             type + " one module, " + module_path(space, module) + "; give one of them an `x-tolvane-type-name`";
+      clashes.add(finding_with_fix(type_place(api, type) +
+                                       " and an inline schema of an operation give two different types named " +
+                                       type + " one module, " + module_path(space, module),
+                                   "give one of them an `x-tolvane-type-name`"));
     }
   }
-  return std::nullopt;
+  return text_of(std::move(clashes));
 }
 
 // Two component schemas whose keys give one type name and that lower to different definitions: one module
@@ -388,14 +414,16 @@ std::optional<std::string> named_like_a_module_own_name(const std::vector<const 
   std::map<std::string, std::string> found;
   add_types_named_like_module_own_names(definitions, graph, found);
   if (found.empty()) return std::nullopt;
-  // In the order of the names the modules bind.
+  // In the order of the names the modules bind; every one is named.
+  EveryPlace named;
   for (const ModuleOwnName& own : kModuleOwnNames) {
     const auto hit = found.find(std::string(own.name));
     if (hit == found.end()) continue;
-    return "the schema type `" + hit->first + "` has the name of " + hit->second +
-           ", and one would hide the other; rename the schema with `x-tolvane-type-name`";
+    named.add(finding_with_fix("the schema type `" + hit->first + "` has the name of " + hit->second +
+                                   ", and one would hide the other",
+                               "rename the schema with `x-tolvane-type-name`"));
   }
-  return std::nullopt;
+  return text_of(std::move(named));
 }
 
 // The names Python's builtins bind with a capital letter (those of 3.8 to 3.13), which a schema's type name can be.
@@ -445,11 +473,14 @@ std::vector<std::string> types_named_like_builtins(const std::vector<const ir::T
 
 std::optional<std::string> named_like_a_builtin(const std::vector<const ir::TypeDefinition*>& definitions,
                                                 const ir::TypeReferenceGraph& graph) {
-  const std::vector<std::string> named = types_named_like_builtins(definitions, graph);
-  if (named.empty()) return std::nullopt;
-  return "the schema type `" + named.front() +
-         "` has the name of a Python builtin, which the types that refer to it on a reference cycle would read in "
-         "its place; rename the schema with `x-tolvane-type-name`";
+  EveryPlace found;
+  for (const std::string& name : types_named_like_builtins(definitions, graph)) {
+    found.add(finding_with_fix("the schema type `" + name +
+                                   "` has the name of a Python builtin, which the types that refer to it on a "
+                                   "reference cycle would read in its place",
+                               "rename the schema with `x-tolvane-type-name`"));
+  }
+  return text_of(std::move(found));
 }
 
 // Every module on a chain of references is imported while the one before it is still being imported. Each

@@ -176,8 +176,8 @@ class OperationsReaching {
 
 class ComponentChecks {
  public:
-  ComponentChecks(const json::Value& document, TypeNaming naming)
-      : document_(document), naming_(naming), reaching_(document) {
+  ComponentChecks(const json::Value& document, TypeNaming naming, bool keys_named_apart)
+      : document_(document), naming_(naming), keys_named_apart_(keys_named_apart), reaching_(document) {
     if (const json::Object* schemas = component_schemas(document)) {
       for (const auto& [name, schema] : *schemas) {
         std::string pascal =
@@ -247,6 +247,7 @@ class ComponentChecks {
       if (indexes.back() <= i) continue;
       const Component& later = components_[indexes.back()];
       const json::Value& s = *components_[i].schema;
+      if (named_apart(components_[i], later)) continue;
       if (s.is_object() && (has_member(s, "oneOf") || has_member(s, "anyOf"))) continue;
       json::Value merged_side;
       const json::Value* example_side = &s;
@@ -454,8 +455,17 @@ class ComponentChecks {
     return std::nullopt;
   }
 
+  // Whether the SDK writes the two components' types under names of their own: keys that give one type name
+  // without a declared name, whose schemas differ, are named apart before they are written.
+  bool named_apart(const Component& earlier, const Component& later) const {
+    return keys_named_apart_ && !declared_type_name_given(*earlier.schema) &&
+           !declared_type_name_given(*later.schema) &&
+           naming::pascal_case(earlier.name) == naming::pascal_case(later.name);
+  }
+
   const json::Value& document_;
   TypeNaming naming_;
+  bool keys_named_apart_;
   OperationsReaching reaching_;
   std::vector<Component> components_;
   std::unordered_map<std::string, std::vector<std::size_t>> by_pascal_;
@@ -464,8 +474,9 @@ class ComponentChecks {
 
 }  // namespace
 
-std::optional<ExampleFinding> check_component_example_refusals(const json::Value& document, TypeNaming naming) {
-  return ComponentChecks(document, naming).run();
+std::optional<ExampleFinding> check_component_example_refusals(const json::Value& document, TypeNaming naming,
+                                                               bool keys_named_apart) {
+  return ComponentChecks(document, naming, keys_named_apart).run();
 }
 
 }  // namespace tolvane::document_refusals

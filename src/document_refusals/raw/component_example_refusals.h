@@ -12,7 +12,9 @@
 namespace tolvane::document_refusals {
 
 // The type names are formed as the naming says: from the keys alone, as Vorn forms them, or with the names that
-// the schemas declare applied, as the SDK names its types.
-std::optional<ExampleFinding> check_component_example_refusals(const json::Value& document, TypeNaming naming);
+// the schemas declare applied, as the SDK names its types. With `keys_named_apart`, two components whose keys give
+// one type name and that declare none are written under names of their own, and are not compared.
+std::optional<ExampleFinding> check_component_example_refusals(const json::Value& document, TypeNaming naming,
+                                                               bool keys_named_apart = false);
 
 }  // namespace tolvane::document_refusals

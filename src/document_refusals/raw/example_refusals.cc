@@ -541,9 +541,14 @@ std::optional<ExampleFinding> check_example_refusals(const json::Value& document
       return finding;
     }
   }
-  std::optional<ExampleFinding> finding = check_component_example_refusals(document, TypeNaming::FromKeys);
+  // Components whose keys give one type name are named apart before they are written, except under
+  // --vorn-strict, whose refusal stands.
+  const bool keys_named_apart =
+      !departures.vorn_strict && departs(departures, base::Departure::kComponentTypesNamedApart);
+  std::optional<ExampleFinding> finding =
+      check_component_example_refusals(document, TypeNaming::FromKeys, keys_named_apart);
   if (finding && component_naming == TypeNaming::Declared) {
-    finding = check_component_example_refusals(document, TypeNaming::Declared);
+    finding = check_component_example_refusals(document, TypeNaming::Declared, keys_named_apart);
   }
   return finding;
 }

@@ -1,8 +1,11 @@
 // The refusal ids and the messages built from what the checks find.
 #include "document_refusals/shared/refusal_messages.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+
+#include "base/join.h"
 
 namespace tolvane::document_refusals {
 
@@ -40,17 +43,48 @@ std::string_view refusal_id(NameRefusal refusal) { return kNameRefusalIds.at(sta
 RefusalFinding::RefusalFinding(DocumentRefusal refusal, std::string text, std::string fix_text)
     : id(refusal_id(refusal)), evidence(std::move(text)), fix(std::move(fix_text)) {}
 
-RefusalFinding::RefusalFinding(NameRefusal refusal, std::string text)
-    : id(refusal_id(refusal)), evidence(std::move(text)) {}
+RefusalFinding::RefusalFinding(NameRefusal refusal, std::string text, std::string fix_text)
+    : id(refusal_id(refusal)), evidence(std::move(text)), fix(std::move(fix_text)) {}
 
 RefusalFinding::RefusalFinding(std::string text) : evidence(std::move(text)) {}
 
 std::string RefusalFinding::text() const {
-  if (id.empty()) return evidence;
-  std::string out(id);
-  out.append(": ").append(evidence);
+  std::string out;
+  if (!id.empty()) out.append(id).append(": ");
+  out.append(evidence);
   if (!fix.empty()) out.append("; ").append(fix);
   return out;
+}
+
+namespace {
+
+// Where a finding's place ends within its evidence.
+std::size_t place_end(const RefusalFinding& found) {
+  if (!found.fix.empty()) return found.evidence.size();
+  return std::min(found.evidence.find("; "), found.evidence.size());
+}
+
+}  // namespace
+
+void EveryPlace::add(RefusalFinding found) {
+  if (first_ && found.id != first_->id) return;
+  std::string place = found.evidence.substr(0, place_end(found));
+  if (!seen_.insert(place).second) return;
+  if (!first_) {
+    first_ = std::move(found);
+  } else if (others_.size() < kNamed) {
+    others_.push_back(std::move(place));
+  } else {
+    ++more_;
+  }
+}
+
+Refused EveryPlace::finding() && {
+  if (!first_ || others_.empty()) return std::move(first_);
+  std::string listed = base::join_listed(others_);
+  if (more_ > 0) listed += " and " + std::to_string(more_) + " more";
+  first_->evidence.insert(place_end(*first_), "; so do: " + listed);
+  return std::move(first_);
 }
 
 base::Error refusal_error(const std::filesystem::path& spec, const base::DepartureOptions& departures,

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/departure.h"
 #include "base/result.h"
@@ -35,11 +37,11 @@ std::string_view refusal_id(NameRefusal refusal);
 // part of it: the one runner of the checks adds them (refusal_error).
 struct RefusalFinding {
   RefusalFinding(DocumentRefusal refusal, std::string text, std::string fix_text = {});
-  RefusalFinding(NameRefusal refusal, std::string text);
+  RefusalFinding(NameRefusal refusal, std::string text, std::string fix_text = {});
   // A check of our own, which has no id: the text is the whole message.
   explicit RefusalFinding(std::string text);
 
-  // "{id}: {evidence}", then "; {fix}" when there is one; or the evidence alone without an id.
+  // "{id}: {evidence}" (the evidence alone without an id), then "; {fix}" when there is one.
   std::string text() const;
 
   std::string_view id;  // empty without an id
@@ -55,6 +57,29 @@ using Refused = std::optional<RefusalFinding>;
   do {                                                                                 \
     if (::tolvane::document_refusals::Refused refused_ = (expr)) return refused_;     \
   } while (false)
+
+// One rule's findings over the whole document, so that one message names every place and one pass mends them
+// all: the first finding in full, with "; so do: " and each later one's place (the first twenty, then their count)
+// before its fix. A finding's place is its evidence when its fix is apart, else the evidence up to its first "; ".
+// A place met twice is named once; a finding of another rule than the first's is left for the run after.
+class EveryPlace {
+ public:
+  static constexpr std::size_t kNamed = 20;
+
+  void add(RefusalFinding found);
+  void add(Refused found) {
+    if (found) add(std::move(*found));
+  }
+  bool empty() const { return !first_.has_value(); }
+  // The one finding that names them all; none when nothing was added.
+  Refused finding() &&;
+
+ private:
+  std::optional<RefusalFinding> first_;
+  std::vector<std::string> others_;
+  std::set<std::string, std::less<>> seen_;
+  std::size_t more_ = 0;
+};
 
 // How a finding's message is finished.
 enum class RefusalFamily : std::uint8_t {

@@ -152,7 +152,10 @@ TEST(LoweredApiRefusals, TypesAndGlobalHeaders) {
     shape.variants.push_back(variant);
   }
   api.type_definitions.emplace_back(shape);
-  EXPECT_EQ(check(api), "generator-lint-failure: type Shape variants \"a-b\" and \"a_b\" are both Shape_AB");
+  // Its discriminant, left empty here, gives no Python name either: both are named at once.
+  EXPECT_EQ(check(api),
+            "generator-lint-failure: type Shape variants \"a-b\" and \"a_b\" are both Shape_AB; so do: type Shape "
+            "discriminant \"\"");
 
   ir::Model model;
   model.type_name = "Pet";

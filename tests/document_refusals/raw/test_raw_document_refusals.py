@@ -198,6 +198,7 @@ paths:
 components:
   schemas:
     pet_owner:
+      x-tolvane-type-name: PetOwner
       properties:
         id: {type: integer}
     PetOwner:
@@ -299,6 +300,7 @@ def test_a_disagreeing_example_does_not_hide_a_later_refusal(tmp_path):
     document = DISAGREEING[0][1] + """components:
   schemas:
     pet_owner:
+      x-tolvane-type-name: PetOwner
       properties:
         id: {type: integer}
     PetOwner:

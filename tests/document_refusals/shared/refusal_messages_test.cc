@@ -1,6 +1,9 @@
 // The refusal ids and the messages built from them.
 #include "document_refusals/shared/refusal_messages.h"
 
+#include <string>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "base/error.h"
@@ -43,6 +46,34 @@ TEST(RefusalError, EachFamilyFinishesTheFindingInItsOwnWords) {
   EXPECT_EQ(own.text(), "the root client's parameter `x`\n");
   EXPECT_EQ(message(true, RefusalFamily::Plain, own),
             "invalid OpenAPI document api.yaml: the root client's parameter `x`\n");
+}
+
+// One rule's findings over a document become one message: the first in full, each later place once before the
+// first one's fix (twenty of them, then their count), a finding of another rule left out.
+TEST(EveryPlace, NamesTheFirstTwentyLaterPlacesThenTheirCount) {
+  EXPECT_FALSE(EveryPlace().finding());
+
+  EveryPlace apart;
+  for (int i = 0; i < 25; ++i) {
+    apart.add(RefusalFinding(NameRefusal::kSdkMethodCollision, "p" + std::to_string(i) + "; a; b", "fix"));
+  }
+  apart.add(RefusalFinding(NameRefusal::kSdkMethodCollision, "p1; a; b", "fix"));
+  apart.add(RefusalFinding(NameRefusal::kTypeNameCollision, "other", "its fix"));
+  std::string later;
+  for (int i = 1; i <= 20; ++i) later += "p" + std::to_string(i) + "; a; b" + (i < 19 ? ", " : i == 19 ? " and " : "");
+  EXPECT_EQ(std::move(apart).finding()->text(), "sdk-method-collision: p0; a; b; so do: " + later + " and 4 more; fix");
+
+  // Without a fix apart, a place ends at its first "; ".
+  EveryPlace within;
+  within.add(RefusalFinding(DocumentRefusal::kPathWithoutLeadingSlash, "a; fix a"));
+  within.add(RefusalFinding(DocumentRefusal::kPathWithoutLeadingSlash, "b; fix b"));
+  EXPECT_EQ(std::move(within).finding()->text(), "path-without-leading-slash: a; so do: b; fix a");
+
+  EveryPlace alone;
+  RefusalFinding own("the place");
+  own.fix = "its fix";
+  alone.add(own);
+  EXPECT_EQ(std::move(alone).finding()->text(), "the place; its fix");
 }
 
 }  // namespace
