@@ -43,6 +43,7 @@ enum class WarningKind {
   SchemaWordNotRead,         // a schema's `type`, `format` or `required` written so that it reads as nothing
   TypeNamedApart,            // a component schema's type written under another name than its key gives
   CycleReadAsAny,            // the references that close a cycle of type aliases, read as any value
+  XmlPartSentAsJson,         // a multipart part whose encoding names XML, which the SDK does not write, sent as JSON
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

@@ -85,6 +85,7 @@ constexpr KindNames kKindNames[] = {
      "documents reading files outside their directories"},
     {base::WarningKind::StyleNotSent, "style sent as the default", "styles sent as the default"},
     {base::WarningKind::SchemaWordNotRead, "schema word not read", "schema words not read"},
+    {base::WarningKind::XmlPartSentAsJson, "XML part sent as JSON text", "XML parts sent as JSON text"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

@@ -106,7 +106,8 @@ struct ArrayBodyMethods {
 };
 
 // The methods that send bytes the reference does not: multipart parts that are files by their binary
-// contentMediaType, and bodies of a binary media type without a schema. (sub-client path, method name) pairs.
+// contentMediaType (or text by a contentEncoding, where the reference takes a file), and bodies of a binary media
+// type without a schema. (sub-client path, method name) pairs.
 struct BinaryMediaMethods {
   std::set<std::pair<std::string, std::string>> file_parts;
   std::set<std::pair<std::string, std::string>> undescribed_bodies;

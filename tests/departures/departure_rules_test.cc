@@ -264,6 +264,11 @@ constexpr std::string_view kNoteAsFile =
 constexpr std::string_view kNoteAsField =
     "                \"note\": core.with_content_type(file=note, default_content_type=\"text/plain\", field=True),";
 
+constexpr std::string_view kFlagJsonText =
+    "                **({\"flag\": (None, json.dumps(jsonable_encoder(flag)), \"text/plain\")} if flag is not OMIT else {}),";
+constexpr std::string_view kFlagAsField =
+    "                        \"flag\": core.with_content_type(file=flag, default_content_type=\"text/plain\", field=True)";
+
 constexpr std::string_view kAmountEntry = "                \"amount\": amount,";
 constexpr std::string_view kShippingEntry =
     "                \"shipping\": convert_and_respect_annotation_metadata(object_=shipping, annotation=Shipping),";
@@ -1162,6 +1167,21 @@ paths:
       responses: {"204": {description: ok}}
 )";
 
+constexpr std::string_view kEncodedOctetStreamSpec = R"(openapi: 3.1.0
+info: {title: Media, version: "1"}
+paths:
+  /form:
+    post:
+      operationId: upload
+      requestBody:
+        content:
+          multipart/form-data:
+            schema:
+              type: object
+              properties: {packed: {type: string, contentMediaType: application/octet-stream, contentEncoding: base64}}
+      responses: {"204": {description: ok}}
+)";
+
 constexpr std::string_view kJsonLinesSpec = R"(openapi: 3.0.3
 info: {title: Nd, version: "1"}
 paths:
@@ -1966,6 +1986,17 @@ std::vector<RuleCase> rule_cases() {
        multipart_raw({}, {kFileEntry, kNoteAsField,
                           "                \"tags\": core.with_content_type(file=tags, default_content_type=\"text/plain\", field=True),"}),
        Locates{LineWindow{2, 12, 2, 12}}},
+      {"multipart-field-parts-by-type", "a scalar admitting null sent as its text", {}, {}, "src/acme/raw_client.py",
+       multipart_raw({}, {kFlagJsonText}),
+       multipart_raw({}, {"                **(", "                    {", kFlagAsField, "                    }",
+                          "                    if flag is not None and flag is not OMIT", "                    else {}",
+                          "                ),"}),
+       Locates{LineWindow{2, 10, 2, 16}}},
+      {"multipart-field-parts-by-type", "a scalar admitting null under a guard without None", {}, {},
+       "src/acme/raw_client.py", multipart_raw({}, {kFlagJsonText}),
+       multipart_raw({}, {"                **(", "                    {", kFlagAsField, "                    }",
+                          "                    if flag is not OMIT", "                    else {}", "                ),"}),
+       Locates{}},
       {"multipart-field-parts-by-type", "a file part sent otherwise", {}, {}, "src/acme/raw_client.py",
        multipart_raw({}, {kNoteAsFile}),
        multipart_raw({}, {"                \"note\": core.with_content_type(file=other, default_content_type=\"text/plain\", field=True),"}),
@@ -2496,6 +2527,12 @@ std::vector<RuleCase> rule_cases() {
        joined({"class MediaApi:", "    def upload(self, image: core.File) -> None:", "        pass",
                "    def other(self) -> int:", "        pass"}),
        Locates{}, kBinaryMediaSpec},
+      {"binary-media-type-file-part", "an encoded octet-stream string typed as text", {}, {}, "src/media/client.py",
+       joined({"class MediaApi:", "    def upload(self, packed: core.File) -> None:", "        pass",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class MediaApi:", "    def upload(self, packed: str) -> None:", "        pass",
+               "    def other(self) -> None:", "        pass"}),
+       Locates{LineWindow{1, 2, 1, 2}}, kEncodedOctetStreamSpec},
       {"binary-media-type-file-part", "a document without such a part", {}, {}, "src/media/client.py",
        joined({"class MediaApi:", "    def upload(self, image: str) -> None:", "        pass"}),
        joined({"class MediaApi:", "    def upload(self, image: core.File) -> None:", "        pass"}), Locates{},

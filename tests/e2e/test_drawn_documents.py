@@ -36,16 +36,7 @@ COLLECT = os.environ.get("TOLVANE_SOUNDNESS_COLLECT")  # a file to list every fa
 
 # Shapes of known faults not mended yet, each named with the reproducer that shows it: drawn documents of these
 # shapes are left out of the run, so that a known fault does not hide new ones. Empty once every known one is mended.
-OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
-    "encoded octet-stream string taken as a file": ("drawn_faults/multipart-encoded-octet-stream-as-file", lambda shapes: any(
-        schema.get("contentMediaType") == "application/octet-stream" and "contentEncoding" in schema
-        for _, schema in shapes.schemas())),
-    "nullable scalar part of a text type sent as JSON": ("drawn_faults/multipart-nullable-scalar-typed-part-as-json", lambda shapes: any(
-        isinstance(media, dict) and any(isinstance(part, dict) and part.get("contentType") for part in (media.get("encoding") or {}).values())
-        and "null" in json.dumps(media.get("schema")) + json.dumps(shapes.components)
-        for item in (shapes.document.get("paths") or {}).values() for operation in item.values() if isinstance(operation, dict)
-        for media in ((operation.get("requestBody") or {}).get("content") or {}).values())),
-}  # fmt: skip
+OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {}
 
 
 def _of_an_open_fault(document: typing.Dict[str, typing.Any]) -> bool:

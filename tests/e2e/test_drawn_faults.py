@@ -33,10 +33,7 @@ def _exported_twice(finding: str, name: str) -> bool:
 
 
 # Faults not mended yet: the test shows each until it is.
-OPEN: typing.Dict[str, str] = {
-    "multipart-encoded-octet-stream-as-file": "a base64 string of application/octet-stream is taken as a file part",
-    "multipart-nullable-scalar-typed-part-as-json": "a nullable scalar part of a text type is sent as JSON text",
-}
+OPEN: typing.Dict[str, str] = {}
 
 
 def _case(folder: pathlib.Path) -> typing.Any:

@@ -64,6 +64,26 @@ def test_fields_of_a_declared_type_go_as_fields(sdk: pathlib.Path, python: pathl
         assert parts_of(least) == LEAST_PARTS
 
 
+NULLABLE_FIXTURE = FIXTURE.parent / "multipart_nullable_field_parts.yaml"
+# A scalar that admits null goes as the scalar does; None sends no part, as for an optional scalar.
+NULLABLE_CASES = [
+    ("client.set_flags(flag='true', size='large', count=3, label='a')",
+     [("flag", None, "text/plain", b"true"), ("size", None, 'text/plain; charset="utf-8"', b"large"),
+      ("count", None, "text/plain", b"3"), ("label", None, "application/json", b'"a"')]),
+    ("client.set_flags(flag=None, size=None, count=None)", []),
+    ("client.set_flags(flag='true', label=None)", [("flag", None, "text/plain", b"true"), ("label", None, "application/json", b"null")]),
+]  # fmt: skip
+
+
+@pytest.mark.parametrize("python", [*driven_sdk.PYTHONS, HTTPX_FLOOR], ids=["pydantic2", "pydantic1", "httpx-floor"])
+def test_scalars_admitting_null_go_as_their_text(tmp_path: pathlib.Path, python: pathlib.Path) -> None:
+    sdk = generated_sdk.generate_quietly(NULLABLE_FIXTURE, tmp_path / "out")
+    calls = [call for call, _ in NULLABLE_CASES]
+    _, received = driven_sdk.sync_and_async(sdk, python, "NullableApi", calls, [respond(204)] * len(calls))
+    expected = [parts for _, parts in NULLABLE_CASES]
+    assert [parts_of(request) for request in received] == expected * 2
+
+
 def test_the_reference_mode_writes_the_same_parts(sdk: pathlib.Path, tmp_path: pathlib.Path) -> None:
     # What the reference writes here raises or sends an upload: the departure is kept in its mode too.
     generated_sdk.generate_or_fail(FIXTURE, tmp_path / "strict", "--vorn-strict")

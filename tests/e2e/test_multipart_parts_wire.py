@@ -69,3 +69,27 @@ def test_each_part_goes_as_its_encoding_says(sdk: pathlib.Path, python: pathlib.
         full, own_type = passing
         assert parts_of(full) == FULL_PARTS
         assert parts_of(own_type) == OWN_TYPE_PARTS
+
+
+def test_parts_of_an_xml_type_are_named_at_generation(tmp_path: pathlib.Path) -> None:
+    # The SDK writes no XML: an object part (or an array of them) of an XML type goes as JSON text, which the
+    # generation says at each such part; scalars go as their text, which needs no word.
+    fixture = FIXTURE.parent / "multipart_xml_parts.yaml"
+    result = generated_sdk.generate(fixture, tmp_path / "out")
+    assert result.returncode == 0, result.stderr
+    place = "tolvane: warning: paths//orders/post: multipart part"
+    assert [line for line in result.stderr.splitlines() if "warning" in line] == [
+        f"{place} `order` declares the content type `application/xml`, but the SDK writes no XML: the part is sent"
+        " as JSON text under that type",
+        f"{place} `lines` declares the content type `text/xml; charset=utf-8`, but the SDK writes no XML: the part is"
+        " sent as JSON text under that type",
+    ]
+    call = "client.place_order(order={'id': 1}, lines=[{'id': 2}], codes=['a'], note='<n/>')"
+    _, received = driven_sdk.sync_and_async(tmp_path / "out", driven_sdk.PYTHONS[0], "OrdersApi", [call], [respond(204)])
+    for request in received:
+        assert [part[:4] for part in parts_of(request)] == [
+            ("order", None, "application/xml", b'{"id": 1}'),
+            ("lines", None, 'text/xml; charset="utf-8"', b'{"id": 2}'),
+            ("codes", None, "text/xml", b"a"),
+            ("note", None, "application/atom+xml", b"<n/>"),
+        ]

@@ -2,7 +2,10 @@
 // contentType to `core.with_content_type(file=f, default_content_type="text/plain")`, which sends a string as a
 // file named "upload", and an array of scalars as one part holding the list
 // (`(None, jsonable_encoder(tags), "text/plain")`, which raises), tolvane writes
-// `core.with_content_type(file=f, default_content_type="text/plain", field=True)` for both.
+// `core.with_content_type(file=f, default_content_type="text/plain", field=True)` for both. A scalar that admits
+// null, which the reference sends as JSON text (`(None, json.dumps(jsonable_encoder(f)), "text/plain")`, sent
+// while not OMIT), goes the same way, sent while neither None nor OMIT.
+#include <cctype>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,9 +22,26 @@ namespace {
 constexpr std::string_view kCall = "core.with_content_type(file=";
 constexpr std::string_view kField = ",field=True)";
 
+// The length of the part `(None,J.dumps(jsonable_encoder(V)),T)` at `at` of the reference, J a module name; 0 when
+// there is none.
+std::size_t json_text_part(const std::string& reference, std::size_t at, const std::string& variable,
+                           const std::string& type) {
+  constexpr std::string_view kOpen = "(None,";
+  if (reference.compare(at, kOpen.size(), kOpen) != 0) return 0;
+  std::size_t module_end = at + kOpen.size();
+  while (module_end < reference.size() &&
+         (std::isalnum(static_cast<unsigned char>(reference[module_end])) != 0 || reference[module_end] == '_')) {
+    ++module_end;
+  }
+  if (module_end == at + kOpen.size()) return 0;
+  const std::string rest = ".dumps(jsonable_encoder(" + variable + "))," + type + ")";
+  if (reference.compare(module_end, rest.size(), rest) != 0) return 0;
+  return module_end + rest.size() - at;
+}
+
 // Whether the reference's call is tolvane's with each field part written the reference's way: the same call
-// without `field=True`, or the items' tuple `(None,jsonable_encoder(V),T)`, the guard of the part kept. At least
-// one field part must differ.
+// without `field=True`, the items' tuple `(None,jsonable_encoder(V),T)`, the guard of the part kept, or the JSON
+// text part of a scalar admitting null, whose guard lacks None. At least one field part must differ.
 bool field_parts_departing(const std::string& reference, const std::string& ours) {
   std::size_t at = 0;      // in ours
   std::size_t theirs = 0;  // in the reference, where the text so far reads the same
@@ -41,15 +61,25 @@ bool field_parts_departing(const std::string& reference, const std::string& ours
                                          end - comma - std::string_view(",default_content_type=").size());
     const std::string plain = std::string(kCall) + variable + ",default_content_type=" + type + ")";
     const std::string items = "(None,jsonable_encoder(" + variable + ")," + type + ")";
+    at = end + kField.size();
     if (reference.compare(theirs, plain.size(), plain) == 0) {
       theirs += plain.size();
     } else if (reference.compare(theirs, items.size(), items) == 0) {
       theirs += items.size();
+    } else if (const std::size_t dumped = json_text_part(reference, theirs, variable, type)) {
+      // A guard gains None, which the reference sent as the text null.
+      theirs += dumped;
+      const std::string their_guard = "}if" + variable + "isnotOMITelse{})";
+      const std::string our_guard = "}if" + variable + "isnotNoneand" + variable + "isnotOMITelse{})";
+      if (reference.compare(theirs, their_guard.size(), their_guard) == 0) {
+        if (ours.compare(at, our_guard.size(), our_guard) != 0) return false;
+        theirs += their_guard.size();
+        at += our_guard.size();
+      }
     } else {
       return false;
     }
     departing = true;
-    at = end + kField.size();
   }
   return departing && std::string_view(reference).substr(theirs) == std::string_view(ours).substr(at);
 }

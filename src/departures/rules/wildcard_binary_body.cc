@@ -1,7 +1,8 @@
 // Bytes that Vorn sends as text or not at all. A binary request body declared under */* or application/*: sent as
 // raw bytes with that content type, as an image/* body is, where Vorn sends it as a JSON string and documents it
 // with a string example. A multipart string whose contentMediaType names a binary media type: a file part (typed
-// as bytes, with that media type), and a body of a binary media type without a schema: sent as raw bytes; only
+// as bytes, with that media type), one of application/octet-stream that a contentEncoding makes text: a text field,
+// and a body of a binary media type without a schema: sent as raw bytes; only
 // those methods change, in the client modules, reference.md and a README whose usage shows one of them, and they
 // are recognised against the lowering of the document.
 #include <algorithm>
@@ -161,7 +162,9 @@ const BinaryMediaMethods& binary_media_methods_of(const DepartureFacts& facts) {
       }
       if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) {
         for (const ir::BodyProperty& property : form->properties) {
-          if (property.file_by_media_type) found.file_parts.emplace(endpoint.group_path, endpoint.method_name);
+          if (property.file_by_media_type || property.text_by_encoding) {
+            found.file_parts.emplace(endpoint.group_path, endpoint.method_name);
+          }
         }
       }
     }
@@ -195,10 +198,13 @@ LocateResult locate_changed_methods(const FileView& view, const MethodSet& own, 
     explained = reference_without(view.tolvane_lines, methods) == reference_without(view.reference_lines, methods) &&
                 reference_without(view.tolvane_lines, other) != reference_without(view.reference_lines, other);
   } else if (path == "README.md") {
-    // A README whose usage showed a changed method is written empty when no other method has an example.
-    const bool empty = std::all_of(view.tolvane_lines.begin(), view.tolvane_lines.end(),
-                                   [](const std::string& line) { return line.empty(); });
-    explained = (empty && calls_any_method(view.reference_lines, methods)) ||
+    // A README whose usage showed a changed method is written empty when no other method has an example; the other
+    // way round where the reference's method took a file, which a usage never shows.
+    const auto is_empty = [](const std::vector<std::string>& lines) {
+      return std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return line.empty(); });
+    };
+    explained = (is_empty(view.tolvane_lines) && calls_any_method(view.reference_lines, methods)) ||
+                (is_empty(view.reference_lines) && calls_any_method(view.tolvane_lines, methods)) ||
                 ((calls_any_method(view.tolvane_lines, methods) || calls_any_method(view.reference_lines, methods)) &&
                  readme_prose(view.tolvane_lines) == readme_prose(view.reference_lines));
   }

@@ -348,8 +348,9 @@ void append_form_property(const ir::BodyProperty& property, bool multipart, cons
       const std::string value =
           "core.with_content_type(file=" + name + ", default_content_type=" + content_type + ", field=True)";
       const bool items = property.is_json_part;
-      // The import the reference's part of the items needs stays, so that the module's imports read the same.
-      if (items) imports.import_from_core("jsonable_encoder", "jsonable_encoder");
+      // The import the reference's part of the items (or of a scalar admitting null) needs stays, so that the
+      // module's imports read the same.
+      if (items || property.nullable_scalar_text) imports.import_from_core("jsonable_encoder", "jsonable_encoder");
       const std::string guard = !property.is_optional ? ""
                                 : items              ? name + " is not OMIT"
                                                      : name + " is not None and " + name + " is not OMIT";

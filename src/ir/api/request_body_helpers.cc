@@ -55,14 +55,27 @@ std::string property_argument_name(const std::string& key, const Schema& propert
   return naming::parameter_snake_name(key);
 }
 
-bool is_file_property(const Schema& property, bool multipart) {
+// A string of application/octet-stream that a contentEncoding (base64 and the like) makes text: a text field.
+bool is_encoded_octet_stream(const Schema& schema) {
+  return schema.content_encoding && !(schema.format && *schema.format == "binary") &&
+         is_binary_or_octet_stream_string(schema);
+}
+
+bool is_file_property(const Schema& property, bool multipart, bool encoded_is_text) {
+  const auto file_string = [&](const Schema& schema) {
+    return is_binary_or_octet_stream_string(schema) && !(encoded_is_text && is_encoded_octet_stream(schema));
+  };
   if (multipart && property.any_of) {
     const Schema* variant = sole_non_null_variant(property);
-    if (variant != nullptr && is_binary_or_octet_stream_string(*variant)) return true;
+    if (variant != nullptr && file_string(*variant)) return true;
   }
-  if (is_binary_or_octet_stream_string(property)) return true;
-  return openapi::first_non_null_type(property) == "array" && property.items &&
-         is_binary_or_octet_stream_string(*property.items);
+  if (file_string(property)) return true;
+  return openapi::first_non_null_type(property) == "array" && property.items && file_string(*property.items);
+}
+
+// Whether the property, or its array's items, is a string that only its contentEncoding keeps from being a file.
+bool is_text_by_encoding(const Schema& property, bool multipart) {
+  return !is_file_property(property, multipart, true) && is_file_property(property, multipart, false);
 }
 
 // A string, or a schema without a type, whose contentMediaType names a binary media type and that no
@@ -98,6 +111,24 @@ bool multipart_holds_scalar_items(OperationLoweringContext& context, const Schem
   const Schema& item = multipart_part_schema(context, *array.items);
   if (item.one_of || item.any_of || item.all_of) return false;
   const auto word = openapi::first_non_null_type(item);
+  return word == "string" || word == "integer" || word == "number" || word == "boolean";
+}
+
+// A union of one scalar (a string enum among them) and null: a text part, as the scalar alone is.
+bool is_nullable_scalar(OperationLoweringContext& context, const Schema& property) {
+  const Schema& q = multipart_part_schema(context, property);
+  const auto& members = q.any_of ? q.any_of : q.one_of;
+  if (!members || q.all_of || (q.any_of && q.one_of)) return false;
+  const Schema* sole = nullptr;
+  for (const Schema& member : *members) {
+    if (openapi::is_null_typed(member)) continue;
+    if (sole != nullptr) return false;
+    sole = &member;
+  }
+  if (sole == nullptr) return false;
+  const Schema& scalar = multipart_part_schema(context, *sole);
+  if (scalar.one_of || scalar.any_of || scalar.all_of) return false;
+  const auto word = openapi::first_non_null_type(scalar);
   return word == "string" || word == "integer" || word == "number" || word == "boolean";
 }
 
@@ -239,7 +270,9 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
   for (const auto& [key, property] : schema.properties.values) {
     BodyProperty record;
     record.is_required = required.contains(key);
-    record.is_file = is_file_property(property, multipart);
+    const bool encoded_is_text = departs(context.departures, base::Departure::kBinaryMediaTypeFilePart);
+    record.is_file = is_file_property(property, multipart, encoded_is_text);
+    record.text_by_encoding = encoded_is_text && is_text_by_encoding(property, multipart);
     const Schema* media_part = multipart && !record.is_file &&
                                        departs(context.departures, base::Departure::kBinaryMediaTypeFilePart)
                                    ? binary_media_part(property)
@@ -283,6 +316,13 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
     if (multipart) {
       if (const openapi::Encoding* part = encoding.get(key); part != nullptr && part->content_type) {
         record.content_type = *part->content_type;
+        // A scalar that admits null, given a type that is not JSON, is its text; None sends no part.
+        if (record.is_json_part && !declares_json_content_type(record) &&
+            departs(context.departures, base::Departure::kMultipartFieldPartsByType) &&
+            is_nullable_scalar(context, property)) {
+          record.is_json_part = false;
+          record.nullable_scalar_text = true;
+        }
       } else if (record.is_json_part && multipart_holds_scalar_items(context, property)) {
         // Each item is a text part of the property's name (see sends_item_parts).
         record.is_json_part = false;

@@ -35,6 +35,12 @@ struct BodyProperty {
   // A multipart file because its string's contentMediaType names a binary media type (and no contentEncoding
   // makes it text), where a format would have said so.
   bool file_by_media_type = false;
+  // A string of application/octet-stream (or an array of them) that its contentEncoding makes text: a text field
+  // where the media type alone would make a file.
+  bool text_by_encoding = false;
+  // A multipart union of one scalar and null whose encoding gives a type that is not JSON: sent as the scalar's
+  // text, where its composition alone would make it a JSON part.
+  bool nullable_scalar_text = false;
   // A URL-encoded form property whose encoding asks for the deepObject style and whose value may be an object or
   // an array: sent as bracketed fields ("a[b][0]=v"), not as one field of JSON text.
   bool is_deep_object = false;
