@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "json/json_pointer.h"
 #include "naming/words.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
@@ -162,20 +163,6 @@ std::string formed_key(const Segments& segments) {
   return key;
 }
 
-std::string pointer_token(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // Every reference of the document to a moved place, or into one, pointed to the new component (the deepest place
 // that holds the target); one to a place that is itself a reference, to what that one names.
 class ReferenceRewriter {
@@ -209,8 +196,8 @@ class ReferenceRewriter {
         const Segments prefix(segments->begin(), segments->begin() + static_cast<std::ptrdiff_t>(length));
         const auto found = moved_.find(prefix);
         if (found == moved_.end()) continue;
-        std::string rewritten = std::string(kComponentSchemasPrefix) + pointer_token(found->second);
-        for (std::size_t i = length; i < segments->size(); ++i) rewritten += "/" + pointer_token((*segments)[i]);
+        std::string rewritten = std::string(kComponentSchemasPrefix) + json::pointer_token(found->second);
+        for (std::size_t i = length; i < segments->size(); ++i) rewritten += "/" + json::pointer_token((*segments)[i]);
         reference = std::move(rewritten);
         return;
       }
@@ -320,7 +307,7 @@ void name_recursive_property_refs(OpenApi& document) {
     taken.insert(schema_ref_type_name(component_schema_ref(key)));
     Schema hoisted = std::move(*at);
     *at = Schema{};
-    at->reference = std::string(kComponentSchemasPrefix) + pointer_token(key);
+    at->reference = std::string(kComponentSchemasPrefix) + json::pointer_token(key);
     added.emplace_back(key, std::move(hoisted));
     moved.emplace(place, key);
   }

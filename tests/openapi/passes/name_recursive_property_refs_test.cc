@@ -87,7 +87,8 @@ TEST(NameRecursivePropertyRefs, DocumentsWithoutACycleAreLeftAsTheyAre) {
        {property_diamond(20, false),
         // A cycle through a composition member is no cycle of property references: copying cuts it.
         std::string("openapi: 3.0.0\ninfo: {title: t, version: '1'}\npaths: {}\ncomponents:\n  schemas:\n"
-                    "    A: {properties: {x: {allOf: [{properties: {y: {$ref: '#/components/schemas/A/properties/x'}}}]}}}\n")}) {
+                    "    A: {properties: {x: {allOf: [{properties: {y: "
+                    "{$ref: '#/components/schemas/A/properties/x'}}}]}}}\n")}) {
     OpenApi document = read(text);
     const OpenApi before = document;
     name_recursive_property_refs(document);
