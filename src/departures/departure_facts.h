@@ -174,6 +174,8 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> pointer_copy_names;
   // The type names the reference gives the pointers into operations' schemas that tolvane copies (`Zero`).
   LazyFact<std::set<std::string>> operation_pointer_copy_names;
+  // The modules of the components that tolvane made of the places on a cycle of property references.
+  LazyFact<std::set<std::string>> place_component_modules;
   // The component types written under names of their own: tolvane's type name to the reference's, and tolvane's
   // module to the reference's.
   LazyFact<std::map<std::string, std::string>> component_types_named_apart;

@@ -397,7 +397,9 @@ class SchemaNameCheck {
         return RefusalFinding(NameRefusal::kTypeNameNotLetterLed,
                               location() + " cannot form a letter-led type name; give it a valid declared type name");
       }
-      if (has_recursive_property_reference(tree_, schema, walk_)) {
+      // Without --vorn-strict such a cycle closes on components of its own, made at the load step.
+      if (!departs(departures_, base::Departure::kRecursivePropertyRefsNamed) &&
+          has_recursive_property_reference(tree_, schema, walk_)) {
         add_recursive(location());
         continue;
       }

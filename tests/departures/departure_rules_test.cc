@@ -536,6 +536,16 @@ components:
     eventType: {type: string}
     eventTypeList: {type: array, items: {$ref: '#/components/schemas/eventType'}, maxItems: 10}
 )";
+// Server's config is reached again through Pool's items: it becomes the component ServerConfig.
+constexpr std::string_view kRecursivePropertyRefsSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /a: {get: {operationId: a, responses: {"200": {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/Pool'}}}}}}}
+components:
+  schemas:
+    Pool: {type: object, properties: {configs: {type: array, items: {$ref: '#/components/schemas/Server/properties/config'}}}}
+    Server: {type: object, properties: {config: {type: object, properties: {pools: {type: array, items: {$ref: '#/components/schemas/Pool/properties/configs/items'}}}}}}
+)";
 constexpr std::string_view kFileSchemasSpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 paths: {}
@@ -2163,6 +2173,11 @@ std::vector<RuleCase> rule_cases() {
        Locates{LineWindow{1, 4, 1, 5}}, kCaseKeysOfItemsSpec},
       {"component-types-named-apart", "the module of that array", {}, {}, "src/acme/types/event_type_list2.py", "",
        "", AcceptsUnpaired{"src/acme/types/event_type_list2.py", true, true}, kCaseKeysOfItemsSpec},
+      {"recursive-property-refs-named", "the module of the place on the cycle", {}, {},
+       "src/acme/types/server_config.py", "", "", AcceptsUnpaired{"src/acme/types/server_config.py", true, true},
+       kRecursivePropertyRefsSpec},
+      {"recursive-property-refs-named", "a module of another type", {}, {}, "src/acme/types/pool_configs_item.py", "",
+       "", AcceptsUnpaired{"src/acme/types/pool_configs_item.py", true, false}, kRecursivePropertyRefsSpec},
       {"file-schemas-named-apart", "the other file's schema named apart", {}, {},
        "src/acme/types/multi_search_result.py", search_result_module("ResponseItem", "response_item"),
        search_result_module("ResponseItem2", "response_item2"), Locates{LineWindow{0, 5, 0, 5}}, kFileSchemasSpec},

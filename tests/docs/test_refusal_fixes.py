@@ -708,7 +708,7 @@ NAMED = {
         {"any value": [("items: {$ref: '#/components/schemas/ItemValue'}", "items: {}")]},
     ),
     # A reference into a component's property that comes back to itself through another one (Azure's network
-    # descriptions): the message names the reference to move into a component.
+    # descriptions): under --vorn-strict the message names the reference to move into a component.
     "inline property reference coming back to itself": (
         "{paths: {}, components: {schemas: {Pool: {type: object, properties: {configs: {type: array, items: {$ref: "
         "'#/components/schemas/Server/properties/config'}}}}, Server: {type: object, properties: {config: {type: "
@@ -717,7 +717,7 @@ NAMED = {
         'generated-file-name-too-long: #/components/schemas/Pool has a recursive inline property reference '
         '("#/components/schemas/Server/properties/config" comes back to itself) whose generated filename grows '
         "without bound; use a named component reference: move the schema it points at into a component schema of "
-        "its own and point each `$ref` to it there",
+        "its own and point each `$ref` to it there" + NAME_STRICT,
         {"named component": [("{$ref: '#/components/schemas/Server/properties/config'}",
                               "{$ref: '#/components/schemas/Config'}"),
                              ("config: {type: object, properties: {pools: {type: array, items: {$ref: "

@@ -5,7 +5,8 @@ builtin on a reference cycle, are written under names of their own (a warning sa
 referenced file names that file's own schema; a `$ref` into an operation's schema is a copy of it; a variant or a
 request body that declares again a property of its allOf base narrows it, and a variant whose component declares
 the union's discriminant again is told apart by the union's literal alone; a type whose module name would pass the
-file name limit is written under a shortened one. Each SDK passes the soundness checks and
+file name limit is written under a shortened one; references into components' properties that come back to
+themselves close on components named after the places on the cycle. Each SDK passes the soundness checks and
 reads and sends the payloads its document describes, through a mock transport."""
 
 import json
@@ -227,6 +228,36 @@ CASES = {
         answers={"/a": "done"},
         printed=["done"],
         vorn_strict="generated-file-name-too-long: type " + "Abcdefghij" * 27 + "RequestSelectItem",
+    ),
+    # References into components' properties that come back to themselves close on components named after the
+    # places: Server's config (reached again through Pool's items, which only refer on), Tree's node through its own
+    # children (named apart from a component TreeNode), and a reference into the config's own property.
+    "recursive-references-into-properties": Case(
+        files={"api.json": dict(INFO, paths={"/pool": get("pool", ref("Pool")), "/tree": get("tree", ref("Tree")),
+                                             "/other": get("other", ref("Other"))}, components={"schemas": {
+            "Pool": {"type": "object", "properties": {"configs": {"type": "array", "items": {
+                "$ref": "#/components/schemas/Server/properties/config"}}}},
+            "Server": {"type": "object", "properties": {"config": {"type": "object", "properties": {
+                "port": {"type": "integer"},
+                "pools": {"type": "array", "items": {"$ref": "#/components/schemas/Pool/properties/configs/items"}}}}}},
+            "Tree": {"type": "object", "properties": {"node": {"type": "object", "properties": {
+                "name": {"type": "string"},
+                "children": {"type": "array", "items": {"$ref": "#/components/schemas/Tree/properties/node"}}}}}},
+            "TreeNode": {"type": "string"},
+            "Other": {"type": "object", "properties": {
+                "port": {"$ref": "#/components/schemas/Server/properties/config/properties/port"}}}}})},  # fmt: skip
+        warnings=[],
+        modules=["server_config.py", "tree_node2.py", "tree_node.py"],
+        probe="pool, tree, other = client.pool(), client.tree(), client.other()\n"
+        "print(json.dumps([type(pool.configs[0]).__name__, pool.configs[0].port, type(pool.configs[0].pools[0]).__name__,"
+        " pool.configs[0].pools[0].pools, type(tree.node).__name__, tree.node.children[0].name,"
+        " tree.node.children[0].children[0].name, other.port]))",
+        answers={"/pool": {"configs": [{"port": 1, "pools": [{"port": 2, "pools": []}]}]},
+                 "/tree": {"node": {"name": "r", "children": [{"name": "c", "children": [{"name": "g"}]}]}},
+                 "/other": {"port": 8}},  # fmt: skip
+        printed=["ServerConfig", 1, "ServerConfig", [], "TreeNode2", "c", "g", 8],
+        vorn_strict="generated-file-name-too-long: #/components/schemas/Pool has a recursive inline property "
+        "reference",
     ),
     "body-narrowing-its-base-property": Case(
         files={"api.json": dict(INFO, paths={"/fw": {"post": {"operationId": "create", "requestBody": {"content": {

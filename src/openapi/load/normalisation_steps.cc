@@ -22,6 +22,7 @@
 #include "openapi/passes/inlined_schema_refs.h"
 #include "openapi/passes/load_validations.h"
 #include "openapi/passes/mark_nullable_references.h"
+#include "openapi/passes/name_recursive_property_refs.h"
 #include "openapi/passes/parameter_refs.h"
 #include "openapi/passes/parameter_schema_refs.h"
 #include "openapi/passes/path_place_refs.h"
@@ -92,6 +93,15 @@ base::Status inline_request_bodies_step(NormalisationState& state) {
   return {};
 }
 
+// Before the copying below: a cycle through references into components' properties would copy without end.
+// The reference refuses such a document, which --vorn-strict keeps.
+base::Status recursive_property_refs(NormalisationState& state) {
+  if (departs(state.departures, base::Departure::kRecursivePropertyRefsNamed)) {
+    name_recursive_property_refs(state.document);
+  }
+  return {};
+}
+
 base::Status schema_property_refs(NormalisationState& state) {
   return inline_schema_property_refs(state.document, state.spec);
 }
@@ -110,7 +120,7 @@ base::Status parameter_schema_refs(NormalisationState& state) {
   return inline_parameter_schema_refs(state.document, state.spec);
 }
 
-constexpr std::array<NormalisationStep, 32> kSteps = {{
+constexpr std::array<NormalisationStep, 33> kSteps = {{
     {"decode_percent_encoded_refs", StepKind::Pass, document_pass<decode_percent_encoded_refs>},
     {"inline_path_place_refs", StepKind::Pass, document_pass<inline_path_place_refs>},
     {"resolve_security_scheme_refs", StepKind::Pass, document_pass<resolve_security_scheme_refs>},
@@ -126,6 +136,7 @@ constexpr std::array<NormalisationStep, 32> kSteps = {{
     {"apply_type_name_overrides", StepKind::Pass, document_pass<apply_type_name_overrides>},
     {"hoist_response_schema_refs", StepKind::Pass, document_pass<hoist_response_schema_refs>},
     {"hoist_named_inline_schemas", StepKind::Pass, document_pass<hoist_named_inline_schemas>},
+    {"name_recursive_property_refs", StepKind::Pass, recursive_property_refs},
     {"inline_schema_property_refs", StepKind::Pass, schema_property_refs},
     {"drop_scalar_compositions", StepKind::Pass, document_pass<drop_scalar_compositions>},
     {"drop_dangling_schema_refs", StepKind::Pass, dangling_schema_refs},
