@@ -46,21 +46,21 @@ CASES = [
         "declarations distinct names",
     ),
     (
-        "recursive inline property references",
+        "recursive inline property references, under --vorn-strict",
         "paths: {}\ncomponents:\n  schemas:\n"
         + "".join(
             f"    {key}: {{type: object, properties: {{{outer}: {{type: object, properties: {{{inner}: "
             f"{{$ref: '#/components/schemas/{key}/properties/{outer}'}}}}}}}}}}\n"
             for key, outer, inner in (("A", "x", "y"), ("B", "u", "v"), ("C", "w", "z"))
         ),
-        (),
+        ("--vorn-strict",),
         'generated-file-name-too-long: #/components/schemas/A has a recursive inline property reference ("#/components/'
         'schemas/A/properties/x" comes back to itself) whose generated filename grows without bound; so do: #/components'
         '/schemas/B has a recursive inline property reference ("#/components/schemas/B/properties/u" comes back to '
         "itself) whose generated filename grows without bound and #/components/schemas/C has a recursive inline "
         'property reference ("#/components/schemas/C/properties/w" comes back to itself) whose generated filename grows '
         "without bound; use a named component reference: move the schema it points at into a component schema of its "
-        "own and point each `$ref` to it there",
+        "own and point each `$ref` to it there (vorn-strict: Vorn refuses this document)",
     ),
     (
         "declared methods named twice",
