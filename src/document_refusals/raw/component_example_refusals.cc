@@ -17,6 +17,8 @@
 #include "document_refusals/raw/raw_schema_walkers.h"
 #include "document_refusals/raw/raw_values.h"
 #include "naming/words.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/reference_type_names.h"
 
 namespace tolvane::document_refusals {
 
@@ -456,11 +458,14 @@ class ComponentChecks {
   }
 
   // Whether the SDK writes the two components' types under names of their own: keys that give one type name
-  // without a declared name, whose schemas differ, are named apart before they are written.
+  // without a declared name, whose schemas differ, are named apart before they are written. The name is formed as
+  // the naming apart forms it, from the key's reference.
   bool named_apart(const Component& earlier, const Component& later) const {
+    const auto key_type = [](std::string_view key) {
+      return openapi::schema_ref_type_name(openapi::component_schema_ref(key));
+    };
     return keys_named_apart_ && !declared_type_name_given(*earlier.schema) &&
-           !declared_type_name_given(*later.schema) &&
-           naming::pascal_case(earlier.name) == naming::pascal_case(later.name);
+           !declared_type_name_given(*later.schema) && key_type(earlier.name) == key_type(later.name);
   }
 
   const json::Value& document_;
