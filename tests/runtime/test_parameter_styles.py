@@ -127,8 +127,8 @@ MERGE_TABLE = [
 
 
 @pytest.mark.parametrize(("groups", "expected"), MERGE_TABLE)
-def test_merged_query_fields_keep_every_value(groups: list, expected: str) -> None:
+def test_merged_fields_keep_every_value(groups: list, expected: str) -> None:
     from acme.core.query_encoder import encode_query
-    from acme.core.query_fields import merge_query_fields
+    from acme.core.merged_fields import merge_fields
 
-    assert urllib.parse.urlencode(encode_query(merge_query_fields(*groups)) or []) == expected
+    assert urllib.parse.urlencode(encode_query(merge_fields(*groups)) or []) == expected
