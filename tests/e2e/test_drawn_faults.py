@@ -36,6 +36,7 @@ def _exported_twice(finding: str, name: str) -> bool:
 OPEN: typing.Dict[str, str] = {
     "multipart-encoded-octet-stream-as-file": "a base64 string of application/octet-stream is taken as a file part",
     "multipart-nullable-scalar-typed-part-as-json": "a nullable scalar part of a text type is sent as JSON text",
+    "nullable-all-of-member-refuses-null": "an allOf over a base that admits null lowers to a model refusing null",
 }
 
 
