@@ -26,8 +26,8 @@ struct EmissionPlan {
   bool uses_form_encoder = false;
   // Some parameter or form property is sent in a style of its own: core/parameter_styles.py is written.
   bool uses_parameter_styles = false;
-  // Two query parameters of some method may send the same key: core/query_fields.py is written.
-  bool uses_query_fields = false;
+  // Two query parameters of some method may send the same key: core/merged_fields.py is written.
+  bool uses_merged_fields = false;
   // Supported endpoints with an empty group path, in the API's order.
   std::vector<const ir::Endpoint*> root_endpoints;
   // Sub-client paths whose endpoints are all supported and at least one: they get raw_client.py and client.py.

@@ -144,7 +144,7 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
     if (plan.uses_parameter_styles) {
       out.push_back(package::parameter_styles_module_file(api.options.package_name));
     }
-    if (plan.uses_query_fields) out.push_back(package::query_fields_module_file(api.options.package_name));
+    if (plan.uses_merged_fields) out.push_back(package::merged_fields_module_file(api.options.package_name));
     TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile wrapper, clients::write_client_wrapper(environment, api));
     out.push_back(std::move(wrapper));
     return {};

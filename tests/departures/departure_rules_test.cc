@@ -246,6 +246,15 @@ std::string deep_form_raw(std::initializer_list<std::string_view> entries) {
   return text + "\n            },\n            omit=OMIT,\n        )";
 }
 
+// The same form with each property's fields merged by the runtime.
+std::string merged_form_raw(std::initializer_list<std::string_view> groups) {
+  std::string text = joined({"class RawAcmeApi:", "    def charge(self, *, amount: int, shipping: Shipping) -> None:",
+                             "        _response = self._client_wrapper.httpx_client.request(",
+                             "            data=merge_fields("});
+  for (std::string_view line : groups) text += "\n" + std::string(line);
+  return text + "\n                omit=OMIT,\n            ),\n            omit=OMIT,\n        )";
+}
+
 // A raw client's multipart request call with its data and files entries.
 std::string multipart_raw(std::initializer_list<std::string_view> data, std::initializer_list<std::string_view> files) {
   std::string text = joined({"class RawAcmeApi:", "    def upload(self, *, tags: list) -> None:",
@@ -314,7 +323,7 @@ std::string merged_raw(std::initializer_list<std::string_view> groups) {
   std::string text = joined({"class RawAcmeApi:", "    def items(self, *, lab: str) -> None:",
                              "        _response = self._client_wrapper.httpx_client.request(",
                              "            " + std::string(kPlainPath) + ",", "            method=\"GET\",",
-                             "            params=merge_query_fields("});
+                             "            params=merge_fields("});
   for (std::string_view line : groups) text += "\n" + std::string(line);
   return text + "\n" + joined({"            ),", "            headers={", "                " + std::string(kPlainHeader),
                                 "            },", "            request_options=request_options,", "        )"});
@@ -2116,7 +2125,7 @@ std::vector<RuleCase> rule_cases() {
        Locates{LineWindow{3, 8, 3, 8}}, kOperationPointerSpec},
       {"operation-pointer-copies", "a document without references into operations", {}, {},
        "src/acme/types/a_request_one.py", request_one_module(false), request_one_module(true), Locates{}},
-      {"colliding-query-keys-sent", "a spread object and the parameter named as its member, merged", {}, {},
+      {"colliding-field-keys-sent", "a spread object and the parameter named as its member, merged", {}, {},
        "src/acme/raw_client.py",
        styled_raw(kPlainPath, {"                \"Description\": description,", "                \"Value\": value,"},
                   kPlainHeader),
@@ -2124,25 +2133,31 @@ std::vector<RuleCase> rule_cases() {
                    "                    \"Description\", description, style=\"form\", explode=True",
                    "                ),", "                {\"Value\": value},"}),
        Locates{LineWindow{2, 14, 2, 16}}},
-      {"colliding-query-keys-sent", "a merged group of another value", {}, {}, "src/acme/raw_client.py",
+      {"colliding-field-keys-sent", "a form spread beside a property of a member's name, merged", {}, {},
+       "src/acme/raw_client.py",
+       deep_form_raw({"                \"address\": address,", "                \"city\": city,"}),
+       merged_form_raw({"                encode_styled_fields(\"address\", address, style=\"form\", explode=True, omit=OMIT),",
+                        "                {\"city\": city},"}),
+       Locates{LineWindow{2, 9, 2, 10}}},
+      {"colliding-field-keys-sent", "a merged group of another value", {}, {}, "src/acme/raw_client.py",
        styled_raw(kPlainPath, {"                \"Description\": description,", "                \"Value\": value,"},
                   kPlainHeader),
        merged_raw({"                encode_styled_fields(\"Description\", description, style=\"form\", explode=True),",
                    "                {\"Value\": other},"}),
        Locates{}},
-      {"colliding-query-keys-sent", "styled values without a merge are the other rule's", {}, {},
+      {"colliding-field-keys-sent", "styled values without a merge are the other rule's", {}, {},
        "src/acme/raw_client.py", styled_raw(kPlainPath, {"                \"pageable\": pageable,"}, kPlainHeader),
        styled_raw(kPlainPath, {"                **encode_styled_fields(\"pageable\", pageable, style=\"form\", explode=True),"},
                   kPlainHeader),
        Locates{}},
-      {"colliding-query-keys-sent", "the import of the merger", {}, {}, "src/acme/nested/raw_client.py",
-       "headers = {\n}", "", AcceptsLine{"from ..core.query_fields import merge_query_fields", true}},
-      {"colliding-query-keys-sent", "an import of another name", {}, {}, "src/acme/raw_client.py", "", "",
-       AcceptsLine{"from .core.query_fields import something_else", false}},
-      {"colliding-query-keys-sent", "the merger module", {}, {}, "", "", "",
-       AcceptsUnpaired{"src/acme/core/query_fields.py", true, true}},
-      {"colliding-query-keys-sent", "the merger module only in the reference", {}, {}, "", "", "",
-       AcceptsUnpaired{"src/acme/core/query_fields.py", false, false}},
+      {"colliding-field-keys-sent", "the import of the merger", {}, {}, "src/acme/nested/raw_client.py",
+       "headers = {\n}", "", AcceptsLine{"from ..core.merged_fields import merge_fields", true}},
+      {"colliding-field-keys-sent", "an import of another name", {}, {}, "src/acme/raw_client.py", "", "",
+       AcceptsLine{"from .core.merged_fields import something_else", false}},
+      {"colliding-field-keys-sent", "the merger module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/core/merged_fields.py", true, true}},
+      {"colliding-field-keys-sent", "the merger module only in the reference", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/core/merged_fields.py", false, false}},
       {"component-alias-one-type", "the type in place of its alias to itself", {}, {}, "src/acme/types/date_range.py",
        joined({"import typing", "", "DateRange = DateRange"}),
        joined({"import typing", "", "class DateRange(UniversalBaseModel):", "    start: str"}),

@@ -175,7 +175,10 @@ class Builder:
             tag_schema: typing.Dict[str, typing.Any] = {"type": "string"}
             if self.draw(st.booleans()):
                 tag_schema["enum"] = [value]
-            variant["properties"] = {tag: tag_schema, **variant["properties"]}
+            # The tag's schema is the one the mapping is drawn for: a property of the object drawn under the tag's
+            # name would hold values the mapping does not name.
+            own = {key: value for key, value in variant["properties"].items() if key != tag}
+            variant["properties"] = {tag: tag_schema, **own}
             variant["required"] = [tag] + [name for name in variant.get("required", []) if name != tag]
             self.components[name] = variant
             variants.append(self.ref(name))

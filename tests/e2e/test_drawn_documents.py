@@ -36,7 +36,20 @@ COLLECT = os.environ.get("TOLVANE_SOUNDNESS_COLLECT")  # a file to list every fa
 
 # Shapes of known faults not mended yet, each named with the reproducer that shows it: drawn documents of these
 # shapes are left out of the run, so that a known fault does not hide new ones. Empty once every known one is mended.
-OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {}
+OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
+    "allOf over a base that admits null refuses null": ("drawn_faults/nullable-all-of-member-refuses-null", lambda shapes: any(
+        _admits_null(shapes.resolved(member)) for _, schema in shapes.schemas() for member in schema.get("allOf") or [])),
+}  # fmt: skip
+
+
+def _admits_null(schema: typing.Any) -> bool:
+    """Whether a schema takes null by its own type or a null member of its union."""
+    if not isinstance(schema, dict):
+        return False
+    kinds = schema.get("type")
+    members = (schema.get("anyOf") or []) + (schema.get("oneOf") or [])
+    return (schema.get("nullable") is True or kinds == "null" or (isinstance(kinds, list) and "null" in kinds)
+            or any(isinstance(member, dict) and (member.get("type") == "null" or member.get("nullable") is True) for member in members))
 
 
 def _of_an_open_fault(document: typing.Dict[str, typing.Any]) -> bool:
@@ -88,7 +101,7 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
         check = PayloadCheck(output, document)
         check.documented_servers = True
         check.every_answer = True
-        found = check.findings(draw, PAYLOADS)
+        found = [line for line in check.findings(draw, PAYLOADS) if not _undeclared_required_warned(line, result.stderr)]
         STATS["calls"] += check.calls
         STATS["form_calls"] += check.form_calls
         STATS["raw_calls"] += check.raw_calls
@@ -100,6 +113,13 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
         STATS["payloads"] += check.payloads
         STATS["skipped"] += len(check.skipped)
         return found
+
+
+def _undeclared_required_warned(finding: str, stderr: str) -> bool:
+    """A body the caller gave nothing for, sent without a property the schema requires but does not declare: the
+    SDK has no argument for it, and generation warned so (it can be sent through additional_body_parameters)."""
+    missing = re.search(r": the body .* does not validate: '(.*)' is a required property$", finding)
+    return missing is not None and f"requires `{missing.group(1)}` but does not declare it" in stderr
 
 
 def _warned_of(finding: str, stderr: str) -> bool:

@@ -33,7 +33,9 @@ def _exported_twice(finding: str, name: str) -> bool:
 
 
 # Faults not mended yet: the test shows each until it is.
-OPEN: typing.Dict[str, str] = {}
+OPEN: typing.Dict[str, str] = {
+    "nullable-all-of-member-refuses-null": "an allOf over a base that admits null lowers to a model refusing null",
+}
 
 
 def _case(folder: pathlib.Path) -> typing.Any:

@@ -127,8 +127,16 @@ MERGE_TABLE = [
 
 
 @pytest.mark.parametrize(("groups", "expected"), MERGE_TABLE)
-def test_merged_query_fields_keep_every_value(groups: list, expected: str) -> None:
+def test_merged_fields_keep_every_value(groups: list, expected: str) -> None:
     from acme.core.query_encoder import encode_query
-    from acme.core.query_fields import merge_query_fields
+    from acme.core.merged_fields import merge_fields
 
-    assert urllib.parse.urlencode(encode_query(merge_query_fields(*groups)) or []) == expected
+    assert urllib.parse.urlencode(encode_query(merge_fields(*groups)) or []) == expected
+
+
+def test_merged_form_fields_leave_omitted_values_out() -> None:
+    from acme.core.merged_fields import merge_fields
+
+    omit = object()
+    assert merge_fields({"city": omit}, {"city": "Bergen", "zip": omit}, omit=omit) == {"city": "Bergen"}
+    assert merge_fields({"city": "Oslo"}, {"city": omit}, omit=omit) == {"city": "Oslo"}

@@ -23,7 +23,7 @@ constexpr std::string_view kFields = "**encode_styled_fields(";
 constexpr std::string_view kDeepObject = "**encode_deep_object(";
 constexpr std::string_view kPath = "encode_styled_path(";
 constexpr std::string_view kHeader = "encode_styled_header(";
-constexpr std::string_view kMerged = "merge_query_fields(";
+constexpr std::string_view kMerged = "merge_fields(";
 
 using Call = RequestCallLines;
 
@@ -92,11 +92,12 @@ struct Restored {
   std::size_t deep = 0;
 };
 
-// The query fields of each parameter given to the runtime's merger, `merge_query_fields(a,{"b":b})`, written back as
-// one dict literal, `{**a,"b":b}`.
+// The query or form fields of each parameter or property given to the runtime's merger, `merge_fields(a,{"b":b})`
+// (a form's with `omit=OMIT` last), written back as one dict literal, `{**a,"b":b}`.
 std::string merged_as_dict(const std::vector<std::string>& groups) {
   std::string text = "{";
   for (const std::string& group : groups) {
+    if (group == "omit=OMIT") continue;
     if (text.size() > 1) text += ",";
     const bool literal = group.size() >= 2 && group.front() == '{' && group.back() == '}';
     text += literal ? group.substr(1, group.size() - 2) : "**" + group;
@@ -104,11 +105,11 @@ std::string merged_as_dict(const std::vector<std::string>& groups) {
   return text + "}";
 }
 
-std::optional<Restored> as_reference_call(std::string text, bool merged_query, std::size_t& merged) {
+std::optional<Restored> as_reference_call(std::string text, bool merged_fields, std::size_t& merged) {
   std::size_t styled = 0;
   std::size_t deep = 0;
   const auto entry = [](const std::vector<std::string>& a) { return a[0] + ":" + a[1]; };
-  if (merged_query && !restore(text, kMerged, 1, merged_as_dict, merged)) return std::nullopt;
+  if (merged_fields && !restore(text, kMerged, 1, merged_as_dict, merged)) return std::nullopt;
   if (!restore(text, kFields, 4, entry, styled)) return std::nullopt;
   if (!restore(text, kDeepObject, 3, entry, deep)) return std::nullopt;
   if (!restore(text, kPath, 3, [](const auto& a) { return "encode_path_param(" + a[0] + ")"; }, styled)) {
@@ -120,7 +121,7 @@ std::optional<Restored> as_reference_call(std::string text, bool merged_query, s
 
 }  // namespace
 
-LocateResult locate_styled_calls(const FileView& view, bool merged_query) {
+LocateResult locate_styled_calls(const FileView& view, bool merged_fields) {
   if (!is_raw_client_module(view.path)) return std::monostate{};
   const std::vector<Call> theirs = request_calls(view.reference_lines);
   const std::vector<Call> ours = request_calls(view.tolvane_lines);
@@ -132,7 +133,7 @@ LocateResult locate_styled_calls(const FileView& view, bool merged_query) {
   for (std::size_t k = 0; k < ours.size(); ++k) {
     const std::string reference = squeezed_call(view.reference_lines, theirs[k]);
     const std::optional<Restored> restored =
-        as_reference_call(squeezed_call(view.tolvane_lines, ours[k]), merged_query, merged);
+        as_reference_call(squeezed_call(view.tolvane_lines, ours[k]), merged_fields, merged);
     if (!restored || restored->text != reference) {
       // Between the first and the last call that departs, every call is as the reference writes it once restored.
       if (first) return std::monostate{};
@@ -143,8 +144,8 @@ LocateResult locate_styled_calls(const FileView& view, bool merged_query) {
     if (!first) first = k;
     last = k;
   }
-  // A module with deepObject spreads only is the other rule's; one with merged query fields is the merging rule's.
-  if (!first || styled == 0 || (merged_query && merged == 0)) return std::monostate{};
+  // A module with deepObject spreads only is the other rule's; one with merged fields is the merging rule's.
+  if (!first || styled == 0 || (merged_fields && merged == 0)) return std::monostate{};
   return LineWindow{theirs[*first].start, theirs[last].end, ours[*first].start, ours[last].end};
 }
 

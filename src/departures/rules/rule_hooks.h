@@ -13,10 +13,10 @@ namespace tolvane::departures {
 #define TOLVANE_DEPARTURE(name, id, under_vorn_strict) extern const DepartureRule name##Rule;
 #include "base/departure_ids.def"
 
-// A hook that another rule reuses: the window of the request calls whose styled values, and with `merged_query`
+// A hook that another rule reuses: the window of the request calls whose styled values, and with `merged_fields`
 // their query fields merged by the runtime (at least one call so), read as the reference writes them once restored
 // (`declared_styles.cc`).
-LocateResult locate_styled_calls(const FileView& view, bool merged_query);
+LocateResult locate_styled_calls(const FileView& view, bool merged_fields);
 // A hook that another rule reuses: a client header's value written as its text (`header_values.cc`).
 bool accept_client_header_value_text(const FileView& view, std::string_view reference_line,
                                      std::string_view tolvane_line);

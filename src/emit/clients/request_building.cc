@@ -216,8 +216,8 @@ void print_dict_argument(CodePrinter& p, std::string_view name, const Lines& ent
 // two of them send: in one dict literal the later entry would replace the earlier in silence.
 void print_merged_query(const ir::Endpoint& endpoint, const base::DepartureOptions& departures,
                         python::ImportSet& imports, CodePrinter& p) {
-  imports.import_from_core("query_fields", "merge_query_fields");
-  p.emit("params=merge_query_fields(");
+  imports.import_from_core("merged_fields", "merge_fields");
+  p.emit("params=merge_fields(");
   {
     auto in_call = p.indent();
     for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
@@ -415,6 +415,37 @@ void append_form_property(const ir::BodyProperty& property, bool multipart, cons
   }
 }
 
+// A form whose properties may send the same key: each property's fields a dict of its own, merged by the runtime as
+// the query's are (see print_merged_query), with its omitted values left out.
+void print_merged_form(const ir::FormBody& body, const std::string& json_module,
+                       const base::DepartureOptions& departures, python::ImportSet& imports, CodePrinter& p) {
+  imports.import_from_core("merged_fields", "merge_fields");
+  CodePrinter files;
+  p.emit("data=merge_fields(");
+  {
+    auto in_call = p.indent();
+    for (const ir::BodyProperty& property : body.properties) {
+      FormEntries one;
+      append_form_property(property, body.multipart, json_module, departures, imports, one);
+      std::string_view data = one.data.text();
+      while (!data.empty()) {
+        const std::size_t end = data.find('\n');
+        const std::string_view entry = data.substr(0, end);
+        data = end == std::string_view::npos ? std::string_view{} : data.substr(end + 1);
+        if (entry.starts_with("**")) {
+          p.line(entry.substr(2));
+        } else if (!entry.empty()) {
+          p.line("{" + std::string(entry.substr(0, entry.size() - 1)) + "},");
+        }
+      }
+      if (!one.files.empty()) files.lines(one.files.text());
+    }
+    p.line("omit=OMIT,");
+  }
+  p.emit("),");
+  if (!files.empty()) print_dict_argument(p, "files", {std::move(files).block()});
+}
+
 void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, const base::DepartureOptions& departures,
                 python::ImportSet& imports, CodePrinter& p) {
   const bool json_parts = std::any_of(body.properties.begin(), body.properties.end(), dumps_json);
@@ -425,6 +456,12 @@ void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, const ba
     imports.import_unused_json();
   }
   FormEntries entries;
+  const bool shares_key = std::any_of(body.properties.begin(), body.properties.end(),
+                                      [](const ir::BodyProperty& property) { return property.shares_wire_key; });
+  if (shares_key) {
+    print_merged_form(body, json_module, departures, imports, p);
+    return;
+  }
   for (const ir::BodyProperty& property : body.properties) {
     append_form_property(property, body.multipart, json_module, departures, imports, entries);
   }

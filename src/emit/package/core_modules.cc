@@ -19,7 +19,7 @@ constexpr std::string_view kInitPath = "core/__init__.py";
 constexpr std::string_view kPaginationPath = "core/pagination.py";
 constexpr std::string_view kFormEncoderPath = "core/form_encoder.py";
 constexpr std::string_view kParameterStylesPath = "core/parameter_styles.py";
-constexpr std::string_view kQueryFieldsPath = "core/query_fields.py";
+constexpr std::string_view kMergedFieldsPath = "core/merged_fields.py";
 constexpr std::string_view kFirstUsePath = "core/first_use_imports.py";
 
 // core/__init__.py without the pagers and with them; the same for every document, so rendered once.
@@ -45,7 +45,7 @@ std::vector<base::GeneratedFile> core_module_files(std::string_view package, set
   files.push_back({source_path(package, kInitPath), core_init_texts()[uses_pagination ? 1 : 0]});
   for (const templating::RuntimeText& entry : templating::runtime_texts()) {
     if (!entry.path.starts_with(kCorePrefix) || entry.path == kPaginationPath || entry.path == kFormEncoderPath ||
-        entry.path == kParameterStylesPath || entry.path == kQueryFieldsPath || entry.path == kFirstUsePath) {
+        entry.path == kParameterStylesPath || entry.path == kMergedFieldsPath || entry.path == kFirstUsePath) {
       continue;
     }
     if (entry.path == "core/enum.py" && enum_type != settings::EnumType::PythonEnums) continue;
@@ -72,10 +72,10 @@ base::GeneratedFile parameter_styles_module_file(std::string_view package) {
   return {source_path(package, kParameterStylesPath), std::string(*text)};
 }
 
-base::GeneratedFile query_fields_module_file(std::string_view package) {
-  const std::optional<std::string_view> text = templating::runtime_text(kQueryFieldsPath);
+base::GeneratedFile merged_fields_module_file(std::string_view package) {
+  const std::optional<std::string_view> text = templating::runtime_text(kMergedFieldsPath);
   TOLVANE_INVARIANT(text.has_value(), "the query fields module is compiled in");
-  return {source_path(package, kQueryFieldsPath), std::string(*text)};
+  return {source_path(package, kMergedFieldsPath), std::string(*text)};
 }
 
 base::GeneratedFile first_use_module_file(std::string_view package) {

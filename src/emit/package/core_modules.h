@@ -11,7 +11,7 @@
 namespace tolvane::emit::package {
 
 // src/<package>/core/..., in their fixed order (core/__init__.py first); core/pagination.py,
-// core/form_encoder.py, core/parameter_styles.py, core/query_fields.py and core/first_use_imports.py are not among
+// core/form_encoder.py, core/parameter_styles.py, core/merged_fields.py and core/first_use_imports.py are not among
 // them.
 std::vector<base::GeneratedFile> core_module_files(std::string_view package, settings::EnumType enum_type,
                                                    bool uses_pagination);
@@ -26,8 +26,8 @@ base::GeneratedFile form_encoder_module_file(std::string_view package);
 // own.
 base::GeneratedFile parameter_styles_module_file(std::string_view package);
 
-// src/<package>/core/query_fields.py, written when two query parameters of a method may send the same key.
-base::GeneratedFile query_fields_module_file(std::string_view package);
+// src/<package>/core/merged_fields.py, written when two query parameters of a method may send the same key.
+base::GeneratedFile merged_fields_module_file(std::string_view package);
 
 // src/<package>/core/first_use_imports.py, written when some client module imports its types on first use.
 base::GeneratedFile first_use_module_file(std::string_view package);

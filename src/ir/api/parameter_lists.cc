@@ -1,8 +1,6 @@
 // An operation's parameters as the parameters of one SDK method.
 #include "ir/api/parameter_lists.h"
 
-#include <algorithm>
-#include <map>
 #include <string_view>
 
 #include "ir/api/client_headers.h"
@@ -226,26 +224,9 @@ std::vector<PathParameter> lower_path_parameters(EndpointScope& scope, const std
   return parameters;
 }
 
-namespace {
-
-// Marks each parameter that may put on the wire a key another one also sends: an object spread by the form style
-// with explode, beside a parameter named as one of its members or another object declaring the same member.
-void mark_shared_wire_keys(std::vector<QueryParameter>& parameters, const std::vector<std::vector<std::string>>& keys) {
-  std::map<std::string, int> senders;
-  for (const std::vector<std::string>& sent : keys) {
-    for (const std::string& key : sent) ++senders[key];
-  }
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    parameters[i].shares_wire_key =
-        std::any_of(keys[i].begin(), keys[i].end(), [&](const std::string& key) { return senders[key] > 1; });
-  }
-}
-
-}  // namespace
-
 std::vector<QueryParameter> lower_query_parameters(EndpointScope& scope) {
   std::vector<QueryParameter> parameters;
-  std::vector<std::vector<std::string>> wire_keys;
+  std::vector<std::vector<std::string>> keys;  // what each parameter may send, so that a key sent twice is marked
   for (const Parameter& parameter : scope.operation.parameters) {
     if (!is_at(parameter, ParameterLocation::Query)) continue;
     QueryParameter query;
@@ -307,11 +288,13 @@ std::vector<QueryParameter> lower_query_parameters(EndpointScope& scope) {
     if (const auto& value = parameter.default_value.pick()) {
       if (std::optional<ExampleLiteral> literal = scope.literal(*value, false)) query.default_value = literal->python;
     }
-    wire_keys.push_back(query_wire_keys(&scope.document.components.schemas, parameter, query.wire_style));
+    keys.push_back(
+        wire_keys(&scope.document.components.schemas, parameter.name, parameter.schema.get(), query.wire_style));
     parameters.push_back(std::move(query));
   }
-  if (departs(scope.context.departures, base::Departure::kCollidingQueryKeysSent)) {
-    mark_shared_wire_keys(parameters, wire_keys);
+  if (departs(scope.context.departures, base::Departure::kCollidingFieldKeysSent)) {
+    const std::vector<bool> shared = shared_wire_keys(keys);
+    for (std::size_t i = 0; i < parameters.size(); ++i) parameters[i].shares_wire_key = shared[i];
   }
   return parameters;
 }

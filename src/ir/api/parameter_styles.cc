@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "json/json_writer.h"
@@ -119,14 +121,26 @@ std::optional<WireStyle> query_wire_style(const openapi::SchemaEntries* componen
   return std::nullopt;
 }
 
-std::vector<std::string> query_wire_keys(const openapi::SchemaEntries* components, const openapi::Parameter& parameter,
-                                         const std::optional<WireStyle>& wire) {
-  std::vector<std::string> keys{parameter.name};
-  if (!wire || wire->style != "form" || !wire->explode || !parameter.schema) return keys;
-  collect_property_names(components, *parameter.schema, 0, keys);
+std::vector<std::string> wire_keys(const openapi::SchemaEntries* components, std::string_view name, const Schema* schema,
+                                   const std::optional<WireStyle>& wire) {
+  std::vector<std::string> keys{std::string(name)};
+  if (!wire || wire->style != "form" || !wire->explode || schema == nullptr) return keys;
+  collect_property_names(components, *schema, 0, keys);
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   return keys;
+}
+
+std::vector<bool> shared_wire_keys(const std::vector<std::vector<std::string>>& keys) {
+  std::map<std::string, int, std::less<>> senders;
+  for (const std::vector<std::string>& sent : keys) {
+    for (const std::string& key : sent) ++senders[key];
+  }
+  std::vector<bool> shared;
+  for (const std::vector<std::string>& sent : keys) {
+    shared.push_back(std::any_of(sent.begin(), sent.end(), [&](const std::string& key) { return senders[key] > 1; }));
+  }
+  return shared;
 }
 
 std::optional<WireStyle> path_wire_style(const openapi::SchemaEntries* components, const openapi::Parameter& parameter) {

@@ -20,10 +20,13 @@ bool style_admitted(openapi::ParameterLocation location, std::string_view style)
 // joined by a delimiter (the form style without explode joins through `comma_separated` unless that is false).
 std::optional<WireStyle> query_wire_style(const openapi::SchemaEntries* components, const openapi::Parameter& parameter,
                                           bool comma_separated);
-// The query keys a parameter sent with `wire` (its query_wire_style) may put on the wire, sorted: its own name,
-// and the declared property names of an object that the form style with explode spreads into keys of their own.
-std::vector<std::string> query_wire_keys(const openapi::SchemaEntries* components, const openapi::Parameter& parameter,
-                                         const std::optional<WireStyle>& wire);
+// The query or form keys a parameter or form property named `name`, sent with `wire` (its query or form wire style),
+// may put on the wire, sorted: its own name, and the declared property names of an object that the form style with
+// explode spreads into keys of their own.
+std::vector<std::string> wire_keys(const openapi::SchemaEntries* components, std::string_view name,
+                                   const openapi::Schema* schema, const std::optional<WireStyle>& wire);
+// For each sender of the keys given, whether one of its keys is also another's.
+std::vector<bool> shared_wire_keys(const std::vector<std::vector<std::string>>& keys);
 // A path parameter in the label or matrix style, or an object in the simple style.
 std::optional<WireStyle> path_wire_style(const openapi::SchemaEntries* components, const openapi::Parameter& parameter);
 // A header parameter holding an object.

@@ -266,6 +266,7 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
   const std::vector<std::string> required_list = required_names(schema);
   const NameLookup required(required_list);
   std::vector<BodyProperty> properties;
+  std::vector<std::vector<std::string>> keys;  // what each property may send, so that a key sent twice is marked
   std::uint64_t position = 0;
   for (const auto& [key, property] : schema.properties.values) {
     BodyProperty record;
@@ -346,7 +347,12 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
     record.is_nullable_read_only = openapi::schema_is_nullable(property);
     record.is_closed_empty_object = is_closed_empty_object(property);
     record.is_deprecated = is_deprecated(property);
+    keys.push_back(wire_keys(context.component_schemas, key, &property, record.wire_style));
     properties.push_back(std::move(record));
+  }
+  if (departs(context.departures, base::Departure::kCollidingFieldKeysSent)) {
+    const std::vector<bool> shared = shared_wire_keys(keys);
+    for (std::size_t k = 0; k < properties.size(); ++k) properties[k].shares_wire_key = shared[k];
   }
   return properties;
 }

@@ -47,6 +47,9 @@ struct BodyProperty {
   // A URL-encoded form property whose encoding gives another style or an explode that changes how its object or
   // array is sent: its fields are written in that style.
   std::optional<WireStyle> wire_style = std::nullopt;
+  // A URL-encoded form property that may send a key another property sends too (an object spread into its members
+  // by the form style with explode, beside a property named as one of them).
+  bool shares_wire_key = false;
   bool from_inline_body = false;
   bool is_closed_empty_object = false;
   bool is_deprecated = false;
