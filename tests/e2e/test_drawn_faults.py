@@ -26,6 +26,9 @@ EXPORTED_TWICE = {"error-body-allof-of-two-references": "ShapeData"}
 # Schemas that hypothesis cannot draw instances of in reasonable time (a oneOf whose members all admit every
 # value): the folder's payload is served to the one operation named here, and must come back unchanged.
 SERVED_ONLY = {"union-alias-cycle-through-alias": "get_o5"}
+# A payload served with another success status than the first, which the drawn check answers with too: the folder's
+# operation and that status.
+SERVED_WITH_STATUS = {"nullable-second-success-refuses-null": ("opa", 201)}
 
 
 def _exported_twice(finding: str, name: str) -> bool:
@@ -35,6 +38,7 @@ def _exported_twice(finding: str, name: str) -> bool:
 # Faults not mended yet: the test shows each until it is.
 OPEN: typing.Dict[str, str] = {
     "nullable-all-of-member-refuses-null": "an allOf over a base that admits null lowers to a model refusing null",
+    "nullable-second-success-refuses-null": "a second 2xx answer that admits null is read as the first's type",
 }
 
 
@@ -56,15 +60,22 @@ def test_sound_sdk_that_takes_its_payloads(folder: pathlib.Path, tmp_path: pathl
         for _ in generated_sdk.importable(tmp_path / "out"):
             assert _served(generated_sdk.package_of(tmp_path / "out"), SERVED_ONLY[folder.name], payloads[0]) == payloads[0]
         return
+    if folder.name in SERVED_WITH_STATUS:
+        method, status = SERVED_WITH_STATUS[folder.name]
+        for _ in generated_sdk.importable(tmp_path / "out"):
+            assert _served(generated_sdk.package_of(tmp_path / "out"), method, payloads[0], status) == payloads[0]
+        return
     assert check_generated(tmp_path / "out", document, payloads=2, examples=2, given_payloads=payloads) == []
 
 
-def _served(package: str, method: str, payload: typing.Any) -> typing.Any:
+def _served(package: str, method: str, payload: typing.Any, status: int = 200) -> typing.Any:
     """What the root client's method parses from a response of `payload`, dumped by wire name, sync and async."""
     module = importlib.import_module(package)
     encoder = importlib.import_module(package + ".core.jsonable_encoder").jsonable_encoder
     clients = [name for name in module.__all__ if name.endswith("Api") and not name.startswith("Async")]
-    answer = lambda request: httpx.Response(200, json=payload)  # noqa: E731
+    # The JSON text itself, so that a null payload is sent as `null` (httpx sends no body for json=None).
+    body = json.dumps(payload).encode()
+    answer = lambda request: httpx.Response(status, content=body, headers={"content-type": "application/json"})  # noqa: E731
     client = getattr(module, clients[0])(base_url="http://test", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
     dumped = encoder(getattr(client, method)())
     import asyncio
