@@ -339,7 +339,12 @@ Refused check_type_name_refusals(const openapi::OpenApi& document, const ir::Low
                                  const base::DepartureOptions& departures) {
   TOLVANE_RETURN_REFUSAL(check_module_names(api));
   const std::vector<std::string> types = component_type_names(document);
-  TOLVANE_RETURN_REFUSAL(check_component_declarations(document, types));
+  // Two keys of one type name whose types are both written are named apart after lowering; a key whose schema is
+  // written as no type of its own (a request body spread into arguments) takes no module, so nothing clashes. Only
+  // the reference refuses the two keys themselves.
+  if (departures.vorn_strict || !departs(departures, base::Departure::kComponentTypesNamedApart)) {
+    TOLVANE_RETURN_REFUSAL(check_component_declarations(document, types));
+  }
   OperationSteps steps{document, api, departures, {}, {}};
   TOLVANE_RETURN_REFUSAL(steps.run(types));
   return check_namespaces(api, steps.component_types, header_enum_names(document));

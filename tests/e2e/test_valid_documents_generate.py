@@ -1,6 +1,7 @@
 """Valid documents whose types the SDK could not write under the names the document gives them, or whose schemas
 one reading took for two (or for none), generate a working SDK: two component keys that name one schema share one
-type; keys that differ only in case or punctuation, and types named like a class the SDK binds itself or like a
+type; a key that differs from another only in its first letter's case but is written as no type (a body spread
+into arguments) takes no module, so nothing is refused; keys that differ only in case or punctuation, and types named like a class the SDK binds itself or like a
 builtin on a reference cycle, are written under names of their own (a warning says which); a local pointer of a
 referenced file names that file's own schema; a `$ref` into an operation's schema is a copy of it; a variant or a
 request body that declares again a property of its allOf base narrows it, and a variant whose component declares
@@ -258,6 +259,20 @@ CASES = {
         printed=["ServerConfig", 1, "ServerConfig", [], "TreeNode2", "c", "g", 8],
         vorn_strict="generated-file-name-too-long: #/components/schemas/Pool has a recursive inline property "
         "reference",
+    ),
+    "twin-key-written-as-no-type": Case(
+        files={"api.json": dict(INFO, paths={"/rules": {"put": {"operationId": "put_rules", "requestBody": {
+            "required": True, "content": {"application/json": {"schema": ref("accountRules")}}},
+            "responses": {"204": {"description": "ok"}}}}}, components={"schemas": {
+            "AccountRules": {"type": "object", "properties": {"x": {"type": "string"}}},
+            "accountRules": {"type": "object", "properties": {"y": {"type": "string"}}}}})},  # fmt: skip
+        warnings=[],
+        modules=[],
+        probe="client.put_rules(y='b')\nprint(json.dumps(SENT))",
+        answers={"/rules": None},
+        printed=[{"y": "b"}],
+        vorn_strict='type-name-collision: component schemas "AccountRules" and "accountRules" both declare type '
+        "AccountRules",
     ),
     "body-narrowing-its-base-property": Case(
         files={"api.json": dict(INFO, paths={"/fw": {"post": {"operationId": "create", "requestBody": {"content": {

@@ -104,15 +104,17 @@ TEST(OperationNameRefusals, EnumValuesLedByADigitAfterMarks) {
   }
 }
 
-std::string check_types(const std::string& body, const ir::LoweredApi& api = {}) {
+std::string check_types(const std::string& body, const ir::LoweredApi& api = {}, bool vorn_strict = false) {
   const std::string yaml = std::string(kHead) + body;
   const document_refusals::Refused found = check_type_name_refusals(ir::testing::document(yaml), api,
-                                                                    {.vorn_strict = false});
+                                                                    {.vorn_strict = vorn_strict});
   return found ? found->text() : "";
 }
 
 TEST(TypeNameRefusals, Messages) {
-  EXPECT_EQ(check_types("paths: {}\ncomponents: {schemas: {pet: {type: object}, Pet: {type: object}}}\n"),
+  // Keys whose types are both written are named apart after lowering; only Vorn refuses the two keys themselves.
+  EXPECT_EQ(check_types("paths: {}\ncomponents: {schemas: {pet: {type: object}, Pet: {type: object}}}\n"), "");
+  EXPECT_EQ(check_types("paths: {}\ncomponents: {schemas: {pet: {type: object}, Pet: {type: object}}}\n", {}, true),
             "type-name-collision: component schemas \"pet\" and \"Pet\" both declare type Pet; give them distinct "
             "names: an `x-tolvane-type-name` on one of them");
   EXPECT_EQ(check_types("paths: {}\ncomponents: {schemas: {pet_status: {type: object}, PetStatus: {type: object}}}\n"),

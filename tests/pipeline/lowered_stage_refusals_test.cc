@@ -96,9 +96,11 @@ TEST(LoweredStageRefusals, NameRefusalsInTheirOrder) {
   EXPECT_EQ(refusal("paths:\n" + repeated + components, settings::EnumType::PythonEnums, true),
             "duplicate-path-parameter: route /a/{id}/b/{id} repeats path parameter \"id\"; give each path position "
             "a distinct name (vorn-strict: Vorn refuses this document)");
-  EXPECT_EQ(refusal("paths: {}\n" + components),
+  // Only Vorn refuses the two keys of one type too: otherwise they are named apart once lowered.
+  EXPECT_EQ(refusal("paths: {}\n" + components, settings::EnumType::PythonEnums, true),
             "type-name-collision: component schemas \"pet\" and \"Pet\" both declare type Pet; give them distinct "
-            "names: an `x-tolvane-type-name` on one of them");
+            "names: an `x-tolvane-type-name` on one of them (vorn-strict: Vorn refuses this document)");
+  EXPECT_EQ(refusal("paths: {}\n" + components), "");
 }
 
 TEST(LoweredStageRefusals, ReferencedBodyPropertiesCarriedByTheEndpoint) {
