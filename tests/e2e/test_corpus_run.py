@@ -111,6 +111,23 @@ LEFT_TO_THE_CALLER = {
     }},
 }  # fmt: skip
 
+# A body of raw bytes takes no header arguments, as a warning says: a required `X-Other` is not sent, as warned, and
+# a required `Transfer-Encoding` is httpx's to set, like Content-Length. (A second operation keeps the headers off
+# the client's constructor.)
+RAW_BODY_HEADERS = {
+    "openapi": "3.0.3",
+    "info": {"title": "Uploads", "version": "1"},
+    "paths": {"/files": {"put": {
+        "operationId": "upload",
+        "parameters": [{"name": "Transfer-Encoding", "in": "header", "required": True,
+                        "schema": {"type": "string", "enum": ["chunked"]}},
+                       {"name": "X-Other", "in": "header", "required": True, "schema": {"type": "string"}}],
+        "requestBody": {"required": True, "content": {"application/octet-stream": {
+            "schema": {"type": "string", "format": "binary"}}}},
+        "responses": {"204": _OK},
+    }}, "/status": {"get": {"operationId": "status", "responses": {"204": _OK}}}},
+}  # fmt: skip
+
 # What the check once judged wrongly: response examples that carry a field the schema does not declare (allowed
 # unless it says `additionalProperties: false`, so served); a HEAD call, which returns the response's headers whatever
 # its JSON schema; a body whose oneOf members overlap (an empty item is valid under each), beside an object whose
@@ -295,6 +312,20 @@ def test_what_a_warning_leaves_to_the_caller_is_lossy_and_a_required_python_name
     # undeclared key, not as the field, and comes back as it was sent.
     assert line["undeclared_required"] == 0
     assert "document's own request body or response requires what it does not declare: 0 documents" in run.stdout
+
+
+@pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
+def test_headers_a_raw_body_leaves_out_are_warned_losses_and_framing_is_httpxs(tmp_path: pathlib.Path) -> None:
+    corpus = tmp_path / "api"
+    corpus.mkdir()
+    (corpus / "uploads.json").write_text(json.dumps(RAW_BODY_HEADERS))
+    results = tmp_path / "results.jsonl"
+    run = _run(corpus, "--results", str(results))
+    assert run.returncode == 0, run.stdout + run.stderr
+    [line] = [json.loads(line) for line in results.read_text().splitlines()]
+    assert line["outcome"] == "generated" and line["calls"] > 0, line
+    assert line["warnings"] == 2
+    assert line["warned_loss_first"] == "PUT /files: the header 'X-Other' it requires is not sent, as warned"
 
 
 @pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")

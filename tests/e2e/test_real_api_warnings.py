@@ -212,6 +212,18 @@ CASES = [
         {"client.py": ["session", "origin", "content_type"]},
     ),
     Case(
+        # A body of raw bytes takes no header arguments: each header of the operation and of its path item is named,
+        # after the endpoint left out although it comes later in the document.
+        "raw-body-headers.yaml",
+        ["paths//old/get: endpoint left out: its parameter `t` is not in the path, query, header or cookie",
+         *(f"paths//files/{{name}}/put: parameter left out: the SDK has no argument for the header `{header}` where "
+           "the request body is raw bytes, so it can be sent only through request_options (additional_headers)"
+           for header in ("X-Trace", "Transfer-Encoding", "X-Other"))],
+        38,
+        {"client.py": ["        other: str,"]},  # the GET's, which sends no body
+        {"client.py": ["transfer_encoding"]},
+    ),
+    Case(
         # The read-only `id` is no argument by design and goes unsaid; so does what the flattened body's method takes.
         "body-properties-through-allof.yaml",
         ["paths//cats/post: the request body declares `petType` and `name` through `allOf`, but the method has no "

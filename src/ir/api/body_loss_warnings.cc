@@ -1,10 +1,12 @@
-// What a method lacks that its operation declares: the request body, the return type or a cookie.
+// What a method lacks that its operation declares: the request body, the return type, a cookie or a header.
 #include "ir/api/body_loss_warnings.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "ir/api/client_headers.h"
 #include "ir/api/request_body_helpers.h"
@@ -127,6 +129,15 @@ std::optional<std::string> parameter_loss(const openapi::OpenApi& document, cons
 
 base::Warnings body_loss_warnings(const openapi::OpenApi& document, const LoweredApi& api) {
   base::Warnings warnings;
+  // Each variant of an operation (by media type) is an endpoint of its own, and any of them may send raw bytes.
+  std::unordered_map<std::string_view, std::vector<std::string_view>> raw_body_headers;
+  for (const Endpoint& endpoint : api.endpoints) {
+    if (!endpoint.supported) continue;
+    std::vector<std::string_view>& names = raw_body_headers[endpoint.place];
+    for (const std::string& name : endpoint.headers_left_out_with_raw_body) {
+      if (std::ranges::find(names, name) == names.end()) names.push_back(name);
+    }
+  }
   for (const auto& [place, operation, endpoint] : written_operations(document, api)) {
     if (!endpoint->body && operation->request_body) {
       if (auto why = body_loss(endpoint->request_method, operation->request_body->content)) {
@@ -143,6 +154,15 @@ base::Warnings body_loss_warnings(const openapi::OpenApi& document, const Lowere
     for (const openapi::Parameter& parameter : operation->parameters) {
       if (auto why = parameter_loss(document, parameter)) {
         warnings.push_back({place, "parameter left out: " + *why, base::WarningKind::ParameterLeftOut});
+      }
+    }
+    if (const auto found = raw_body_headers.find(place); found != raw_body_headers.end()) {
+      for (std::string_view name : found->second) {
+        warnings.push_back({place,
+                            "parameter left out: the SDK has no argument for the header `" + std::string(name) +
+                                "` where the request body is raw bytes, so it can be sent only through "
+                                "request_options (additional_headers)",
+                            base::WarningKind::ParameterLeftOut});
       }
     }
   }

@@ -47,6 +47,9 @@ struct Endpoint {
   std::vector<ClientVariable> client_variables;
   std::vector<QueryParameter> query_parameters;
   std::vector<HeaderParameter> header_parameters;
+  // The header parameters the method takes no argument for because its body is raw bytes, as written, in
+  // document order: the reference leaves them out, and a warning names each.
+  std::vector<std::string> headers_left_out_with_raw_body;
   std::vector<HeaderParameter> idempotency_headers;
   ServerUrlField server_url_field = NoEnvironments{};
   bool retries_disabled = false;

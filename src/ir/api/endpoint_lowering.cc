@@ -449,7 +449,12 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
     declares_parameters = declares_parameters || !(is_path && variable);
   }
   endpoint.body = lower_request_body(scope, method, declares_parameters);
-  if (endpoint.body && std::holds_alternative<RawBytesBody>(*endpoint.body)) endpoint.header_parameters.clear();
+  if (endpoint.body && std::holds_alternative<RawBytesBody>(*endpoint.body)) {
+    for (const HeaderParameter& header : endpoint.header_parameters) {
+      endpoint.headers_left_out_with_raw_body.push_back(header.name);
+    }
+    endpoint.header_parameters.clear();
+  }
 
   move_definitions(context, operation, scope.request_name, endpoint.group_path, namespaced);
 
