@@ -205,6 +205,8 @@ struct DepartureFacts {
   // the request bodies that are arrays whose items admit null: the model name of each item (or of its union's
   // last member) that is a model, and the empty name for any other item type
   LazyFact<std::set<std::string>> nullable_request_items;
+  // the type names of the allOfs of unions admitting null whose references are made optional
+  LazyFact<std::set<std::string>> all_ofs_of_nullable_unions;
   // the Python names of JSON body arguments that are required and admit null
   LazyFact<std::set<std::string>> required_nullable_arguments;
   LazyFact<std::vector<HeaderDefaultArgument>> header_default_arguments;

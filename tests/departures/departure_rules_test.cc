@@ -373,6 +373,28 @@ const Files kEnumMapTolvane = {
 // A component whose discriminator maps, without oneOf or anyOf, to a schema that does not exist; its model, as Vorn
 // writes it (without the discriminant) and as tolvane does.
 // Array bodies whose scalar, union and array items admit null.
+// An allOf of a union of one object and null, beside a member holding of objects only: references to Set are
+// optional.
+constexpr std::string_view kNullableUnionAllOfSpec = R"(openapi: 3.1.0
+info: {title: Acme, version: "1"}
+paths:
+  /o:
+    get:
+      operationId: getO
+      responses: {"200": {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/Set'}}}}}
+components:
+  schemas:
+    Set:
+      allOf:
+        - $ref: '#/components/schemas/Base'
+        - required: [name]
+    Base:
+      anyOf:
+        - {type: object, properties: {in: {type: string}}, required: [in]}
+        - {type: 'null'}
+    Other: {type: object, properties: {in: {type: string}}}
+)";
+
 constexpr std::string_view kNullableItemsSpec = R"(openapi: 3.1.0
 info: {title: Acme, version: "1"}
 paths:
@@ -2676,6 +2698,36 @@ std::vector<RuleCase> rule_cases() {
        money_client("do_a", {"        self, *, id: str, name: str, request_options: typing.Optional[RequestOptions] = None"}),
        money_client("do_a", {"        self, *, name: str, id: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None"}),
        Locates{}, read_only_31},
+      {"nullable-union-all-of-references", "the optional answer", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"    def get_o(self) -> Set:", "    def get_o(self) -> typing.Optional[Set]:", true},
+       kNullableUnionAllOfSpec},
+      {"nullable-union-all-of-references", "a required field defaulting to None", {}, {}, "src/acme/types/holder.py",
+       "", "", AcceptsHunk{"    set_: Set", "    set_: typing.Optional[Set] = None", true}, kNullableUnionAllOfSpec},
+      {"nullable-union-all-of-references", "another type optional", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"    def get_o(self) -> Other:", "    def get_o(self) -> typing.Optional[Other]:", false},
+       kNullableUnionAllOfSpec},
+      {"nullable-union-all-of-references", "a name that only ends like the type", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"    def get_o(self) -> x.Set:", "    def get_o(self) -> x.typing.Optional[Set]:", false},
+       kNullableUnionAllOfSpec},
+      {"nullable-union-all-of-references", "the raw answer with its empty-body guard", {}, {}, "src/acme/raw_client.py",
+       joined({"class RawAcmeApi:", "    def get_o(self) -> HttpResponse[Set]:", "            _data = typing.cast(",
+               "                Set,", "        return 1"}),
+       joined({"class RawAcmeApi:", "    def get_o(self) -> HttpResponse[typing.Optional[Set]]:",
+               "            if _response is None or not _response.text.strip():",
+               "                return HttpResponse(response=_response, data=None)", "            _data = typing.cast(",
+               "                typing.Optional[Set],", "        return 1"}),
+       Locates{LineWindow{1, 4, 1, 6}}, kNullableUnionAllOfSpec},
+      {"nullable-union-all-of-references", "a guard without the type made optional", {}, {}, "src/acme/raw_client.py",
+       joined({"class RawAcmeApi:", "    def get_o(self) -> HttpResponse[Set]:", "            _data = typing.cast(",
+               "        return 1"}),
+       joined({"class RawAcmeApi:", "    def get_o(self) -> HttpResponse[Set]:",
+               "            if _response is None or not _response.text.strip():",
+               "                return HttpResponse(response=_response, data=None)", "            _data = typing.cast(",
+               "        return 1"}),
+       Locates{}, kNullableUnionAllOfSpec},
+      {"nullable-union-all-of-references", "the optional answer without the document's allOf", {}, {},
+       "src/acme/client.py", "", "",
+       AcceptsHunk{"    def get_o(self) -> Set:", "    def get_o(self) -> typing.Optional[Set]:", false}},
       {"nullable-request-items-annotation", "the optional item, the signature broken over lines", {}, {},
        "src/acme/client.py",
        money_client("add_tags", {"        self, *, request: typing.Sequence[AddTagsRequestItem], request_options: typing.Optional[RequestOptions] = None"}),

@@ -102,6 +102,11 @@ base::Status recursive_property_refs(NormalisationState& state) {
   return {};
 }
 
+base::Status nullable_references(NormalisationState& state) {
+  mark_nullable_references(state.document, state.departures);
+  return {};
+}
+
 base::Status schema_property_refs(NormalisationState& state) {
   return inline_schema_property_refs(state.document, state.spec);
 }
@@ -146,7 +151,7 @@ constexpr std::array<NormalisationStep, 33> kSteps = {{
     {"split_type_lists", StepKind::Pass, document_pass<split_type_lists>},
     {"apply_discriminated_flags", StepKind::Pass, document_pass<apply_discriminated_flags>},
     {"settle_unlisted_required", StepKind::Pass, document_pass<settle_unlisted_required>},
-    {"mark_nullable_references", StepKind::Pass, document_pass<mark_nullable_references>},
+    {"mark_nullable_references", StepKind::Pass, nullable_references},
     {"inline_parameter_refs", StepKind::Pass, document_pass<inline_parameter_refs>},
     {"check_header_parameter_schemas", StepKind::Validation, header_parameter_schemas},
     {"check_operation_ids", StepKind::Validation, operation_ids},
