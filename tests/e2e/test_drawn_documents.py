@@ -39,11 +39,6 @@ COLLECT = os.environ.get("TOLVANE_SOUNDNESS_COLLECT")  # a file to list every fa
 OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
     "allOf over a base that admits null refuses null": ("drawn_faults/nullable-all-of-member-refuses-null", lambda shapes: any(
         _admits_null(shapes.resolved(member)) for _, schema in shapes.schemas() for member in schema.get("allOf") or [])),
-    "a second 2xx answer admitting null read as the first's type": ("drawn_faults/nullable-second-success-refuses-null", lambda shapes: any(
-        len(set(nulls)) > 1 for nulls in (
-            [_admits_null(shapes.resolved((media or {}).get("schema"))) for status, response in (operation.get("responses") or {}).items()
-             if str(status).startswith("2") and isinstance(response, dict) for media in (response.get("content") or {}).values()]
-            for item in (shapes.document.get("paths") or {}).values() for operation in item.values() if isinstance(operation, dict)))),
 }  # fmt: skip
 
 
