@@ -2934,7 +2934,7 @@ std::vector<RuleCase> rule_cases() {
       {"responses-read-by-status", "the data optional with no status that may be null", {}, {},
        "src/drawn/raw_client.py", drawn_client(false), drawn_client(true), Locates{}, kStatusesSpec},
       {"responses-read-by-status", "the data widened to another type as well", {}, {}, "src/drawn/raw_client.py",
-       drawn_client(false), drawn_client(true, "typing.Optional[typing.Union[Def, str]]"), Locates{},
+       drawn_client(false), drawn_client(true, "typing.Union[Def, typing.Optional[str]]"), Locates{},
        kNullableStatusSpec},
       {"responses-read-by-status", "the module of a type defined for another status", {}, {}, "", "", "",
        AcceptsUnpaired{"src/jobs/types/create_job201response.py", true, true}, kInlineStatusSpec},

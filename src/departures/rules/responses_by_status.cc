@@ -16,6 +16,7 @@
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "ir/api/endpoint.h"
+#include "ir/types/type_ref.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::departures {
@@ -61,10 +62,12 @@ ReadByStatus read_by_status(const DepartureFacts& facts) {
     if (!endpoint.other_success_bodies.empty() && endpoint.first_success_type && endpoint.response_type) {
       const ir::TypeRef& first = *endpoint.first_success_type;
       const ir::TypeRef& returned = *endpoint.response_type;
-      const bool newly_optional = returned.is<ir::OptionalType>() && !first.is<ir::OptionalType>();
-      if (newly_optional) found.optional_methods.insert(endpoint.method_name);
-      const ir::TypeRef& returned_core = newly_optional ? *returned.get_if<ir::OptionalType>()->inner : returned;
-      if (!(returned_core == first)) found.widened_methods.insert(endpoint.method_name);
+      // Made optional alone: the first success type with null admitted (a union's last member optional).
+      if (!first.is<ir::OptionalType>() && returned == ir::make_optional(first)) {
+        found.optional_methods.insert(endpoint.method_name);
+      } else if (!(returned == first)) {
+        found.widened_methods.insert(endpoint.method_name);
+      }
     }
     for (const ir::StatusBody& other : endpoint.other_success_bodies) collect_named_types(other.type, found.body_types);
     for (const ir::ErrorClass& error : endpoint.errors) {
