@@ -1526,6 +1526,51 @@ components:
     Result: {type: object, required: [value], properties: {value: {type: integer}}}
 )";
 
+// A second success whose body may be null where the first's may not: the SDK reads it as optional.
+constexpr std::string_view kNullableStatusSpec = R"(openapi: 3.1.0
+info: {title: drawn, version: "1"}
+paths:
+  /p0:
+    get:
+      operationId: opa
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/def'}}}}
+        "201":
+          description: also ok
+          content: {application/json: {schema: {anyOf: [{$ref: '#/components/schemas/def'}, {type: 'null'}]}}}
+components:
+  schemas:
+    def: {type: string, format: date}
+)";
+
+// The client of that operation: every 2xx read as Def, or the 201 read as optional and the method's data optional.
+std::string drawn_client(bool by_status, std::string_view returned = "typing.Optional[Def]") {
+  std::vector<std::string> lines = {"import typing", "", "from .types.def_ import Def", "", "", "class RawDrawnApi:"};
+  if (by_status) {
+    lines.insert(lines.end(), {"    def opa(", "        self, *, request_options: typing.Optional[RequestOptions] = None",
+                               "    ) -> HttpResponse[" + std::string(returned) + "]:"});
+  } else {
+    lines.push_back("    def opa(self, *, request_options: typing.Optional[RequestOptions] = None) -> HttpResponse[Def]:");
+  }
+  lines.insert(lines.end(), {"        \"\"\"", "        Returns", "        -------",
+                             by_status ? "        HttpResponse[" + std::string(returned) + "]" : "        HttpResponse[Def]",
+                             "        \"\"\"", "        try:", "            if 200 <= _response.status_code < 300:"});
+  if (by_status) {
+    lines.insert(lines.end(), {"                if _response.status_code == 201:", "                    _data_201 = typing.cast(",
+                               "                        typing.Optional[Def],", "                        parse_obj_as(",
+                               "                            type_=typing.Optional[Def],",
+                               "                            object_=_response.json(),", "                        ),",
+                               "                    )", "                    return HttpResponse(response=_response, data=_data_201)"});
+  }
+  lines.insert(lines.end(), {"                _data = typing.cast(", "                    Def,", "                    parse_obj_as(",
+                             "                        type_=Def,", "                        object_=_response.json(),",
+                             "                    ),", "                )",
+                             "                return HttpResponse(response=_response, data=_data)"});
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 // A union module whose component variant holds `clipsContent` and `id` (what it inherits through an in-between
 // base) or not; `other_class` puts the added fields in a class that is no variant.
 std::string nodes_module(bool inherited, bool other_class = false) {
@@ -2936,6 +2981,13 @@ std::vector<RuleCase> rule_cases() {
        jobs_raw_client(false), jobs_raw_client(true), Locates{}},
       {"responses-read-by-status", "the first success read as another type as well", {}, {},
        "src/jobs/raw_client.py", jobs_raw_client(false), jobs_raw_client(true, "Job"), Locates{}, kStatusesSpec},
+      {"responses-read-by-status", "another 2xx that may be null read as optional", {}, {}, "src/drawn/raw_client.py",
+       drawn_client(false), drawn_client(true), Locates{LineWindow{6, 14, 6, 25}}, kNullableStatusSpec},
+      {"responses-read-by-status", "the data optional with no status that may be null", {}, {},
+       "src/drawn/raw_client.py", drawn_client(false), drawn_client(true), Locates{}, kStatusesSpec},
+      {"responses-read-by-status", "the data widened to another type as well", {}, {}, "src/drawn/raw_client.py",
+       drawn_client(false), drawn_client(true, "typing.Union[Def, typing.Optional[str]]"), Locates{},
+       kNullableStatusSpec},
       {"responses-read-by-status", "the module of a type defined for another status", {}, {}, "", "", "",
        AcceptsUnpaired{"src/jobs/types/create_job201response.py", true, true}, kInlineStatusSpec},
       {"responses-read-by-status", "the module of another type", {}, {}, "", "", "",

@@ -37,11 +37,6 @@ COLLECT = os.environ.get("TOLVANE_SOUNDNESS_COLLECT")  # a file to list every fa
 # Shapes of known faults not mended yet, each named with the reproducer that shows it: drawn documents of these
 # shapes are left out of the run, so that a known fault does not hide new ones. Empty once every known one is mended.
 OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
-    "a second 2xx answer admitting null read as the first's type": ("drawn_faults/nullable-second-success-refuses-null", lambda shapes: any(
-        len(set(nulls)) > 1 for nulls in (
-            [_admits_null(shapes.resolved((media or {}).get("schema"))) for status, response in (operation.get("responses") or {}).items()
-             if str(status).startswith("2") and isinstance(response, dict) for media in (response.get("content") or {}).values()]
-            for item in (shapes.document.get("paths") or {}).values() for operation in item.values() if isinstance(operation, dict)))),
 }  # fmt: skip
 
 

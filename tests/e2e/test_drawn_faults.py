@@ -37,7 +37,6 @@ def _exported_twice(finding: str, name: str) -> bool:
 
 # Faults not mended yet: the test shows each until it is.
 OPEN: typing.Dict[str, str] = {
-    "nullable-second-success-refuses-null": "a second 2xx answer that admits null is read as the first's type",
 }
 
 

@@ -1,8 +1,8 @@
 """Every status an operation declares reaches the caller as declared: a second 2xx status with a body of its own type
 is read as that type (the method returns the union of the success types), also where that type is an inline object
 or an array of them that the SDK defines for the status; an error status whose body is text, or that declares no
-content, raises that status's error class with the text; and an error body that may be null raises its class with
-None."""
+content, raises that status's error class with the text; a second 2xx status whose body may be null answers None;
+and an error body that may be null raises its class with None."""
 
 import json
 
@@ -57,6 +57,14 @@ SPEC = {
                 "409": {"description": "busy"},
             },
         }},
+        "/jobs/latest": {"get": {
+            "operationId": "latest_job",
+            "responses": {
+                "200": {"description": "the job", "content": _json(_ref("Job"))},
+                "201": {"description": "maybe none", "content": _json({"anyOf": [_ref("Job"), {"type": "null"}]})},
+                "202": {"description": "a result or none", "content": _json({"anyOf": [_ref("Result"), {"type": "null"}]})},
+            },
+        }},
     },
     "components": {"schemas": {
         "Result": {"type": "object", "required": ["value"], "properties": {"value": {"type": "integer"}}},
@@ -91,6 +99,10 @@ CALLS = [
     lambda c: c.run_job("j-1"),
     lambda c: c.run_job("j-1"),
     lambda c: c.run_job("j-1"),
+    lambda c: c.latest_job(),
+    lambda c: c.latest_job(),
+    lambda c: c.with_raw_response.latest_job(),
+    lambda c: c.latest_job(),
 ]
 
 
@@ -146,6 +158,10 @@ REPLIES = [
     respond(201, {"state": "running"}),
     respond(409),
     respond(409, "busy", content_type="text/plain"),
+    respond(200, {"jobId": "j-3"}),
+    respond(201, b"null", content_type="application/json"),
+    respond(202, b"null", content_type="application/json"),
+    respond(202, {"value": 4}),
 ]
 
 EXPECTED = [
@@ -165,6 +181,11 @@ EXPECTED = [
     ["ParsingError", 201, {"state": "running"}],
     ["ConflictError", 409, ""],
     ["ConflictError", 409, "busy"],
+    # A second status whose body may be null answers None where the first's may not.
+    ["Job", {"jobId": "j-3"}],
+    None,
+    ["raw", 202, None],
+    ["Result", {"value": 4}],
 ]
 
 
@@ -185,5 +206,6 @@ def test_each_status_is_read_as_it_is_declared(tmp_path, python):
     # A second status with the success response's own type leaves the method as it was.
     assert "def get_job(self, id: str, *, request_options: typing.Optional[RequestOptions] = None) -> Job:" in client  # fmt: skip
     assert "-> typing.Union[Result, RunJob201Response, typing.List[RunJob202ResponseItem]]:" in client
+    assert ") -> typing.Union[Job, typing.Optional[Result]]:" in client
     unauthorized = (output / "src" / "jobs" / "errors" / "unauthorized_error.py").read_text()
     assert "body: typing.Optional[Problem]" in unauthorized

@@ -16,6 +16,7 @@
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "ir/api/endpoint.h"
+#include "ir/types/type_ref.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::departures {
@@ -28,10 +29,11 @@ constexpr std::string_view kOptional = "typing.Optional[";
 // What tolvane's lowering of the document reads otherwise than Vorn.
 struct ReadByStatus {
   std::set<std::string> widened_methods;  // methods that return the union of their success types
+  std::set<std::string> optional_methods;  // methods whose data is optional only since another status may be null
   std::set<std::string> optional_bodies;  // NAME of error bodies typed typing.Optional[NAME]
   bool text_bodies = false;               // some error body is kept as text
   std::set<std::string> body_types;       // the named types other statuses' bodies are read as
-  bool any() const { return !widened_methods.empty() || !optional_bodies.empty() || text_bodies; }
+  bool any() const { return !widened_methods.empty() || !optional_methods.empty() || !optional_bodies.empty() || text_bodies; }
 };
 
 void collect_named_types(const ir::TypeRef& type, std::set<std::string>& names) {
@@ -57,7 +59,16 @@ ReadByStatus read_by_status(const DepartureFacts& facts) {
   const ir::LoweredApi* lowered = lowered_document(facts);
   if (lowered == nullptr) return found;
   for (const ir::Endpoint& endpoint : lowered->endpoints) {
-    if (!endpoint.other_success_bodies.empty()) found.widened_methods.insert(endpoint.method_name);
+    if (!endpoint.other_success_bodies.empty() && endpoint.first_success_type && endpoint.response_type) {
+      const ir::TypeRef& first = *endpoint.first_success_type;
+      const ir::TypeRef& returned = *endpoint.response_type;
+      // Made optional alone: the first success type with null admitted (a union's last member optional).
+      if (!first.is<ir::OptionalType>() && returned == ir::make_optional(first)) {
+        found.optional_methods.insert(endpoint.method_name);
+      } else if (!(returned == first)) {
+        found.widened_methods.insert(endpoint.method_name);
+      }
+    }
     for (const ir::StatusBody& other : endpoint.other_success_bodies) collect_named_types(other.type, found.body_types);
     for (const ir::ErrorClass& error : endpoint.errors) {
       found.text_bodies = found.text_bodies || error.body_read_as_text;
@@ -129,15 +140,35 @@ bool union_as_first_member(std::string& text, std::size_t from) {
   return true;
 }
 
-// The return annotation and the documented return type of each widened method written as its first success type.
-void returns_as_first_type(std::string& compact, const std::set<std::string>& methods) {
+// The first `typing.Optional[...]` at or after `from` written as its inner type; false when there is none.
+bool optional_as_inner(std::string& text, std::size_t from) {
+  const std::size_t open = text.find(kOptional, from);
+  if (open == std::string::npos) return false;
+  const std::size_t inner = open + kOptional.size();
+  const std::size_t end = past_closing(text, inner);
+  if (end == std::string::npos) return false;
+  text.replace(open, end - open, text.substr(inner, end - 1 - inner));
+  return true;
+}
+
+// The return annotation and the documented return type of each widened method written as its first success type:
+// the union as its first member, and the optional made so by another status as its inner type.
+void returns_as_first_type(std::string& compact, const ReadByStatus& found) {
+  std::set<std::string> methods = found.widened_methods;
+  methods.insert(found.optional_methods.begin(), found.optional_methods.end());
   for (const std::string& method : methods) {
+    const bool widened = found.widened_methods.contains(method);
+    const bool optional = found.optional_methods.contains(method);
+    const auto rewrite = [&](std::size_t from) {
+      if (widened && !union_as_first_member(compact, from)) return false;
+      return !optional || optional_as_inner(compact, from);
+    };
     const std::string def = "def" + method + "(";
     for (std::size_t at = compact.find(def); at != std::string::npos; at = compact.find(def, at + def.size())) {
       const std::size_t arrow = compact.find(")->", at);
-      if (arrow == std::string::npos || !union_as_first_member(compact, arrow)) continue;
+      if (arrow == std::string::npos || !rewrite(arrow)) continue;
       const std::size_t returns = compact.find("Returns", arrow);
-      if (returns != std::string::npos) union_as_first_member(compact, returns);
+      if (returns != std::string::npos) rewrite(returns);
     }
   }
 }
@@ -183,7 +214,7 @@ std::vector<std::string> without_added_imports(const std::vector<std::string>& l
 bool written_as_reference(const FileView& view, const ReadByStatus& found) {
   std::string ours =
       compact_lines(without_status_branches(without_added_imports(view.tolvane_lines, view.reference_lines)));
-  returns_as_first_type(ours, found.widened_methods);
+  returns_as_first_type(ours, found);
   return common_form(std::move(ours), found) == common_form(compact_lines(view.reference_lines), found);
 }
 

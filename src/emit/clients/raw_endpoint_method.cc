@@ -321,8 +321,11 @@ void print_pager_block(const ir::Endpoint& endpoint, const EndpointSignature& si
 bool writes_empty_body_guard(const ir::Endpoint& endpoint) {
   const ir::ResponseKind& kind = endpoint.response_kind;
   if (!endpoint.response_type) return kind.discarded && kind.ref_unconstrained;
-  if (endpoint.response_type->is<ir::OptionalType>()) return true;
-  return kind.discarded && (endpoint.response_type->is_primitive(ir::PrimitiveKind::Any) || kind.ref_unconstrained);
+  // An empty body reads as None only where the success response itself may be empty, not where another status's
+  // body may be null.
+  const ir::TypeRef& type = endpoint.first_success_type ? *endpoint.first_success_type : *endpoint.response_type;
+  if (type.is<ir::OptionalType>()) return true;
+  return kind.discarded && (type.is_primitive(ir::PrimitiveKind::Any) || kind.ref_unconstrained);
 }
 
 void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& signature, const Twin& twin,

@@ -98,6 +98,8 @@ void lower_other_success_bodies(EndpointScope& scope, std::string_view stem, End
   std::vector<TypeRef> members{first_core};
   const Schema* first_schema = json_schema_of(success->second);
   std::vector<StatusBody> others;
+  // Another status whose body may be null makes the method's data optional even where the types agree.
+  bool other_admits_null = false;
   for (const auto& [key, response] : scope.operation.responses) {
     if (key == success->first || response.reference) continue;
     const std::optional<std::uint16_t> status = plain_success_status(key);
@@ -125,13 +127,20 @@ void lower_other_success_bodies(EndpointScope& scope, std::string_view stem, End
         if (std::find(members.begin(), members.end(), member) == members.end()) members.push_back(member);
       }
     }
+    other_admits_null = other_admits_null || type.is<OptionalType>();
     others.push_back(StatusBody{*status, std::move(type)});
   }
-  if (members.size() == 1) return;
+  const bool newly_optional = other_admits_null && !first.is<OptionalType>();
+  if (members.size() == 1 && !newly_optional) return;
+  // A status read as the success response's own type needs no branch unless its body may be null.
+  if (members.size() == 1) {
+    std::erase_if(others, [](const StatusBody& other) { return !other.type.is<OptionalType>(); });
+  }
   endpoint.first_success_type = first;
   endpoint.other_success_bodies = std::move(others);
-  TypeRef widened = TypeRef::union_of(std::move(members));
-  endpoint.response_type = first.is<OptionalType>() ? make_optional(std::move(widened)) : std::move(widened);
+  TypeRef widened = members.size() == 1 ? std::move(members.front()) : TypeRef::union_of(std::move(members));
+  endpoint.response_type =
+      first.is<OptionalType>() || newly_optional ? make_optional(std::move(widened)) : std::move(widened);
 }
 
 }  // namespace tolvane::ir
