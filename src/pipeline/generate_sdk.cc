@@ -470,7 +470,7 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
   }
   // A discriminated union whose shared fields lead back to it (a `parent` naming the union) has its module and the
   // modules on that cycle import each other late, as for a variant's own field. The reference imports both at the
-  // top, and the SDK does not import, so --vorn-strict does the same.
+  // top, and that SDK does not import, so --vorn-strict does the same.
   if (departs(options.departures, base::Departure::kUnionBaseFieldsOnCycles)) {
     ir::count_union_base_fields_in_cycles(lowered.api);
     if (lowered.without_naming_extensions) ir::count_union_base_fields_in_cycles(*lowered.without_naming_extensions);

@@ -1,7 +1,7 @@
 """A discriminated union whose shared properties lead back to the union (a `parent` naming it again, through an anyOf
 alias or directly): the union's module and the alias's import each other late, so the SDK imports whichever module
-comes first, binds no name twice, and reads a nested payload over HTTP under both pydantic versions. Under
---vorn-strict the reference's top-level imports stay."""
+comes first, binds no name twice, and reads a nested payload over HTTP under both pydantic versions, with or without
+--vorn-strict (the reference's top-level imports make an SDK that does not import)."""
 
 import json
 
@@ -18,10 +18,10 @@ def _ref(name):
     return {"$ref": f"#/components/schemas/{name}"}
 
 
-def _spec(parent):
-    variant = lambda tag: {"allOf": [_ref("Parent"), {  # noqa: E731
-        "type": "object", "required": ["@odata.type"],
-        "properties": {"@odata.type": {"type": "string", "default": tag}, "size": {"type": "integer"}},
+def _spec(parent, tag="@odata.type", mark="#"):
+    variant = lambda value: {"allOf": [_ref("Parent"), {  # noqa: E731
+        "type": "object", "required": [tag],
+        "properties": {tag: {"type": "string", "default": mark + value}, "size": {"type": "integer"}},
     }]}  # fmt: skip
     return {
         "openapi": "3.0.1", "info": {"title": "cyc", "version": "1"},
@@ -29,14 +29,14 @@ def _spec(parent):
             "description": "ok", "content": {"application/json": {"schema": _ref("Parent")}}}}}}},
         "components": {"schemas": {
             "Parent": {
-                "type": "object", "required": ["@odata.type"],
-                "discriminator": {"propertyName": "@odata.type",
-                                  "mapping": {"#label": "#/components/schemas/Label",
-                                              "#folder": "#/components/schemas/Folder"}},
-                "properties": {"@odata.type": {"type": "string"}, "name": {"type": "string"}, "parent": parent},
+                "type": "object", "required": [tag],
+                "discriminator": {"propertyName": tag,
+                                  "mapping": {mark + "label": "#/components/schemas/Label",
+                                              mark + "folder": "#/components/schemas/Folder"}},
+                "properties": {tag: {"type": "string"}, "name": {"type": "string"}, "parent": parent},
             },
-            "Label": variant("#label"),
-            "Folder": variant("#folder"),
+            "Label": variant("label"),
+            "Folder": variant("folder"),
         }},
     }  # fmt: skip
 
@@ -97,13 +97,14 @@ def test_a_union_whose_shared_field_leads_back_imports_and_reads_nested_payloads
     assert json.loads(stdout) == ["Parent_Label", "Parent_Folder", BODY]
 
 
-def test_vorn_strict_keeps_the_top_level_imports(tmp_path):
+def test_vorn_strict_writes_the_same_importable_modules(tmp_path):
     spec = tmp_path / "api.yaml"
-    spec.write_text(yaml.safe_dump(_spec(THROUGH_ALIAS), sort_keys=False))
+    # A discriminant the reference accepts, so that --vorn-strict writes the SDK.
+    spec.write_text(yaml.safe_dump(_spec(THROUGH_ALIAS, tag="kind", mark=""), sort_keys=False))
     generated_sdk.generate_or_fail(spec, tmp_path / "strict", "--vorn-strict")
     generated_sdk.generate_or_fail(spec, tmp_path / "ours")
-    strict = (tmp_path / "strict/src/cyc/types/parent.py").read_text()
-    ours = (tmp_path / "ours/src/cyc/types/parent.py").read_text()
-    assert "from .parent_parent import ParentParent\n" in strict
-    assert "update_forward_refs(" not in strict
-    assert "\nfrom .parent_parent import ParentParent\n" in ours.split("\nParent = ")[1]
+    for module in ("parent.py", "parent_parent.py"):
+        strict = (tmp_path / "strict/src/cyc/types" / module).read_text()
+        assert strict == (tmp_path / "ours/src/cyc/types" / module).read_text()
+    parent = (tmp_path / "strict/src/cyc/types/parent.py").read_text()
+    assert "\nfrom .parent_parent import ParentParent\n" in parent.split("\nParent = ")[1]
