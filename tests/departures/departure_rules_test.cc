@@ -1629,6 +1629,30 @@ class AcmeApi:
         return typing.cast(Pet, VeryLongNameOfAType)
 )";
 
+constexpr std::string_view kUnionBaseCycleSpec = R"(openapi: 3.0.1
+info: {title: cyc, version: '1'}
+paths: {}
+components:
+  schemas:
+    Parent:
+      type: object
+      required: [kind]
+      discriminator: {propertyName: kind, mapping: {label: '#/components/schemas/Label'}}
+      properties:
+        kind: {type: string}
+        parent:
+          anyOf:
+          - {$ref: '#/components/schemas/Parent'}
+          - {type: object, nullable: true}
+    Label:
+      allOf:
+      - {$ref: '#/components/schemas/Parent'}
+      - {type: object, properties: {size: {type: integer}}}
+    Other:
+      type: object
+      properties: {name: {type: string}}
+)";
+
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
   static const std::string read_only_31 = replaced(std::string(kReadOnlySpec), "3.0.3", "3.1.0");
@@ -1701,6 +1725,15 @@ std::vector<RuleCase> rule_cases() {
        "", "", AcceptsHunk{"    ) -> GetXResponse:", "    ) -> GetX2Response:", true}},
       {"operation-types-after-renamed-methods", "another type", {}, {}, "src/acme/client.py", "", "",
        AcceptsHunk{"    ) -> GetXResponse:", "    ) -> GetYResponse:", false}},
+      {"union-base-fields-on-cycles", "the union's module", {}, {}, "src/cyc/types/parent.py",
+       joined({"from .parent_parent import ParentParent", "Parent = Parent_Label"}),
+       joined({"Parent = Parent_Label", "from .parent_parent import ParentParent", "update_forward_refs(Parent_Label)"}),
+       Locates{LineWindow{0, 2, 0, 3}}, kUnionBaseCycleSpec},
+      {"union-base-fields-on-cycles", "the alias on its cycle", {}, {}, "src/cyc/types/parent_parent.py",
+       "ParentParent = typing.Union[Parent, None]", "ParentParent = typing.Union[\"Parent\", None]",
+       Locates{LineWindow{0, 1, 0, 1}}, kUnionBaseCycleSpec},
+      {"union-base-fields-on-cycles", "a module off the cycle", {}, {}, "src/cyc/types/other.py", "name: str",
+       "name: int", Locates{}, kUnionBaseCycleSpec},
       {"alias-cycle-read-as-any", "the closing reference as any value", {}, {}, "src/acme/types/json_value.py", "",
        "", AcceptsHunk{"JsonValue = typing.Union[str, typing.List[\"JsonValue\"]]",
                        "JsonValue = typing.Union[str, typing.List[typing.Any]]", true}},
