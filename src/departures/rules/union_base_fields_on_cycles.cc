@@ -1,10 +1,12 @@
 // Discriminated unions whose shared fields lead back to the union: tolvane counts those fields in the reference
 // cycles, so the union's module, the modules on its cycle and those that reach it import late and resolve forward
 // references where the reference imports every name at the top. The window is the whole module of each such type.
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -53,6 +55,84 @@ std::set<std::string> changed_cycle_modules(const DepartureFacts& facts) {
   return modules;
 }
 
+bool name_char(char c) {
+  return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// `"Name"` written as `Name`: a forward reference in quotes reads as the name the reference imports at the top.
+std::string unquoted_names(std::string_view line) {
+  std::string text;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line[at] == '"') {
+      std::size_t end = at + 1;
+      while (end < line.size() && name_char(line[end])) ++end;
+      if (end > at + 1 && end < line.size() && line[end] == '"' && !(line[at + 1] >= '0' && line[at + 1] <= '9')) {
+        text.append(line.substr(at + 1, end - at - 1));
+        at = end;
+        continue;
+      }
+    }
+    text += line[at];
+  }
+  return text;
+}
+
+// A module's text with where each name is imported set aside: the imported (module, name) pairs as a set, and
+// every other line in order, forward references unquoted, without the forward-reference updates, the type-checking
+// guard, postponed annotations and blank lines.
+struct ModuleText {
+  std::set<std::pair<std::string, std::string>> imported;
+  std::vector<std::string> lines;
+};
+
+ModuleText module_text(const std::vector<std::string>& lines) {
+  ModuleText result;
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    std::string_view line = lines[at];
+    const std::size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string_view::npos) continue;
+    const std::string_view text = line.substr(indent);
+    if (text == "if typing.TYPE_CHECKING:" || text == "from __future__ import annotations") continue;
+    if (text.starts_with("update_forward_refs(")) {
+      while (!lines[at].ends_with(")") && at + 1 < lines.size()) ++at;
+      continue;
+    }
+    if (text.starts_with("from ") && text.find(" import ") != std::string_view::npos) {
+      std::string statement(text);
+      while (statement.ends_with("(") || (statement.find('(') != std::string::npos && !statement.ends_with(")"))) {
+        if (at + 1 >= lines.size()) break;
+        ++at;
+        const std::size_t start = lines[at].find_first_not_of(' ');
+        if (start != std::string::npos) statement += lines[at].substr(start);
+      }
+      const std::size_t import_at = statement.find(" import ");
+      const std::string module = statement.substr(5, import_at - 5);
+      std::string names = statement.substr(import_at + 8);
+      std::erase(names, '(');
+      std::erase(names, ')');
+      std::size_t start = 0;
+      while (start <= names.size()) {
+        const std::size_t comma = std::min(names.find(',', start), names.size());
+        std::string name = names.substr(start, comma - start);
+        std::erase(name, ' ');
+        if (!name.empty() && name != "update_forward_refs") result.imported.emplace(module, name);
+        start = comma + 1;
+      }
+      continue;
+    }
+    result.lines.push_back(unquoted_names(line));
+  }
+  return result;
+}
+
+bool same_but_for_late_imports(const FileView& view) {
+  const ModuleText reference = module_text(view.reference_lines);
+  const ModuleText tolvane = module_text(view.tolvane_lines);
+  return reference.imported == tolvane.imported && reference.lines == tolvane.lines;
+}
+
+// A type module of a type whose cycles changed, that reads as the reference's once its late and type-checking
+// imports are put back at the top and its forward references are unquoted and no longer updated.
 LocateResult locate_union_base_field_cycle_module(const FileView& view) {
   const std::string_view path = view.path;
   if (!path.ends_with(".py") || path.find("types/") == std::string_view::npos) return std::monostate{};
@@ -60,7 +140,7 @@ LocateResult locate_union_base_field_cycle_module(const FileView& view) {
   const std::string_view stem = path.substr(slash + 1, path.size() - slash - 1 - std::string_view(".py").size());
   const std::set<std::string>& modules =
       view.facts.union_base_field_cycle_modules.get([&] { return changed_cycle_modules(view.facts); });
-  if (!modules.contains(std::string(stem))) return std::monostate{};
+  if (!modules.contains(std::string(stem)) || !same_but_for_late_imports(view)) return std::monostate{};
   return LineWindow{0, view.reference_lines.size(), 0, view.tolvane_lines.size()};
 }
 
