@@ -214,6 +214,9 @@ struct DepartureFacts {
   LazyFact<ArrayBodyMethods> array_body_methods;
   LazyFact<BinaryMediaMethods> binary_media_methods;
   LazyFact<TitleNamesReplaced> title_names_replaced;
+  // The modules of the types whose cycles change once discriminated unions' shared fields that lead back to the
+  // union count in them.
+  LazyFact<std::set<std::string>> union_base_field_cycle_modules;
   // The reference's Python files, by their path under its root.
   LazyFact<std::set<std::string>> reference_python_files;
 };

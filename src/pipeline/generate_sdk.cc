@@ -25,6 +25,7 @@
 #include "ir/api/deferred_annotation_fields.h"
 #include "ir/api/discriminators_leading_nowhere.h"
 #include "ir/api/long_module_names.h"
+#include "ir/api/union_base_field_cycles.h"
 #include "ir/api/lowering.h"
 #include "ir/api/method_names_apart.h"
 #include "ir/api/optional_client_header_warnings.h"
@@ -466,6 +467,13 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
       ir::keep_renames(lowered.api, std::move(named.renames));
       append(run.warnings, std::move(named.warnings));
     }
+  }
+  // A discriminated union whose shared fields lead back to it (a `parent` naming the union) has its module and the
+  // modules on that cycle import each other late, as for a variant's own field. The reference imports both at the
+  // top, and that SDK does not import, so --vorn-strict does the same.
+  if (departs(options.departures, base::Departure::kUnionBaseFieldsOnCycles)) {
+    ir::count_union_base_fields_in_cycles(lowered.api);
+    if (lowered.without_naming_extensions) ir::count_union_base_fields_in_cycles(*lowered.without_naming_extensions);
   }
   // A type module whose file name would pass the file system's limit is written under its start and a digest of
   // the whole name; the reference's write fails there, so --vorn-strict keeps the refusal.

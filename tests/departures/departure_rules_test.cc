@@ -1696,6 +1696,30 @@ class AcmeApi:
         return typing.cast(Pet, VeryLongNameOfAType)
 )";
 
+constexpr std::string_view kUnionBaseCycleSpec = R"(openapi: 3.0.1
+info: {title: cyc, version: '1'}
+paths: {}
+components:
+  schemas:
+    Parent:
+      type: object
+      required: [kind]
+      discriminator: {propertyName: kind, mapping: {label: '#/components/schemas/Label'}}
+      properties:
+        kind: {type: string}
+        parent:
+          anyOf:
+          - {$ref: '#/components/schemas/Parent'}
+          - {type: object, nullable: true}
+    Label:
+      allOf:
+      - {$ref: '#/components/schemas/Parent'}
+      - {type: object, properties: {size: {type: integer}}}
+    Other:
+      type: object
+      properties: {name: {type: string}}
+)";
+
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
   static const std::string read_only_31 = replaced(std::string(kReadOnlySpec), "3.0.3", "3.1.0");
@@ -1768,6 +1792,27 @@ std::vector<RuleCase> rule_cases() {
        "", "", AcceptsHunk{"    ) -> GetXResponse:", "    ) -> GetX2Response:", true}},
       {"operation-types-after-renamed-methods", "another type", {}, {}, "src/acme/client.py", "", "",
        AcceptsHunk{"    ) -> GetXResponse:", "    ) -> GetYResponse:", false}},
+      {"union-base-fields-on-cycles", "the union's module", {}, {}, "src/cyc/types/parent.py",
+       joined({"from ..core.pydantic_utilities import UniversalBaseModel", "from .parent_parent import ParentParent",
+               "", "class Base(UniversalBaseModel):", "    parent: typing.Optional[ParentParent] = None",
+               "Parent = Parent_Label"}),
+       joined({"from ..core.pydantic_utilities import UniversalBaseModel, update_forward_refs", "",
+               "class Base(UniversalBaseModel):", "    parent: typing.Optional[\"ParentParent\"] = None",
+               "Parent = Parent_Label", "from .parent_parent import ParentParent", "",
+               "update_forward_refs(Parent_Label, Parent=Parent, ParentParent=ParentParent)"}),
+       Locates{LineWindow{0, 6, 0, 8}}, kUnionBaseCycleSpec},
+      {"union-base-fields-on-cycles", "the union's module with a field changed", {}, {}, "src/cyc/types/parent.py",
+       joined({"from .parent_parent import ParentParent", "    parent: typing.Optional[ParentParent] = None"}),
+       joined({"    parent: typing.Optional[\"ParentParent\"] = 1", "from .parent_parent import ParentParent"}),
+       Locates{}, kUnionBaseCycleSpec},
+      {"union-base-fields-on-cycles", "the alias on its cycle", {}, {}, "src/cyc/types/parent_parent.py",
+       joined({"import typing", "", "from .parent import Parent", "",
+               "ParentParent = typing.Union[Parent, None]"}),
+       joined({"from __future__ import annotations", "", "import typing", "", "if typing.TYPE_CHECKING:",
+               "    from .parent import Parent", "ParentParent = typing.Union[\"Parent\", None]"}),
+       Locates{LineWindow{0, 5, 0, 7}}, kUnionBaseCycleSpec},
+      {"union-base-fields-on-cycles", "a module off the cycle", {}, {}, "src/cyc/types/other.py", "name: str",
+       "name: int", Locates{}, kUnionBaseCycleSpec},
       {"alias-cycle-read-as-any", "the closing reference as any value", {}, {}, "src/acme/types/json_value.py", "",
        "", AcceptsHunk{"JsonValue = typing.Union[str, typing.List[\"JsonValue\"]]",
                        "JsonValue = typing.Union[str, typing.List[typing.Any]]", true}},

@@ -26,8 +26,7 @@ std::vector<ForwardVariant> forward_variants(const ir::DiscriminatedUnion& union
   std::vector<ForwardVariant> result;
   if (cyclic.empty() && reaching.empty()) return result;
   for (const ir::DiscriminatedVariant& variant : union_type.variants) {
-    std::vector<std::string> names;
-    for (const ir::ModelField& field : variant.fields) ir::collect_type_names(field.type_ref, names);
+    const std::vector<std::string> names = ir::variant_reference_names(union_type, variant);
     bool forward = false;
     for (const std::string& name : names) forward = forward || cyclic.contains(name) || reaching.contains(name);
     if (!forward) continue;

@@ -128,8 +128,7 @@ class CycleAnalysis {
   void union_cycle_names(const DiscriminatedUnion& union_type, CycleInfo& info) {
     for (std::size_t i = 0; i < union_type.variants.size(); ++i) {
       const DiscriminatedVariant& variant = union_type.variants[i];
-      std::vector<std::string> names;
-      for (const ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
+      const std::vector<std::string> names = variant_reference_names(union_type, variant);
       std::optional<std::string> own_name = variant.referenced_type;
       if (!own_name && i < union_type.variant_models.size() && !variant.value_wrapper) {
         own_name = union_type.variant_models[i];

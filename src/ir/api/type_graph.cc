@@ -36,6 +36,9 @@ std::vector<std::string> definition_reference_list(const TypeDefinition& definit
     collect_type_names(alias->target, names);
   } else if (const auto* union_type = std::get_if<DiscriminatedUnion>(&definition)) {
     names = union_type->variant_models;
+    if (union_type->base_fields_on_cycles) {
+      for (const ModelField& field : union_type->base_fields) collect_type_names(field.type_ref, names);
+    }
     for (const DiscriminatedVariant& variant : union_type->variants) {
       for (const ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
     }

@@ -37,7 +37,8 @@ struct TypeDefinitionGraph {
 bool is_union_alias(const Alias& alias);
 
 // The type names a definition refers to: a model's bases, referring names and field types; an alias's target;
-// a union's member types and its variants' field types; nothing for an enum.
+// a union's member types, its shared field types where they count in cycles, and its variants' field types;
+// nothing for an enum.
 // In order, duplicates kept (body namespacing asks `definition_references` for the set it needs).
 std::vector<std::string> definition_reference_list(const TypeDefinition& definition);
 

@@ -17,6 +17,9 @@ const std::vector<NodeId> kNoNodes;
 
 std::vector<std::string> variant_field_names(const DiscriminatedUnion& union_type) {
   std::vector<std::string> names;
+  if (union_type.base_fields_on_cycles) {
+    for (const ModelField& field : union_type.base_fields) collect_type_names(field.type_ref, names);
+  }
   for (const DiscriminatedVariant& variant : union_type.variants) {
     for (const ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
   }

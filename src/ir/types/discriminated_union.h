@@ -40,6 +40,9 @@ struct DiscriminatedUnion {
   // pydantic's discriminator refuses: the union is written without it, each variant told apart by its literal tag
   // and given that tag as its default.
   bool discriminant_may_be_absent = false;
+  // A shared field leads back to the union: the shared fields count among every variant's references, so that the
+  // types on that cycle are imported late and resolved as a variant's own field's would be.
+  bool base_fields_on_cycles = false;
   friend bool operator==(const DiscriminatedUnion&, const DiscriminatedUnion&) = default;
 };
 
@@ -51,5 +54,9 @@ std::string discriminant_python_name(const DiscriminatedUnion& union_type);
 // discriminant nor a field the variant declares again.
 std::vector<const ModelField*> inherited_required_fields(const DiscriminatedUnion& union_type,
                                                          const DiscriminatedVariant& variant);
+
+// The type names a variant's fields refer to: its own fields', after the shared fields' where those count in cycles.
+std::vector<std::string> variant_reference_names(const DiscriminatedUnion& union_type,
+                                                 const DiscriminatedVariant& variant);
 
 }  // namespace tolvane::ir

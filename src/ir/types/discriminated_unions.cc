@@ -12,6 +12,7 @@
 #include "ir/types/object_model.h"
 #include "ir/types/property_type.h"
 #include "ir/types/type_definition.h"
+#include "ir/types/type_names.h"
 #include "ir/types/type_ref.h"
 #include "ir/types/union_member_fields.h"
 #include "naming/identifiers.h"
@@ -642,6 +643,16 @@ std::vector<const ModelField*> inherited_required_fields(const DiscriminatedUnio
     if (!declared_again) fields.push_back(&field);
   }
   return fields;
+}
+
+std::vector<std::string> variant_reference_names(const DiscriminatedUnion& union_type,
+                                                 const DiscriminatedVariant& variant) {
+  std::vector<std::string> names;
+  if (union_type.base_fields_on_cycles) {
+    for (const ModelField& field : union_type.base_fields) collect_type_names(field.type_ref, names);
+  }
+  for (const ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
+  return names;
 }
 
 }  // namespace tolvane::ir
