@@ -19,7 +19,6 @@ namespace tolvane::departures {
 namespace {
 
 constexpr std::string_view kOptional = "typing.Optional[";
-constexpr std::string_view kEmptyBodyGuard = "if _response is None or not _response.text.strip():";
 
 const std::set<std::string>& json_beside_text_methods(const DepartureFacts& facts) {
   return facts.json_beside_text_methods.get([&] {

@@ -9,6 +9,7 @@
 
 #include "departures/line_helpers.h"
 #include "departures/rules/rule_hooks.h"
+#include "departures/rules/rule_text.h"
 #include "openapi/passes/mark_nullable_references.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/reference_type_names.h"
@@ -18,8 +19,6 @@ namespace tolvane::departures {
 namespace {
 
 constexpr std::string_view kOptionalWord = "typing.Optional[";
-// An optional answer's raw method returns None for an empty body before parsing it.
-constexpr std::string_view kEmptyBodyGuard = "if _response is None or not _response.text.strip():";
 
 const std::set<std::string>& all_of_type_names(const DepartureFacts& facts) {
   return facts.all_ofs_of_nullable_unions.get([&] {
@@ -68,16 +67,11 @@ bool accept_optional_reference(const FileView& view, std::string_view reference_
   return changed && (restored == reference_line || restored == std::string(reference_line) + " = None");
 }
 
-std::string_view trimmed(std::string_view line) {
-  const std::size_t start = line.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view() : line.substr(start);
-}
-
 // A window of lines, without the empty-body guards, compacted, with the trailing commas of broken lines dropped.
 std::string compact_window(const std::vector<std::string>& lines, std::size_t start, std::size_t end, bool guards) {
   std::vector<std::string> kept;
   for (std::size_t i = start; i < end; ++i) {
-    if (guards && trimmed(lines[i]) == kEmptyBodyGuard && i + 1 < end &&
+    if (guards && trim_text(lines[i]) == kEmptyBodyGuard && i + 1 < end &&
         lines[i + 1].ends_with("(response=_response, data=None)")) {
       ++i;
       continue;

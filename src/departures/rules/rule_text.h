@@ -58,6 +58,9 @@ struct RequestCallLines {
   std::size_t end = 0;
 };
 
+// The line by which a raw client's method that may answer nothing returns None for an empty body before parsing it.
+inline constexpr std::string_view kEmptyBodyGuard = "if _response is None or not _response.text.strip():";
+
 // Whether a generated file's path is a raw client module's.
 bool is_raw_client_module(std::string_view path);
 
