@@ -62,7 +62,10 @@ EmissionPlan plan_emission(const ir::LoweredApi& api) {
     if (endpoint.pagination) plan.uses_pagination = true;
     if (sends_deep_object(endpoint)) plan.uses_form_encoder = true;
     if (sends_styled_values(endpoint)) plan.uses_parameter_styles = true;
-    if (ir::shares_query_keys(endpoint.query_parameters)) plan.uses_merged_fields = true;
+    const auto* form = endpoint.body ? std::get_if<ir::FormBody>(&*endpoint.body) : nullptr;
+    if (ir::shares_wire_keys(endpoint.query_parameters) || (form != nullptr && ir::shares_wire_keys(form->properties))) {
+      plan.uses_merged_fields = true;
+    }
     if (endpoint.group_path.empty() && endpoint.supported) plan.root_endpoints.push_back(&endpoint);
   }
   for (const std::string& path : api.subclient_paths) {

@@ -84,3 +84,16 @@ def test_a_document_without_shared_keys_gets_no_merger(tmp_path: pathlib.Path) -
     generated_sdk.generate_quietly(tmp_path / "plain.yaml", tmp_path / "out")
     assert not (tmp_path / "out" / "src" / "images" / "core" / "merged_fields.py").exists()
     assert "merge_fields" not in (tmp_path / "out" / "src" / "images" / "raw_client.py").read_text()
+
+
+def test_a_form_alone_with_a_shared_key_gets_its_merger(tmp_path: pathlib.Path) -> None:
+    # The merger module is written for a form's shared key too, not only for the query's.
+    document = FIXTURE.read_text()
+    form_only = document[: document.index("  /images:")] + document[document.index("  /forms:") :]
+    (tmp_path / "forms.yaml").write_text(form_only)
+    sdk = generated_sdk.generate_quietly(tmp_path / "forms.yaml", tmp_path / "out")
+    calls = [call for call, _ in FORM_CASES]
+    _, received = driven_sdk.sync_and_async(sdk, driven_sdk.PYTHONS[0], "ImagesApi", calls, [respond(204)] * len(calls))
+    for passing in (received[: len(calls)], received[len(calls) :]):
+        for (call, expected), request in zip(FORM_CASES, passing):
+            assert urllib.parse.parse_qsl(request.body.decode(), keep_blank_values=True) == expected, call

@@ -214,6 +214,16 @@ void print_dict_argument(CodePrinter& p, std::string_view name, const Lines& ent
 
 // The fields of each parameter as a dict of its own, merged by the runtime, which keeps every value of a key that
 // two of them send: in one dict literal the later entry would replace the earlier in silence.
+// One parameter's or property's field entry as an argument of merge_fields: a spread (`**fields`) as its mapping,
+// a `"key": value,` entry as a dict of its own.
+void print_merged_entry(std::string_view entry, CodePrinter& p) {
+  if (entry.starts_with("**")) {
+    p.line(entry.substr(2));
+  } else if (!entry.empty()) {
+    p.line("{" + std::string(entry.substr(0, entry.size() - 1)) + "},");
+  }
+}
+
 void print_merged_query(const ir::Endpoint& endpoint, const base::DepartureOptions& departures,
                         python::ImportSet& imports, CodePrinter& p) {
   imports.import_from_core("merged_fields", "merge_fields");
@@ -221,12 +231,7 @@ void print_merged_query(const ir::Endpoint& endpoint, const base::DepartureOptio
   {
     auto in_call = p.indent();
     for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
-      const std::string entry = query_entry(parameter, departures, imports);
-      if (entry.starts_with("**")) {
-        p.line(entry.substr(2));
-      } else {
-        p.line("{" + entry.substr(0, entry.size() - 1) + "},");
-      }
+      print_merged_entry(query_entry(parameter, departures, imports), p);
     }
   }
   p.emit("),");
@@ -235,7 +240,7 @@ void print_merged_query(const ir::Endpoint& endpoint, const base::DepartureOptio
 void print_query(const ir::Endpoint& endpoint, const base::DepartureOptions& departures, python::ImportSet& imports,
                  CodePrinter& p) {
   if (endpoint.query_parameters.empty()) return;
-  if (ir::shares_query_keys(endpoint.query_parameters)) {
+  if (ir::shares_wire_keys(endpoint.query_parameters)) {
     print_merged_query(endpoint, departures, imports, p);
     return;
   }
@@ -430,13 +435,8 @@ void print_merged_form(const ir::FormBody& body, const std::string& json_module,
       std::string_view data = one.data.text();
       while (!data.empty()) {
         const std::size_t end = data.find('\n');
-        const std::string_view entry = data.substr(0, end);
+        print_merged_entry(data.substr(0, end), p);
         data = end == std::string_view::npos ? std::string_view{} : data.substr(end + 1);
-        if (entry.starts_with("**")) {
-          p.line(entry.substr(2));
-        } else if (!entry.empty()) {
-          p.line("{" + std::string(entry.substr(0, entry.size() - 1)) + "},");
-        }
       }
       if (!one.files.empty()) files.lines(one.files.text());
     }
@@ -456,9 +456,7 @@ void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, const ba
     imports.import_unused_json();
   }
   FormEntries entries;
-  const bool shares_key = std::any_of(body.properties.begin(), body.properties.end(),
-                                      [](const ir::BodyProperty& property) { return property.shares_wire_key; });
-  if (shares_key) {
+  if (ir::shares_wire_keys(body.properties)) {
     print_merged_form(body, json_module, departures, imports, p);
     return;
   }

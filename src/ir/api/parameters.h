@@ -58,10 +58,11 @@ struct HeaderParameter {
   friend bool operator==(const HeaderParameter&, const HeaderParameter&) = default;
 };
 
-// Whether two of the query parameters may send the same key, so that their fields cannot be one dict literal.
-inline bool shares_query_keys(const std::vector<QueryParameter>& parameters) {
-  return std::any_of(parameters.begin(), parameters.end(),
-                     [](const QueryParameter& parameter) { return parameter.shares_wire_key; });
+// Whether two of the query parameters (or of a form's properties) may send the same key, so that their fields
+// cannot be one dict literal.
+template <typename Items>
+bool shares_wire_keys(const Items& items) {
+  return std::any_of(items.begin(), items.end(), [](const auto& item) { return item.shares_wire_key; });
 }
 
 // A header the endpoint always sends with a fixed value.
