@@ -132,6 +132,14 @@ struct TitleNamesReplaced {
   std::set<std::string> tolvane_only;
 };
 
+// The type modules that a property declared again by a later inline allOf part changes: those of the types the
+// reference writes once for both declarations and of the types whose names begin theirs, and the module name
+// starts (`<holder>_`) of the types below the holders.
+struct DeclaredAgainModules {
+  std::set<std::string> modules;
+  std::set<std::string> prefixes;
+};
+
 // One per tree comparison, dropped when it ends. Each fact is computed by its rule on first use; a comparison
 // whose files all match computes none.
 struct DepartureFacts {
@@ -174,6 +182,7 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> pointer_copy_names;
   // The type names the reference gives the pointers into operations' schemas that tolvane copies (`Zero`).
   LazyFact<std::set<std::string>> operation_pointer_copy_names;
+  LazyFact<DeclaredAgainModules> all_of_property_declared_again;
   // The modules of the components that tolvane made of the places on a cycle of property references.
   LazyFact<std::set<std::string>> place_component_modules;
   // The component types written under names of their own: tolvane's type name to the reference's, and tolvane's

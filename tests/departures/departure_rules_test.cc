@@ -527,6 +527,26 @@ paths:
                     - {type: object, properties: {n: {type: integer}}}
       responses: {"204": {description: ok}}
 )";
+// An operation's allOf whose later part declares `summary` again, with an inline `ecommerce` of other content.
+constexpr std::string_view kDeclaredAgainSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /reports:
+    get:
+      operationId: getReport
+      responses:
+        "200":
+          description: ok
+          content:
+            application/json:
+              schema:
+                allOf:
+                  - {type: object, properties: {id: {type: string}, summary: {type: object, properties: {
+                      clicks: {type: object, properties: {n: {type: integer}}},
+                      ecommerce: {type: object, properties: {total: {type: number}}}}}}}
+                  - {type: object, properties: {summary: {type: object, properties: {
+                      ecommerce: {type: object, properties: {currency: {type: string}}}}}}}
+)";
 constexpr std::string_view kEitherSchemeSpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 security: [{bearerAuth: []}, {apiKeyHeader: []}]
@@ -2232,6 +2252,26 @@ std::vector<RuleCase> rule_cases() {
        "src/acme/core/client_wrapper.py", "", "",
        AcceptsHunk{"        token: typing.Union[str, typing.Callable[[], str]],",
                    "        token: typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None,", false}},
+      {"all-of-property-declared-again", "the type of the later declaration", {}, {},
+       "src/acme/types/get_report_response_summary_ecommerce.py", "", "",
+       AcceptsHunk{"    total: typing.Optional[float] = None", "    currency: typing.Optional[str] = None", true},
+       kDeclaredAgainSpec},
+      {"all-of-property-declared-again", "the holder of the property", {}, {},
+       "src/acme/types/get_report_response_summary.py", "", "",
+       AcceptsHunk{"    clicks: typing.Optional[GetReportResponseSummaryClicks] = None", "", true}, kDeclaredAgainSpec},
+      {"all-of-property-declared-again", "a type of another operation", {}, {},
+       "src/acme/types/get_other_response.py", "", "",
+       AcceptsHunk{"    total: typing.Optional[float] = None", "    currency: typing.Optional[str] = None", false},
+       kDeclaredAgainSpec},
+      {"all-of-property-declared-again", "a document that declares no property again", {}, {},
+       "src/acme/types/get_report_response_summary_ecommerce.py", "", "",
+       AcceptsHunk{"    total: typing.Optional[float] = None", "    currency: typing.Optional[str] = None", false}},
+      {"all-of-property-declared-again", "a type of the earlier declaration alone", {}, {},
+       "src/acme/types/get_report_response_summary_clicks.py", "", "",
+       AcceptsUnpaired{"src/acme/types/get_report_response_summary_clicks.py", false, true}, kDeclaredAgainSpec},
+      {"all-of-property-declared-again", "a module only tolvane writes", {}, {},
+       "src/acme/types/get_report_response_summary_clicks.py", "", "",
+       AcceptsUnpaired{"src/acme/types/get_report_response_summary_clicks.py", true, false}, kDeclaredAgainSpec},
       {"operation-pointer-copies", "the copied schema where the last segment named no type", {}, {},
        "src/acme/types/a_request_one.py", request_one_module(false), request_one_module(true),
        Locates{LineWindow{3, 8, 3, 8}}, kOperationPointerSpec},

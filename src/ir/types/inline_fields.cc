@@ -87,9 +87,11 @@ std::optional<ExampleLiteral> inline_field_example(const OperationLoweringContex
 }  // namespace
 
 void lower_inline_object_fields(OperationLoweringContext& context, std::string_view type_name, const Schema& schema,
-                                const std::vector<std::string>& required_names, std::vector<ModelField>& fields) {
+                                const std::vector<std::string>& required_names, std::vector<ModelField>& fields,
+                                std::vector<std::size_t>* starts) {
   const NameLookup required(required_names);
   for (const auto& [key, property] : schema.properties.values) {
+    if (starts != nullptr) starts->push_back(context.definitions.size());
     ModelField field;
     field.wire_name = key;
     field.required = required.contains(key) && !one_way_property(property);

@@ -1,9 +1,11 @@
 // Operation-level inline objects and the members of operation-level compositions.
 #include "ir/types/union_variants.h"
 
+#include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/departure.h"
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/all_of_value.h"
 #include "ir/types/discriminated_unions.h"
@@ -14,6 +16,7 @@
 #include "ir/types/name_lookup.h"
 #include "ir/types/null_admission.h"
 #include "ir/types/object_model.h"
+#include "ir/types/redeclared_inline_fields.h"
 #include "ir/types/schema_type.h"
 #include "ir/types/type_definition.h"
 #include "ir/types/type_ref.h"
@@ -312,10 +315,17 @@ void lower_inline_object(OperationLoweringContext& context, std::string_view typ
     for (const std::string& entry : required_of(member)) required.push_back(entry);
   }
   std::vector<ModelField> fields;
+  // A property that a later part declares again with inline types that meet the earlier declaration's: the
+  // later declaration serves. The reference writes one of the two types of the name for both.
+  const bool later_serves =
+      !all_of.empty() && departs(context.departures, base::Departure::kAllOfPropertyDeclaredAgain);
+  std::vector<std::size_t> starts;
+  std::vector<std::size_t>* noted_starts = later_serves ? &starts : nullptr;
   for (const Schema& member : all_of) {
-    if (!member.reference) lower_inline_object_fields(context, type_name, member, required, fields);
+    if (!member.reference) lower_inline_object_fields(context, type_name, member, required, fields, noted_starts);
   }
-  lower_inline_object_fields(context, type_name, schema, required, fields);
+  lower_inline_object_fields(context, type_name, schema, required, fields, noted_starts);
+  if (later_serves) keep_later_redeclared_fields(context.definitions, fields, starts, context.definitions.size());
   std::vector<std::string> declared_bases = all_of_ref_type_names(schema);
   if (context.component_schemas == nullptr) {
     context.definitions.emplace_back(inline_model(type_name, std::move(declared_bases), std::move(fields), schema,
