@@ -739,27 +739,6 @@ NAMED = {
         {"method named": [("'/aliases/{trackingId}': {get: {", "'/aliases/{trackingId}': {get: "
                                                                 "{x-tolvane-sdk-method-name: list_aliases, ")]},
     ),
-    # Mailchimp's Facebook ads and Fulfillment's orders: two parts of an inline response's allOf declare one property
-    # with different schemas, and so do their inner objects. A type name on the later one would leave the model
-    # declaring the property twice; declared once, it generates.
-    "one response property declared in two parts of an allOf": (
-        "{paths: {/ads: {get: {operationId: listAds, responses: {'200': {description: ok, content: {application/json: "
-        "{schema: {type: object, properties: {ads: {type: array, items: {allOf: [{type: object, properties: {id: "
-        "{type: string}, summary: {type: object, properties: {clicks: {type: integer}, shop: {type: object, "
-        "properties: {revenue: {type: number}}}}}}}, {type: object, properties: {summary: {type: object, properties: "
-        "{likes: {type: integer}, shop: {type: object, properties: {currency: {type: string}}}}}}}]}}}}}}}}}}}}",
-        "two different schemas give the type name ListAdsResponseAdsItemSummaryShop (from the operation GET /ads) and "
-        "only one can be written, so the other's payloads would not parse; so do two schemas for each of the type "
-        "names ListAdsResponseAdsItemSummary (from the operation GET /ads); give the inline property's schema an "
-        "`x-tolvane-type-name`, or, where the property's name has no ASCII letter or digit (it then adds nothing to "
-        "its parent's name), move its schema into a component and write the property as `{$ref: <component>, "
-        "x-tolvane-property-name: <name>}`; an operation's own request or response schema is named after its method, "
-        "not by `x-tolvane-type-name`: give one of the operations another method name with "
-        "`x-tolvane-sdk-method-name`; where the two are one property declared in two parts of an allOf, declare it "
-        "once",
-        {"declared once": [(", summary: {type: object, properties: {clicks: {type: integer}, shop: {type: object, "
-                            "properties: {revenue: {type: number}}}}}", "")]},
-    ),
     # Microsoft Graph's shape with a plain discriminant: each variant declares the discriminant again in an allOf
     # part, and one variant extends another; the reference's variant class would hold the discriminant twice, even
     # where both declarations are one schema. Without --vorn-strict the union's literal alone is written.
@@ -921,6 +900,44 @@ NAMED = {
                    for path in ("stops", "trips")]},
     ),
 }
+# Mailchimp's Facebook ads and Fulfillment's orders: two parts of an inline response's allOf declare one property
+# with different schemas, and so do their inner objects. The later declaration serves alone; the reference writes one
+# of the two types of each name, so --vorn-strict refuses, and declared once the document generates there too.
+DECLARED_TWICE = (
+    "{paths: {/ads: {get: {operationId: listAds, responses: {'200': {description: ok, content: {application/json: "
+    "{schema: {type: object, properties: {ads: {type: array, items: {allOf: [{type: object, properties: {id: "
+    "{type: string}, summary: {type: object, properties: {clicks: {type: integer}, shop: {type: object, "
+    "properties: {revenue: {type: number}}}}}}}, {type: object, properties: {summary: {type: object, properties: "
+    "{likes: {type: integer}, shop: {type: object, properties: {currency: {type: string}}}}}}}]}}}}}}}}}}}}",
+    "two different schemas give the type name ListAdsResponseAdsItemSummaryShop (from the operation GET /ads) and "
+    "only one can be written, so the other's payloads would not parse; so do two schemas for each of the type "
+    "names ListAdsResponseAdsItemSummary (from the operation GET /ads); give the inline property's schema an "
+    "`x-tolvane-type-name`, or, where the property's name has no ASCII letter or digit (it then adds nothing to "
+    "its parent's name), move its schema into a component and write the property as `{$ref: <component>, "
+    "x-tolvane-property-name: <name>}`; an operation's own request or response schema is named after its method, "
+    "not by `x-tolvane-type-name`: give one of the operations another method name with "
+    "`x-tolvane-sdk-method-name`; where the two are one property declared in two parts of an allOf, declare it "
+    "once",
+    {"declared once": [(", summary: {type: object, properties: {clicks: {type: integer}, shop: {type: object, "
+                        "properties: {revenue: {type: number}}}}}", "")]},
+)
+
+
+def test_a_response_property_declared_in_two_parts_is_the_later_declaration(tmp_path):
+    document, message, fixes = DECLARED_TWICE
+    spec = tmp_path / "api.yaml"
+    text = example_document(f"`{document}`")
+    spec.write_text(text + "\n")
+    generated_soundly(tmp_path, spec)
+    summary = (tmp_path / "out" / "src" / "t" / "types" / "list_ads_response_ads_item_summary.py").read_text()
+    assert "likes:" in summary and "clicks:" not in summary
+    result = generated_sdk.generate(spec, tmp_path / "refused", "--vorn-strict")
+    assert result.returncode == 1
+    assert result.stderr == f"tolvane: invalid OpenAPI document {spec}: {message}\n"
+    spec.write_text(edited(text, fixes["declared once"]) + "\n")
+    generated_soundly(tmp_path / "fixed", spec, "--vorn-strict")
+
+
 # An inline property's union takes the type name of a component that it holds. The reference writes one of the two,
 # so --vorn-strict refuses, naming both places and every name met so, so that one pass over the document parts them
 # all; otherwise each inline schema gets a type of its own.
@@ -999,7 +1016,7 @@ def test_each_refusal_names_a_fix_that_works(tmp_path, name, way):
 def test_a_response_property_declared_twice_is_not_parted_by_a_type_name(tmp_path):
     """Why an inline response's twins keep their refusal: named apart, the later declaration gives the model the
     property twice, with two types that no one field can hold."""
-    document = NAMED["one response property declared in two parts of an allOf"][0]
+    document = DECLARED_TWICE[0]
     later = "{type: object, properties: {summary: {type: object,"
     spec = tmp_path / "api.yaml"
     spec.write_text(edited(example_document(f"`{document}`"), [(later, later + " x-tolvane-type-name: AdSummary,")]))
