@@ -147,7 +147,7 @@ RefusalCheckOutcome type_modules(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome date_time_date_unions(const RefusalInputs& in) {
-  return document_refusals::check_date_time_date_unions(*in.api);
+  return document_refusals::check_date_time_date_unions(*in.api, in.departures);
 }
 
 RefusalCheckOutcome converted_enum_texts(const RefusalInputs& in) {
