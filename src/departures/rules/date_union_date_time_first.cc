@@ -112,7 +112,8 @@ bool accept_date_time_member_first(const FileView& view, std::string_view refere
   for (auto at = static_cast<std::size_t>(first.in1 - reference_line.begin());;) {
     BracketedMembers their_members;
     BracketedMembers our_members;
-    if (!bracketed_members_around(reference_line, at, their_members) || !bracketed_members_around(tolvane_line, at, our_members)) {
+    if (!bracketed_members_around(reference_line, at, their_members) ||
+        !bracketed_members_around(tolvane_line, at, our_members)) {
       return false;
     }
     if (their_members.open == our_members.open && their_members.close == our_members.close &&
