@@ -1,8 +1,8 @@
 // A union that holds both a date-time and a date cannot keep every value it parses under pydantic 2 by itself: with
 // the date-time first, a date parses as a midnight date-time and comes back with a time; with the date first, a
-// midnight date-time parses as a date and loses its time. The SDK's runtime gives a value the member that keeps
-// it, with the date-time member first, wherever it chooses among a union's members; the reference orders them as
-// the document does, and such a union is refused under --vorn-strict.
+// midnight date-time parses as a date and loses its time. With the date-time member first, the SDK's runtime, which
+// gives a value the member whose wire form keeps it, keeps every value wherever it chooses among a union's members;
+// the reference orders them as the document does, and such a union is refused under --vorn-strict.
 #pragma once
 
 #include "base/departure.h"
