@@ -73,6 +73,7 @@ set(TOLVANE_COMPILED_APART
   ${CMAKE_SOURCE_DIR}/tests/ir/api/error_bodies_test.cc
   ${CMAKE_SOURCE_DIR}/tests/ir/api/parameter_examples_test.cc
   ${CMAKE_SOURCE_DIR}/tests/ir/api/type_ref_places_test.cc
+  ${CMAKE_SOURCE_DIR}/tests/ir/api/date_time_member_order_test.cc
   ${CMAKE_SOURCE_DIR}/tests/ir/api/union_member_order_test.cc
   ${CMAKE_SOURCE_DIR}/tests/ir/types/body_properties_test.cc
   ${CMAKE_SOURCE_DIR}/tests/ir/types/schema_type_test.cc

@@ -14,7 +14,7 @@ export PATH="$root/.venv/bin:$PATH"
 
 tests=("$root/tests/runtime" "$root/tests/e2e/test_runtime_wire.py" "$root/tests/e2e/test_shop_requests.py"
   "$root/tests/e2e/test_null_json_body_wire.py" "$root/tests/e2e/test_models_built_on_first_use.py"
-  "$root/tests/e2e/test_client_types_imported_on_use.py")
+  "$root/tests/e2e/test_client_types_imported_on_use.py" "$root/tests/e2e/test_date_time_date_unions.py")
 examples=0
 if [ "${1:-}" = "--long" ]; then
   examples=${2:-300}

@@ -147,7 +147,7 @@ RefusalCheckOutcome type_modules(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome date_time_date_unions(const RefusalInputs& in) {
-  return document_refusals::check_date_time_date_unions(*in.api);
+  return document_refusals::check_date_time_date_unions(*in.api, in.departures);
 }
 
 RefusalCheckOutcome converted_enum_texts(const RefusalInputs& in) {
@@ -236,7 +236,9 @@ constexpr std::array<RefusalCheck, 30> kChecks = {{
      "type names with no ASCII letter or digit, two types in one module, type aliases on reference cycles, import "
      "chains deeper than Python nests",
      type_modules},
-    {"date_time_date_unions", LoweredApi, Added, "a union with both a date-time and a date member",
+    {"date_time_date_unions", LoweredApi, Added,
+     "a union with both a date-time and a date member in an array or map member of another union (any such union "
+     "that the SDK parses, under --vorn-strict)",
      date_time_date_unions},
     {"converted_enum_texts", LoweredApi, Added,
      "a union whose earlier member takes a later member's enum text as another value", converted_enum_texts},

@@ -339,18 +339,22 @@ UNNAMED_CASES = {
         f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
         "the server URL variable `token` makes the constructor parameter `token`, which a security scheme's "
         "credential already makes; give them distinct names"),
+    # In an array or map member of another union, where the SDK's runtime cannot choose the member that keeps a value.
     "property union of a date-time and a date": (
-        "paths: {}\ncomponents: {schemas: {Event: {type: object, properties: {at: {oneOf: [{type: string, "
-        "format: date}, {type: string, format: date-time}]}}}}}\n",
+        "paths: {}\ncomponents: {schemas: {Event: {type: object, properties: {at: {oneOf: [{type: integer}, "
+        "{type: object, additionalProperties: {oneOf: [{type: string, format: date}, {type: string, "
+        "format: date-time}]}}]}}}}}\n",
         'the property "at" of the type "Event" is a union of a date-time and a date' + DATE_UNION_TAIL),
     "response union of a date-time and a date behind an alias": (
         "paths:\n  /a:\n    get: {responses: {'200': {description: ok, content: {application/json: {schema: "
-        "{anyOf: [{type: string, format: date-time}, {$ref: '#/components/schemas/Day'}]}}}}}}\n"
-        "components: {schemas: {Day: {type: string, format: date}}}\n",
+        "{anyOf: [{type: boolean}, {$ref: '#/components/schemas/Days'}]}}}}}}\n"
+        "components: {schemas: {Day: {type: string, format: date}, Days: {type: array, items: {anyOf: [{type: string, "
+        "format: date-time}, {$ref: '#/components/schemas/Day'}]}}}}\n",
         "the response of the operation GET /a is a union of a date-time and a date" + DATE_UNION_TAIL),
     "error body union of a date-time and a date, named before its alias": (
         "paths:\n  /a:\n    get: {responses: {'200': {description: ok}, '404': {description: missing, content: "
-        "{application/json: {schema: {oneOf: [{type: string, format: date-time}, {type: string, format: date}]}}}}}}\n",
+        "{application/json: {schema: {oneOf: [{type: string}, {type: array, items: {oneOf: [{type: string, "
+        "format: date-time}, {type: string, format: date}]}}]}}}}}}\n",
         "the 404 error body of the operation GET /a is a union of a date-time and a date" + DATE_UNION_TAIL),
 }
 

@@ -845,10 +845,12 @@ NAMED = {
         {"named": [("enum: [U1, '⬅', '➡']",
                     "enum: [U1, '⬅', '➡'], x-tolvane-enum: {'⬅': {name: LEFT}, '➡': {name: RIGHT}}")]},
     ),
-    # OpenAQ's: a query parameter's inline union, whose type takes a name formed from the operation's.
+    # OpenAQ's: a query parameter's inline union, whose type takes a name formed from the operation's; in an array
+    # member of another union, where no member order keeps its values.
     "inline union of a date-time and a date in a response": (
         "{paths: {/v1/measurements: {get: {responses: {'200': {description: ok, content: {application/json: {schema: "
-        "{anyOf: [{type: string, format: date-time}, {type: string, format: date}]}}}}}}}}}",
+        "{anyOf: [{type: integer}, {type: array, items: {anyOf: [{type: string, format: date-time}, {type: string, "
+        "format: date}]}}]}}}}}}}}}",
         "the response of the operation GET /v1/measurements is a union of a date-time and a date, and pydantic reads one as the other (a date as a midnight date-time, or a midnight "
         "date-time as a date), so its payloads would not keep their values; declare the date member without "
         "`format: date`",

@@ -66,13 +66,14 @@ def test_a_date_union_only_written_sends_each_value_as_given(sdks, python):
     ]
 
 
-def test_a_date_union_that_a_response_parses_is_still_refused(tmp_path):
+def test_a_date_union_that_a_response_parses_is_refused_under_vorn_strict(tmp_path):
     text = (FIXTURES / "date_union_query.yaml").read_text()
     spec = tmp_path / "api.yaml"
-    # The same union, as a component that a model's property holds.
+    # The same union, as a component that a model's property holds (test_date_time_date_unions.py reads it).
     spec.write_text(text + "components: {schemas: {Stamp: {anyOf: [{type: string, format: date-time}, {type: string, "
                     "format: date}]}, Reading: {type: object, properties: {at: {$ref: '#/components/schemas/Stamp'}}}}}\n")
-    result = generated_sdk.generate(spec, tmp_path / "out")
+    assert generated_sdk.generate(spec, tmp_path / "sdk").returncode == 0
+    result = generated_sdk.generate(spec, tmp_path / "out", "--vorn-strict")
     assert result.returncode == 1
     assert result.stderr.startswith(f"tolvane: invalid OpenAPI document {spec}: the property \"at\" of the type "
                                     '"Reading" is a union of a date-time and a date'), result.stderr

@@ -12,6 +12,7 @@
 #include "ir/api/client_auth_rules.h"
 #include "ir/api/client_headers.h"
 #include "ir/api/client_variables.h"
+#include "ir/api/date_time_member_order.h"
 #include "ir/api/endpoint_lowering.h"
 #include "ir/api/environments_rules.h"
 #include "ir/api/error_body_reconciliation.h"
@@ -194,9 +195,15 @@ void fields_apart(ApiLowering& state) {
   if (departs(state.options.departures, base::Departure::kFieldsNamedApart)) name_fields_apart(state.api);
 }
 
+void date_time_member_order(ApiLowering& state) {
+  if (departs(state.options.departures, base::Departure::kDateUnionDateTimeFirst)) {
+    order_date_times_before_dates(state.api);
+  }
+}
+
 void union_member_order(ApiLowering& state) { order_enums_before_lenient_members(state.api); }
 
-constexpr std::array<LoweringPass, 32> kPasses = {{
+constexpr std::array<LoweringPass, 33> kPasses = {{
     {"lower_webhook_payloads", "", webhook_payloads},
     {"scope_enum", "lower_webhook_payloads", oauth_scope_enum},
     {"dedupe_root_definitions", "lower_webhook_payloads scope_enum", dedupe_root_definitions},
@@ -237,7 +244,9 @@ constexpr std::array<LoweringPass, 32> kPasses = {{
     {"escape_hiding_names", "require_lone_variant_discriminants", hiding_names},
     // Names apart the fields the escapes renamed too, over the bases as settled.
     {"name_fields_apart", "escape_hiding_names settle_model_bases", fields_apart},
-    {"order_enums_before_lenient_members", "assemble_api", union_member_order},
+    {"order_date_times_before_dates", "assemble_api", date_time_member_order},
+    // Sees the date-time members where they now stand.
+    {"order_enums_before_lenient_members", "assemble_api order_date_times_before_dates", union_member_order},
 }};
 
 }  // namespace rows
