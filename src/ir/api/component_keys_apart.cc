@@ -123,6 +123,7 @@ void name_inline_types_apart(openapi::OpenApi& document, const LoweredApi& api,
   for (const auto& [key, schema] : document.components.schemas) component_types.insert(apart_key_type_name(key));
   std::unordered_set<std::string> written;
   for (const TypeDefinition& definition : api.type_definitions) written.insert(type_name_of(definition));
+  for (const NamespacedType& namespaced : api.namespaced_types) written.insert(type_name_of(namespaced.definition));
   std::vector<HiddenInlineType> hidden;
   for (auto& [key, schema] : document.components.schemas) {
     std::string place = "components/schemas/" + key;
