@@ -172,6 +172,21 @@ CASES = {
         vorn_strict="the schema type `UserClient` (at components/schemas/User/properties/client) has the name of the "
         "client class of the sub-client `user`",
     ),
+    # User is only the sub-client's spread body, so its types would be written among the sub-client's own.
+    "inline-type-named-like-a-sub-client-of-a-spread-body": Case(
+        files={"api.json": dict(USER_CLIENT_DOCUMENT, paths={"/users": USER_CLIENT_DOCUMENT["paths"]["/users"]})},
+        warnings=[
+            "tolvane: warning: components/schemas/User/properties/client: its type is written as UserClient2 "
+            "(module user_client2), apart from UserClient, the name of the client class of the sub-client `user`",
+        ],
+        modules=["user_client2.py", "user_client2corporate.py"],
+        probe="from acme.types import UserClient2, UserClient2Corporate\n"
+        "client.user.create_user(client=UserClient2(corporate=UserClient2Corporate(name='c')))\nprint(json.dumps(SENT))",
+        answers={"/users": {"name": "n"}},
+        printed=[{"client": {"corporate": {"name": "c"}}}],
+        vorn_strict="the schema type `UserClient` (at components/schemas/User/properties/client) has the name of the "
+        "client class of the sub-client `user`",
+    ),
     # `a/b` and `a~b`, referred to as `a~1b` and `a~0b`, give one type name as `Endpoint` and `endpoint` do.
     "keys-differing-in-pointer-escapes": Case(
         files={"api.json": dict(INFO, paths={"/a": get("a", ref("a~1b")), "/b": get("b", ref("a~0b"))},
