@@ -217,7 +217,9 @@ std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& doc
   }
   // An inline type's name is judged once the keys are apart, on the lowering that follows their renames.
   if (renames.empty()) {
-    if (inline_types && !taken_by_sdk.empty()) name_inline_types_apart(document, api, taken_by_sdk, taken_names(), named);
+    if (inline_types && !taken_by_sdk.empty()) {
+      name_inline_types_apart(document, api, taken_by_sdk, taken_names(), named);
+    }
     return named;
   }
   openapi::rename_component_schemas(document, renames);
