@@ -424,13 +424,15 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
   // reference writes a broken SDK there and refuses nothing, so --vorn-strict does the same. Two keys whose
   // schemas lowered alike differ once what they refer to is named apart (`EventTypeList` and `eventTypeList`,
   // arrays of `EventType` and of `eventType`), so the naming runs again on each new lowering until it names
-  // nothing more; every round names at least one key, so the rounds are at most the keys.
+  // nothing more; every round names at least one key, so the rounds are at most the keys. An inline type named like
+  // the SDK's own becomes a component of its own name the same way, once the keys are apart; --vorn-strict keeps
+  // refusing that one.
   if (departs(options.departures, base::Departure::kComponentTypesNamedApart)) {
     for (std::size_t round = 0; round <= run.document.components.schemas.size(); ++round) {
       std::map<std::string, std::string> taken_by_sdk = document_refusals::types_named_like_sdk_classes(lowered.api);
       taken_by_sdk.merge(document_refusals::types_named_like_module_names(lowered.api));
       const std::vector<ir::ComponentNamedApart> apart =
-          ir::name_component_keys_apart(run.document, lowered.api, taken_by_sdk);
+          ir::name_component_keys_apart(run.document, lowered.api, taken_by_sdk, !options.departures.vorn_strict);
       if (apart.empty()) break;
       append(run.warnings, ir::component_keys_apart_warnings(apart));
       lowered = ir::lower_document_both_ways(run.document, options);

@@ -574,6 +574,15 @@ components:
     Endpoint: {type: object, properties: {arn: {type: string}}}
     endpoint: {type: string}
 )";
+// The property `client` of `User` forms UserClient, the client class of the sub-client `user`.
+constexpr std::string_view kInlineClientSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /users: {post: {operationId: createUser, tags: [user], requestBody: {content: {application/json: {schema: {$ref: '#/components/schemas/User'}}}}, responses: {"204": {description: ok}}}}
+components:
+  schemas:
+    User: {type: object, properties: {client: {type: object, properties: {corporate: {type: object, properties: {name: {type: string}}}}}}}
+)";
 // The arrays lower alike until the types of their items are named apart.
 constexpr std::string_view kCaseKeysOfItemsSpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
@@ -2355,6 +2364,28 @@ std::vector<RuleCase> rule_cases() {
        Locates{LineWindow{1, 4, 1, 5}}, kCaseKeysOfItemsSpec},
       {"component-types-named-apart", "the module of that array", {}, {}, "src/acme/types/event_type_list2.py", "",
        "", AcceptsUnpaired{"src/acme/types/event_type_list2.py", true, true}, kCaseKeysOfItemsSpec},
+      {"component-types-named-apart", "an inline type named apart in its holder's module", {}, {},
+       "src/acme/types/user.py",
+       joined({"from .user_client import UserClient", "", "", "class User(UniversalBaseModel):",
+               "    client: typing.Optional[UserClient] = None"}),
+       joined({"from .user_client2 import UserClient2", "", "", "class User(UniversalBaseModel):",
+               "    client: typing.Optional[UserClient2] = None"}),
+       Locates{LineWindow{0, 5, 0, 5}}, kInlineClientSpec},
+      {"component-types-named-apart", "the inline type's module", {}, {}, "src/acme/types/user_client2.py", "", "",
+       AcceptsUnpaired{"src/acme/types/user_client2.py", true, true}, kInlineClientSpec},
+      {"component-types-named-apart", "the module of a type formed below it", {}, {},
+       "src/acme/types/user_client2corporate.py", "", "",
+       AcceptsUnpaired{"src/acme/types/user_client2corporate.py", true, true}, kInlineClientSpec},
+      {"component-types-named-apart", "the reference's module of that type", {}, {},
+       "src/acme/types/user_client_corporate.py", "", "",
+       AcceptsUnpaired{"src/acme/types/user_client_corporate.py", false, true}, kInlineClientSpec},
+      {"component-types-named-apart", "the reference's module of the inline type in its sub-client's types", {}, {},
+       "src/acme/user/types/user_client.py", "", "",
+       AcceptsUnpaired{"src/acme/user/types/user_client.py", false, true}, kInlineClientSpec},
+      {"component-types-named-apart", "a type formed below it named otherwise", {}, {}, "src/acme/types/user.py",
+       joined({"from .user_client_corporate import UserClientCorporate", "", "x: UserClientCorporate"}),
+       joined({"from .user_client3corporate import UserClient3Corporate", "", "x: UserClient3Corporate"}),
+       Locates{}, kInlineClientSpec},
       {"recursive-property-refs-named", "the module of the place on the cycle", {}, {},
        "src/acme/types/server_config.py", "", "", AcceptsUnpaired{"src/acme/types/server_config.py", true, true},
        kRecursivePropertyRefsSpec},

@@ -194,7 +194,7 @@ FIXES = {
         "another name": [("name: httpx}", "name: httpx_header}")],
     },
     "the schema type ... has the name of": {
-        "named": [("api: {type: object", "api: {x-tolvane-type-name: TThing, type: object")],
+        "named": [("x-tolvane-type-name: RequestOptions", "x-tolvane-type-name: Options")],
     },
     "component schema ... has no ASCII letter or digit to form a type name": {
         "named": [("'Σ': {type: object}", "'Σ': {type: object, x-tolvane-type-name: Sigma}")],

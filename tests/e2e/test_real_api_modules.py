@@ -101,16 +101,6 @@ ALIAS_FIX = (
     "alias names directly, or write each `$ref` to it within the {} as `{{}}` (any value)"
 )
 REFUSED = {
-    "two keys, one type name, two shapes": (
-        {"Holder": _object(s=_ref("a/b"), t=_ref("a~b")), "a/b": _object(v={"type": "integer"}),
-         "a~b": _object(w={"type": "string"})},
-        'component schema "a/b" and component schema "a~b" give two different types named AB one module, '
-        "types/ab.py; give one of them an `x-tolvane-type-name`"),
-    "two keys, one type name, the first with a string property the second lacks": (
-        {"Holder": _object(s=_ref("a/b"), t=_ref("a~b")), "a/b": _object(v={"type": "string"}),
-         "a~b": _object(w={"type": "integer"})},
-        "example-unexpected-property: GET /x components/schemas/a/b collides with a~b; name either type apart with "
-        "x-tolvane-type-name"),
     "a Greek key": (
         {"Holder": _object(x=_ref("Σ")), "Σ": _object(v={"type": "string"})},
         'component schema "Σ" has no ASCII letter or digit to form a type name; give it an `x-tolvane-type-name` '
@@ -334,6 +324,22 @@ NAMED_APART = {
         "type AB",
         {"holder.py": ["from .ab import AB", "from .ab2 import Ab2", "    s: typing.Optional[AB] = None",
                        "    t: typing.Optional[Ab2] = None"],
+         "ab2.py": ["class Ab2(UniversalBaseModel):", "    w: typing.Optional[int] = None"]}),
+    # The keys `a/b` and `a~b` give the type name their references (`a~1b`, `a~0b`) give, as the others do.
+    "two keys, one type name, two shapes": (
+        {"Holder": _object(s=_ref("a/b"), t=_ref("a~b")), "a/b": _object(v={"type": "integer"}),
+         "a~b": _object(w={"type": "string"})},
+        'components/schemas/a~b: its type is written as Ab2 (module ab2), apart from component schema "a/b"\'s '
+        "type AB",
+        {"holder.py": ["from .ab import AB", "from .ab2 import Ab2", "    s: typing.Optional[AB] = None",
+                       "    t: typing.Optional[Ab2] = None"],
+         "ab2.py": ["class Ab2(UniversalBaseModel):", "    w: typing.Optional[str] = None"]}),
+    "two keys, one type name, the first with a string property the second lacks": (
+        {"Holder": _object(s=_ref("a/b"), t=_ref("a~b")), "a/b": _object(v={"type": "string"}),
+         "a~b": _object(w={"type": "integer"})},
+        'components/schemas/a~b: its type is written as Ab2 (module ab2), apart from component schema "a/b"\'s '
+        "type AB",
+        {"ab.py": ["class AB(UniversalBaseModel):", "    v: typing.Optional[str] = None"],
          "ab2.py": ["class Ab2(UniversalBaseModel):", "    w: typing.Optional[int] = None"]}),
 }  # fmt: skip
 

@@ -369,9 +369,10 @@ REFUSED: typing.Dict[str, typing.Tuple[str, typing.Tuple[str, ...], str]] = {
         "`super` that the client's constructor uses; name it otherwise with the scheme's `x-tolvane-*` (or "
         "`x-vorn-*`) naming extension",
     ),
+    # Without --vorn-strict the inline type is written as UserClient2, with a warning.
     "inline schema named like a sub-client's class": (
         INLINE_CLIENT_NAMED,
-        (),
+        ("--vorn-strict",),
         f"{PREFIX}the schema type `UserClient` (at components/schemas/User/properties/client) has the name of the "
         "client class of the sub-client `user`, and one would hide the other; rename the schema with "
         "`x-tolvane-type-name`",

@@ -1,14 +1,16 @@
 """Valid documents whose types the SDK could not write under the names the document gives them, or whose schemas
 one reading took for two (or for none), generate a working SDK: two component keys that name one schema share one
 type; a key that differs from another only in its first letter's case but is written as no type (a body spread
-into arguments) takes no module, so nothing is refused; keys that differ only in case or punctuation, and types named like a class the SDK binds itself or like a
-builtin on a reference cycle, are written under names of their own (a warning says which); a local pointer of a
+into arguments) takes no module, so nothing is refused; keys that differ only in case or punctuation (`a/b` and
+`a~b` too), and types named like a class the SDK binds itself or like a builtin on a reference cycle (an inline
+type below a component too), are written under names of their own (a warning says which); a local pointer of a
 referenced file names that file's own schema; a `$ref` into an operation's schema is a copy of it; a variant or a
 request body that declares again a property of its allOf base narrows it, and a variant whose component declares
 the union's discriminant again is told apart by the union's literal alone; a type whose module name would pass the
 file name limit is written under a shortened one; references into components' properties that come back to
 themselves close on components named after the places on the cycle. Each SDK passes the soundness checks and
-reads and sends the payloads its document describes, through a mock transport."""
+reads and sends the payloads its document describes, through a mock transport (an inline type named apart also
+through a real server on 127.0.0.1)."""
 
 import json
 import pathlib
@@ -18,7 +20,9 @@ import typing
 
 import pytest
 
-from . import generated_sdk, sdk_soundness
+from runtime.local_server import respond
+
+from . import driven_sdk, generated_sdk, sdk_soundness
 
 INFO = {"openapi": "3.0.3", "info": {"title": "Acme", "version": "1"}}
 
@@ -41,6 +45,15 @@ def shortened(module: str) -> str:
     for byte in module.encode():
         digest = ((digest ^ byte) * 1099511628211) % 2**64
     return module[: 252 - 17].rstrip("_") + f"_{digest:016x}"
+
+
+USER_CLIENT_DOCUMENT = dict(INFO, paths={
+    "/me": get("getMe", ref("User"), tags=["user"]),
+    "/users": {"post": {"operationId": "createUser", "tags": ["user"], "requestBody": {"required": True, "content": {
+        "application/json": {"schema": ref("User")}}}, "responses": ok(ref("User"))}},
+}, components={"schemas": {"User": {"type": "object", "properties": {"name": {"type": "string"}, "client": {
+    "type": "object", "properties": {"nps": {"type": "number"}, "corporate": {
+        "type": "object", "properties": {"name": {"type": "string"}}}}}}}}})  # fmt: skip
 
 
 class Case(typing.NamedTuple):
@@ -141,6 +154,54 @@ CASES = {
         answers={"/log": {"level": "debug"}, "/meta": {"my-field": "m"}, "/user": {"id": "u"},
                  "/x": {"error": {"reason": "r0", "holder": {"error": {"reason": "r1"}}}}},  # fmt: skip
         printed=["debug", "m", "u", "r1", "Exception2"],
+    ),
+    # The property `client` of `User` forms the type UserClient, which the sub-client `user` takes for its client
+    # class: the inline schema becomes a component of its own name, and the types formed below it follow that name.
+    "inline-type-named-like-a-sub-client": Case(
+        files={"api.json": USER_CLIENT_DOCUMENT},
+        warnings=[
+            "tolvane: warning: components/schemas/User/properties/client: its type is written as UserClient2 "
+            "(module user_client2), apart from UserClient, the name of the client class of the sub-client `user`",
+        ],
+        modules=["user.py", "user_client2.py", "user_client2corporate.py"],
+        probe="from acme.types import UserClient2, UserClient2Corporate\nme = client.user.get_me()\n"
+        "client.user.create_user(name='n', client=UserClient2(nps=1.5, corporate=UserClient2Corporate(name='c')))\n"
+        "print(json.dumps([type(me.client).__name__, me.client.corporate.name, me.client.nps, SENT]))",
+        answers={"/me": {"name": "m", "client": {"nps": 2.5, "corporate": {"name": "acme"}}}, "/users": {"name": "n"}},
+        printed=["UserClient2", "acme", 2.5, [{"name": "n", "client": {"nps": 1.5, "corporate": {"name": "c"}}}]],
+        vorn_strict="the schema type `UserClient` (at components/schemas/User/properties/client) has the name of the "
+        "client class of the sub-client `user`",
+    ),
+    # User is only the sub-client's spread body, so its types would be written among the sub-client's own.
+    "inline-type-named-like-a-sub-client-of-a-spread-body": Case(
+        files={"api.json": dict(USER_CLIENT_DOCUMENT, paths={"/users": USER_CLIENT_DOCUMENT["paths"]["/users"]})},
+        warnings=[
+            "tolvane: warning: components/schemas/User/properties/client: its type is written as UserClient2 "
+            "(module user_client2), apart from UserClient, the name of the client class of the sub-client `user`",
+        ],
+        modules=["user_client2.py", "user_client2corporate.py"],
+        probe="from acme.types import UserClient2, UserClient2Corporate\n"
+        "client.user.create_user(client=UserClient2(corporate=UserClient2Corporate(name='c')))\nprint(json.dumps(SENT))",
+        answers={"/users": {"name": "n"}},
+        printed=[{"client": {"corporate": {"name": "c"}}}],
+        vorn_strict="the schema type `UserClient` (at components/schemas/User/properties/client) has the name of the "
+        "client class of the sub-client `user`",
+    ),
+    # `a/b` and `a~b`, referred to as `a~1b` and `a~0b`, give one type name as `Endpoint` and `endpoint` do.
+    "keys-differing-in-pointer-escapes": Case(
+        files={"api.json": dict(INFO, paths={"/a": get("a", ref("a~1b")), "/b": get("b", ref("a~0b"))},
+                                components={"schemas": {
+                                    "a/b": {"type": "object", "properties": {"slash": {"type": "string"}}},
+                                    "a~b": {"type": "object", "properties": {"tilde": {"type": "integer"}}}}})},  # fmt: skip
+        warnings=[
+            'tolvane: warning: components/schemas/a~b: its type is written as Ab2 (module ab2), apart from component '
+            'schema "a/b"\'s type AB',
+        ],
+        modules=["ab.py", "ab2.py"],
+        probe="a, b = client.a(), client.b()\nprint(json.dumps([type(a).__name__, a.slash, type(b).__name__, b.tilde]))",
+        answers={"/a": {"slash": "s"}, "/b": {"tilde": 7}},
+        printed=["AB", "s", "Ab2", 7],
+        vorn_strict="example-unexpected-property: GET /a components/schemas/a/b collides with a~b",
     ),
     "local-pointers-of-two-files": Case(
         files={
@@ -349,3 +410,19 @@ def test_valid_document_generates_a_working_sdk(name: str, tmp_path: pathlib.Pat
         assert tree(tmp_path / "strict") == tree(output)
     else:
         assert strict.returncode == 1 and case.vorn_strict in strict.stderr, strict.stderr
+
+
+@pytest.mark.parametrize("python", driven_sdk.INSTALLED_PYTHONS)
+def test_inline_type_named_apart_carries_payloads_through_a_server(python: pathlib.Path, tmp_path: pathlib.Path) -> None:
+    (tmp_path / "api.json").write_text(json.dumps(USER_CLIENT_DOCUMENT), encoding="utf-8")
+    sdk = tmp_path / "out"
+    assert generated_sdk.generate(tmp_path / "api.json", sdk).returncode == 0
+    answer = {"name": "m", "client": {"nps": 2.5, "corporate": {"name": "acme"}}}
+    calls = ["client.user.get_me()",
+             "client.user.create_user(name='n', client=UserClient2(corporate=UserClient2Corporate(name='c')))"]  # fmt: skip
+    results, received = driven_sdk.sync_and_async(sdk, python, "AcmeApi", calls, [respond(200, answer)] * 2)
+    shown = {"User": {"name": "m", "client": {"UserClient2": {"nps": 2.5, "corporate": {
+        "UserClient2Corporate": {"name": "acme"}}}}}}  # fmt: skip
+    assert results == [shown] * 4
+    sent = {"name": "n", "client": {"corporate": {"name": "c"}}}
+    assert [json.loads(request.body) for request in received[1::2]] == [sent] * 2

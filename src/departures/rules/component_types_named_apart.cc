@@ -1,7 +1,9 @@
 // Component types written under names of their own: a later key whose type's module an earlier, different type
 // takes (`endpoint` beside `Endpoint`), or a type named like a class or name the SDK binds itself (`Logger`) or like
-// a builtin on a reference cycle (`Exception`). The reference writes one module for both, or a type the SDK's own
-// name hides; tolvane writes the type under the name followed by 2 (`Endpoint2`, `types/endpoint2.py`).
+// a builtin on a reference cycle (`Exception`), also where an inline schema below a component forms it
+// (`UserClient` from the property `client` of `User`). The reference writes one module for both, or a type the
+// SDK's own name hides; tolvane writes the type under the name followed by 2 (`Endpoint2`, `types/endpoint2.py`),
+// and the types formed below an inline one after that name.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -19,8 +21,6 @@
 #include "document_refusals/lowered/type_module_refusals.h"
 #include "ir/api/component_keys_apart.h"
 #include "naming/identifiers.h"
-#include "openapi/query/reference_text.h"
-#include "openapi/query/reference_type_names.h"
 
 namespace tolvane::departures {
 
@@ -38,12 +38,15 @@ const std::map<std::string, std::string>& reference_names_of_apart_types(const D
     for (std::size_t round = 0; round <= copy.components.schemas.size(); ++round) {
       std::map<std::string, std::string> taken = document_refusals::types_named_like_sdk_classes(*api);
       taken.merge(document_refusals::types_named_like_module_names(*api));
-      const std::vector<ir::ComponentNamedApart> apart = ir::name_component_keys_apart(copy, *api, taken);
+      const std::vector<ir::ComponentNamedApart> apart = ir::name_component_keys_apart(copy, *api, taken, true);
       if (apart.empty()) break;
       for (const ir::ComponentNamedApart& named : apart) {
-        const std::string type = openapi::schema_ref_type_name(openapi::component_schema_ref(named.key));
-        names.emplace(named.name, type);
-        names.emplace(naming::snake_name(named.name), naming::snake_name(type));
+        names.emplace(named.name, named.type);
+        names.emplace(naming::snake_name(named.name), naming::snake_name(named.type));
+        for (const auto& [ours, theirs] : named.formed_below) {
+          names.emplace(ours, theirs);
+          names.emplace(naming::snake_name(ours), naming::snake_name(theirs));
+        }
       }
       again = lower_like_the_document(facts, copy);
       if (!again) break;

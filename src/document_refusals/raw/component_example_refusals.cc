@@ -461,11 +461,9 @@ class ComponentChecks {
   // without a declared name, whose schemas differ, are named apart before they are written. The name is formed as
   // the naming apart forms it, from the key's reference.
   bool named_apart(const Component& earlier, const Component& later) const {
-    const auto key_type = [](std::string_view key) {
-      return openapi::schema_ref_type_name(openapi::component_schema_ref(key));
-    };
     return keys_named_apart_ && !declared_type_name_given(*earlier.schema) &&
-           !declared_type_name_given(*later.schema) && key_type(earlier.name) == key_type(later.name);
+           !declared_type_name_given(*later.schema) &&
+           openapi::component_key_type_name(earlier.name) == openapi::component_key_type_name(later.name);
   }
 
   const json::Value& document_;

@@ -4,21 +4,24 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "base/text_display.h"
+#include "ir/types/formed_inline_types.h"
 #include "ir/types/type_definition.h"
 #include "naming/identifiers.h"
 #include "openapi/passes/component_renames.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
 #include "openapi/query/schema_places.h"
+#include "openapi/query/schema_shapes.h"
 
 namespace tolvane::ir {
 namespace {
 
-std::string apart_key_type_name(std::string_view key) {
-  return openapi::schema_ref_type_name(openapi::component_schema_ref(key));
-}
+std::string apart_key_type_name(std::string_view key) { return openapi::component_key_type_name(key); }
 
 // Every name a new key may not give: the types written and their modules, the keys and their type names.
 struct ApartTakenNames {
@@ -85,10 +88,87 @@ void keep_discriminants_of_renamed_keys(openapi::OpenApi& document, const openap
   }
 }
 
+// Whether an inline schema is written as a type of its own, rather than read as a value, a list or a map.
+bool forms_own_type(const openapi::Schema& schema) {
+  return has_properties(schema) || schema.all_of || schema.one_of || schema.any_of ||
+         openapi::string_enum_values(schema).has_value();
+}
+
+// The type names formed below `schema` when its own is `name`, in the walk's order.
+std::vector<std::string> names_formed_below(openapi::Schema& schema, const std::string& name) {
+  std::vector<std::string> names;
+  std::string place;
+  for_each_formed_inline_type(
+      schema, name, place, [&](openapi::Schema&, const std::string& formed, const std::string&) {
+        names.push_back(formed);
+      },
+      [] { return true; });
+  return names;
+}
+
+// An inline schema below a component whose type the SDK's own name would hide.
+struct HiddenInlineType {
+  openapi::Schema* schema;
+  std::string place;
+  std::string type;
+  std::string clash;
+};
+
+// Each inline schema named as `name_component_keys_apart` says becomes a component under a name of its own, its
+// place referring to it; the deepest first, so that a schema moved out of another one is moved whole.
+void name_inline_types_apart(openapi::OpenApi& document, const LoweredApi& api,
+                             const std::map<std::string, std::string>& taken_by_sdk, ApartTakenNames& taken,
+                             std::vector<ComponentNamedApart>& named) {
+  std::unordered_set<std::string> component_types;
+  for (const auto& [key, schema] : document.components.schemas) component_types.insert(apart_key_type_name(key));
+  std::unordered_set<std::string> written;
+  for (const TypeDefinition& definition : api.type_definitions) written.insert(type_name_of(definition));
+  for (const NamespacedType& namespaced : api.namespaced_types) written.insert(type_name_of(namespaced.definition));
+  std::vector<HiddenInlineType> hidden;
+  for (auto& [key, schema] : document.components.schemas) {
+    std::string place = "components/schemas/" + key;
+    for_each_formed_inline_type(
+        schema, apart_key_type_name(key), place,
+        [&](openapi::Schema& child, const std::string& formed, const std::string& at) {
+          const auto sdk = taken_by_sdk.find(formed);
+          if (sdk == taken_by_sdk.end() || component_types.contains(formed) || !written.contains(formed) ||
+              !forms_own_type(child)) {
+            return;
+          }
+          hidden.push_back({&child, at, formed, sdk->second});
+        },
+        [] { return true; });
+  }
+  const std::size_t first = named.size();
+  for (HiddenInlineType& found : hidden) {
+    std::string name = taken.untaken(found.type);
+    named.push_back({name, name, std::move(found.clash), std::move(found.place), std::move(found.type), {}});
+  }
+  std::vector<openapi::Schema> moved(hidden.size());
+  for (std::size_t i = hidden.size(); i-- > 0;) {
+    openapi::Schema& schema = *hidden[i].schema;
+    ComponentNamedApart& apart = named[first + i];
+    const std::vector<std::string> before = names_formed_below(schema, apart.type);
+    const std::vector<std::string> after = names_formed_below(schema, apart.name);
+    for (std::size_t at = 0; at < before.size() && at < after.size(); ++at) {
+      if (before[at] != after[at]) apart.formed_below.emplace_back(after[at], before[at]);
+    }
+    openapi::Schema reference;
+    reference.reference = openapi::component_schema_ref(apart.key);
+    reference.property_name = schema.property_name;
+    moved[i] = std::move(schema);
+    schema = std::move(reference);
+  }
+  for (std::size_t i = 0; i < moved.size(); ++i) {
+    document.components.schemas.insert_or_assign(named[first + i].key, std::move(moved[i]));
+  }
+}
+
 }  // namespace
 
 std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& document, const LoweredApi& api,
-                                                            const std::map<std::string, std::string>& taken_by_sdk) {
+                                                            const std::map<std::string, std::string>& taken_by_sdk,
+                                                            bool inline_types) {
   std::vector<ComponentNamedApart> named;
   std::unordered_set<std::string> replaced(api.replaced_type_names.begin(), api.replaced_type_names.end());
   std::unordered_map<std::string, std::string> module_of;  // type name to its module, of the root types
@@ -133,9 +213,15 @@ std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& doc
     if (clash.empty()) continue;
     std::string name = taken_names().untaken(type);
     renames.insert_or_assign(key, name);
-    named.push_back({key, std::move(name), std::move(clash)});
+    named.push_back({key, std::move(name), std::move(clash), "components/schemas/" + key, type, {}});
   }
-  if (renames.empty()) return named;
+  // An inline type's name is judged once the keys are apart, on the lowering that follows their renames.
+  if (renames.empty()) {
+    if (inline_types && !taken_by_sdk.empty()) {
+      name_inline_types_apart(document, api, taken_by_sdk, taken_names(), named);
+    }
+    return named;
+  }
   openapi::rename_component_schemas(document, renames);
   keep_discriminants_of_renamed_keys(document, renames);
   return named;
@@ -144,8 +230,8 @@ std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& doc
 base::Warnings component_keys_apart_warnings(const std::vector<ComponentNamedApart>& named) {
   base::Warnings warnings;
   for (const ComponentNamedApart& apart : named) {
-    const std::string type = apart_key_type_name(apart.key);
-    warnings.push_back({"components/schemas/" + apart.key,
+    const std::string& type = apart.type;
+    warnings.push_back({apart.place,
                         "its type is written as " + apart.name + " (module " + naming::snake_name(apart.name) +
                             "), apart from " +
                             (apart.clash.starts_with("component schema ") ? apart.clash + "'s type " + type

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "json/json_pointer.h"
 #include "naming/remembered.h"
 #include "naming/words.h"
 #include "openapi/query/reference_text.h"
@@ -41,6 +42,10 @@ std::string convert_schema_ref_type_name(std::string_view reference) {
 // decoded segment by segment.
 std::string schema_ref_type_name(std::string_view reference) {
   return naming::remembered<convert_schema_ref_type_name>(reference);
+}
+
+std::string component_key_type_name(std::string_view key) {
+  return schema_ref_type_name(std::string(kComponentSchemasPrefix) + json::pointer_token(key));
 }
 
 bool is_anonymous_component_path(std::string_view reference) {

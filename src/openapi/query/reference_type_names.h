@@ -12,6 +12,10 @@ namespace tolvane::openapi {
 // other reference: pascal_case of the text after its last "/". Nothing is decoded.
 std::string schema_ref_type_name(std::string_view reference);
 
+// The type name that a component schema's key gives: that of a reference to it, the key written as a pointer token
+// (`a/b` as `a~1b`), so that keys with "/" or "~" give the name their references give.
+std::string component_key_type_name(std::string_view key);
+
 // A reference into a component schema at a place that has no type name of its own (a composition member,
 // `additionalProperties`, a bare "properties").
 bool is_anonymous_component_path(std::string_view reference);
