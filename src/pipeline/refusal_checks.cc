@@ -227,15 +227,15 @@ constexpr std::array<RefusalCheck, 30> kChecks = {{
     {"python_name_clashes", LoweredApi, Name,
      "sdk-method-collision, request-property-camelcase-collision, object-property-name-collision (a Python name "
      "bound twice in one client, method or class)",
-     python_name_clashes},
+     python_name_clashes, /*second_look=*/true},
     {"added_lowered_names", LoweredApi, Added,
      "the root client constructor's parameters, sub-client package names, method parameters that hide a name the "
      "method reads",
-     added_lowered_names},
+     added_lowered_names, /*second_look=*/true},
     {"type_modules", LoweredApi, Added,
      "type names with no ASCII letter or digit, two types in one module, type aliases on reference cycles, import "
      "chains deeper than Python nests",
-     type_modules},
+     type_modules, /*second_look=*/true},
     {"date_time_date_unions", LoweredApi, Added, "a union with both a date-time and a date member",
      date_time_date_unions},
     {"converted_enum_texts", LoweredApi, Added,
@@ -252,9 +252,11 @@ namespace {
 
 // The stage's checks in the order they are answered: a refusal of our own (for an SDK that would not work)
 // comes after every other check's, so that the first refusal of a document the others refuse stays theirs.
-// It is still reported beside them rather than only once they pass: a document that breaks a rule of each
-// kind then needs one pass of edits, not one for each kind. Where ours only echoes the other's place, the edit
-// that mends the first mends it too.
+// Ours that judge what no other check judges (an enum's size, an extension's shape, a date-time and date
+// union, a pagination path) are still reported beside the others rather than only once they pass: a document
+// that breaks a rule of each kind then needs one pass of edits, not one for each. Ours that take a second look
+// at names and types (RefusalCheck::second_look) mostly name again what an earlier check named, with another
+// fix, so they are answered only where nothing before them refuses.
 std::vector<const RefusalCheck*> checks_in_order(RefusalStage stage) {
   std::vector<const RefusalCheck*> checks;
   for (const bool own : {false, true}) {
@@ -266,12 +268,13 @@ std::vector<const RefusalCheck*> checks_in_order(RefusalStage stage) {
 }
 
 // The refusals of a stage's checks, taken in the checks' order: the first is the document's InvalidSpec error,
-// and each later check that refuses adds its message as a further rule broken.
+// and each later check that refuses, but for a second look, adds its message as a further rule broken.
 class StageRefusals {
  public:
   explicit StageRefusals(const RefusalInputs& inputs) : inputs_(inputs) {}
 
   void add(const RefusalCheck& check, const Refused& found) {
+    if (first_ && check.second_look) return;
     const base::Error error =
         document_refusals::refusal_error(inputs_.spec, inputs_.departures, refusal_family(check.kind), *found);
     const auto* refusal = error.get_if<base::errors::InvalidSpec>();

@@ -77,6 +77,11 @@ struct RefusalCheck {
   RefusalKind kind;
   std::string_view refuses;  // the ids it may give, or what it checks when it has no id
   RefusalCheckFunction run;
+  // A second look: the check judges again, as the SDK would bind them, names and types that checks answered
+  // before it judge, so that its finding is most often one of theirs in other words and with another fix. It is
+  // answered only where no check before it refuses: reported beside them it would ask for a second edit of one
+  // place, or one that undoes theirs.
+  bool second_look = false;
 };
 
 // Every check, in the order in which a generation runs them.
@@ -84,7 +89,8 @@ std::span<const RefusalCheck> refusal_checks();
 
 // Runs every check of the stage in order; the first refusal is returned as the document's InvalidSpec error,
 // its message finished as the check's kind words it, and each later check that refuses adds its message as a
-// further rule broken. A stage that refuses ends the generation: the later stages read what it refused.
+// further rule broken, but for a second look after a refusal. A stage that refuses ends the generation: the
+// later stages read what it refused.
 [[nodiscard]] base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs);
 
 }  // namespace tolvane::pipeline
