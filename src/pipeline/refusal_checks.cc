@@ -363,7 +363,19 @@ base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs)
   }
   StageRefusals refusals(inputs);
   for (const RefusalCheck* check : checks) {
-    RefusalCheckOutcome outcome = check->run(inputs);
+    std::optional<RefusalCheckOutcome> ran;
+    if (refusals.empty()) {
+      ran.emplace(check->run(inputs));
+    } else {
+      // A check that cannot finish (memory running out) after a refusal keeps the refusals found, as the
+      // checks side by side do: they are what the document must mend first.
+      try {
+        ran.emplace(check->run(inputs));
+      } catch (...) {
+        break;
+      }
+    }
+    RefusalCheckOutcome& outcome = *ran;
     if (!outcome.ok()) {
       if (!refusals.empty()) break;
       return std::move(outcome).error();
