@@ -363,6 +363,7 @@ base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs)
   }
   StageRefusals refusals(inputs);
   for (const RefusalCheck* check : checks) {
+    if (!refusals.empty() && check->second_look) continue;  // it would not be answered
     std::optional<RefusalCheckOutcome> ran;
     if (refusals.empty()) {
       ran.emplace(check->run(inputs));
