@@ -45,8 +45,17 @@ Description describe(const errors::RemoteRef& e) {
           {{"path", debug_path(e.path)}, {"reference", quoted_form(e.reference)}, {"message", quoted_form(e.message)}}};
 }
 Description describe(const errors::InvalidSpec& e) {
-  return {"InvalidSpec", "invalid OpenAPI document {}: {}", {display_path(e.path), e.message},
-          {{"path", debug_path(e.path)}, {"message", quoted_form(e.message)}}};
+  Description d{"InvalidSpec", "invalid OpenAPI document {}: {}", {display_path(e.path), e.message},
+                {{"path", debug_path(e.path)}, {"message", quoted_form(e.message)}}};
+  if (!e.further.empty()) {
+    std::string further = "[";
+    for (const std::string& message : e.further) {
+      if (further.size() > 1) further += ", ";
+      further += quoted_form(message);
+    }
+    d.fields.push_back({"further", further + "]"});
+  }
+  return d;
 }
 Description describe(const errors::InvalidPackageName& e) {
   return {"InvalidPackageName",
@@ -164,9 +173,23 @@ std::string fill_template(std::string_view message_template, const std::vector<s
 
 std::string_view Error::variant_name() const { return describe(*this).name; }
 
-std::string error_message(const Error& error) {
+std::vector<std::string> error_messages(const Error& error) {
   Description d = describe(error);
-  return fill_template(d.message_template, d.placeholders);
+  std::vector<std::string> messages{fill_template(d.message_template, d.placeholders)};
+  if (const auto* refusal = error.get_if<errors::InvalidSpec>()) {
+    for (const std::string& further : refusal->further) {
+      d.placeholders[1] = further;
+      messages.push_back(fill_template(d.message_template, d.placeholders));
+    }
+  }
+  return messages;
+}
+
+std::string error_message(const Error& error) {
+  std::vector<std::string> messages = error_messages(error);
+  std::string text = std::move(messages.front());
+  for (std::size_t i = 1; i < messages.size(); ++i) text += "\n" + messages[i];
+  return text;
 }
 
 std::string error_debug(const Error& error) {

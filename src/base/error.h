@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "base/io_error.h"
 
@@ -45,6 +46,9 @@ struct RemoteRef {
 struct InvalidSpec {
   std::filesystem::path path;
   std::string message;
+  // The other rules of the same checks that the document breaks, each reported as a refusal of its own after
+  // `message`, so that one pass of edits mends them all.
+  std::vector<std::string> further = {};
   bool operator==(const InvalidSpec&) const = default;
 };
 // The package name is not one plain directory segment.
@@ -181,8 +185,13 @@ class Error {
   Variant value_;
 };
 
-// The message the command line prints after "tolvane: "; no prefix and no trailing newline.
+// The message the command line prints after "tolvane: "; no prefix and no trailing newline. A refusal with
+// further rules gives one message for each, joined by line feeds.
 std::string error_message(const Error& error);
+
+// The messages that the command line prints, each on a line of its own after "tolvane: ": one, or one for each
+// rule a refusal names.
+std::vector<std::string> error_messages(const Error& error);
 
 // Variant name and fields, e.g. ConfigNotFound { path: "a.yml" }; only for reports of broken invariants.
 std::string error_debug(const Error& error);

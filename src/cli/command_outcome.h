@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "base/error.h"
 #include "base/result.h"
@@ -20,9 +21,14 @@ class [[nodiscard]] CommandOutcome {
   static CommandOutcome success() { return CommandOutcome(ExitStatus{0}); }
   // A complete message without the "tolvane: " prefix and without a trailing newline.
   static CommandOutcome failure(std::string text) { return CommandOutcome(std::move(text)); }
-  // Success (status 0), or the failure text of the error.
+  // Success (status 0), or the failure text of the error: a refusal that names several rules gives each its
+  // own line, which reads as a refusal line of its own.
   static CommandOutcome from(const base::Status& status) {
-    return status.ok() ? success() : failure(base::error_message(status.error()));
+    if (status.ok()) return success();
+    std::vector<std::string> messages = base::error_messages(status.error());
+    std::string text = std::move(messages.front());
+    for (std::size_t i = 1; i < messages.size(); ++i) text += "\ntolvane: " + messages[i];
+    return failure(std::move(text));
   }
 
   bool is_failure() const { return value_.index() == 1; }

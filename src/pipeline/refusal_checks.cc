@@ -227,15 +227,15 @@ constexpr std::array<RefusalCheck, 30> kChecks = {{
     {"python_name_clashes", LoweredApi, Name,
      "sdk-method-collision, request-property-camelcase-collision, object-property-name-collision (a Python name "
      "bound twice in one client, method or class)",
-     python_name_clashes},
+     python_name_clashes, /*second_look=*/true},
     {"added_lowered_names", LoweredApi, Added,
      "the root client constructor's parameters, sub-client package names, method parameters that hide a name the "
      "method reads",
-     added_lowered_names},
+     added_lowered_names, /*second_look=*/true},
     {"type_modules", LoweredApi, Added,
      "type names with no ASCII letter or digit, two types in one module, type aliases on reference cycles, import "
      "chains deeper than Python nests",
-     type_modules},
+     type_modules, /*second_look=*/true},
     {"date_time_date_unions", LoweredApi, Added,
      "a union with both a date-time and a date member in an array or map member of another union (any such union "
      "that the SDK parses, under --vorn-strict)",
@@ -253,7 +253,12 @@ std::span<const RefusalCheck> refusal_checks() { return kChecks; }
 namespace {
 
 // The stage's checks in the order they are answered: a refusal of our own (for an SDK that would not work)
-// applies only where no other check refuses, so those come last.
+// comes after every other check's, so that the first refusal of a document the others refuse stays theirs.
+// Ours that judge what no other check judges (an enum's size, an extension's shape, a date-time and date
+// union, a pagination path) are still reported beside the others rather than only once they pass: a document
+// that breaks a rule of each kind then needs one pass of edits, not one for each. Ours that take a second look
+// at names and types (RefusalCheck::second_look) mostly name again what an earlier check named, with another
+// fix, so they are answered only where nothing before them refuses.
 std::vector<const RefusalCheck*> checks_in_order(RefusalStage stage) {
   std::vector<const RefusalCheck*> checks;
   for (const bool own : {false, true}) {
@@ -264,14 +269,39 @@ std::vector<const RefusalCheck*> checks_in_order(RefusalStage stage) {
   return checks;
 }
 
-base::Status refusal_of(const RefusalCheck& check, const RefusalInputs& inputs, const Refused& found) {
-  return document_refusals::refusal_error(inputs.spec, inputs.departures, refusal_family(check.kind), *found);
-}
+// The refusals of a stage's checks, taken in the checks' order: the first is the document's InvalidSpec error,
+// and each later check that refuses, but for a second look, adds its message as a further rule broken.
+class StageRefusals {
+ public:
+  explicit StageRefusals(const RefusalInputs& inputs) : inputs_(inputs) {}
+
+  void add(const RefusalCheck& check, const Refused& found) {
+    if (first_ && check.second_look) return;
+    const base::Error error =
+        document_refusals::refusal_error(inputs_.spec, inputs_.departures, refusal_family(check.kind), *found);
+    const auto* refusal = error.get_if<base::errors::InvalidSpec>();
+    if (!first_) {
+      first_ = *refusal;
+    } else {
+      first_->further.push_back(refusal->message);
+    }
+  }
+  bool empty() const { return !first_.has_value(); }
+  base::Status status() && {
+    if (!first_) return {};
+    return base::Error(std::move(*first_));
+  }
+
+ private:
+  const RefusalInputs& inputs_;
+  std::optional<base::errors::InvalidSpec> first_;
+};
 
 // The raw tree's and the lowered API's checks only read what they are given, and each takes a while: they run
 // side by side (on up to `max_threads` threads, 0 for as many as there are cores), and their outcomes are
-// answered in order, so the first refusal is the one the checks one after the other would give. A check whose
-// outcome a refusal before it makes moot ran for nothing. What a check lets pass with a word goes to a list of
+// answered in order, so the refusals are those the checks one after the other would give, in the same order.
+// A check that could not look (an error or an exception) ends the answer: what it would have found is unknown,
+// so the refusals before it are given, else its error. What a check lets pass with a word goes to a list of
 // its own, added to the stage's words in the checks' order as they are answered.
 base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, const RefusalInputs& inputs,
                                std::size_t max_threads) {
@@ -293,17 +323,25 @@ base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, co
         }
       },
       /*min_per_thread=*/1, max_threads, platform::kDeepStackBytes);
+  StageRefusals refusals(inputs);
   for (std::size_t i = 0; i < checks.size(); ++i) {
-    if (outcomes[i].thrown) std::rethrow_exception(outcomes[i].thrown);
+    if (outcomes[i].thrown) {
+      if (!refusals.empty()) break;
+      std::rethrow_exception(outcomes[i].thrown);
+    }
     if (inputs.warnings != nullptr) {
       base::Warnings& said = outcomes[i].warnings;
       inputs.warnings->insert(inputs.warnings->end(), std::make_move_iterator(said.begin()),
                               std::make_move_iterator(said.end()));
     }
-    TOLVANE_ASSIGN_OR_RETURN(const Refused found, std::move(*outcomes[i].result));
-    if (found) return refusal_of(*checks[i], inputs, found);
+    RefusalCheckOutcome& outcome = *outcomes[i].result;
+    if (!outcome.ok()) {
+      if (!refusals.empty()) break;
+      return std::move(outcome).error();
+    }
+    if (*outcome) refusals.add(*checks[i], *outcome);
   }
-  return {};
+  return std::move(refusals).status();
 }
 
 // The raw tree's checks of a smaller document end before the threads to share them would have started. Of a
@@ -325,11 +363,29 @@ base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs)
   if (stage == RefusalStage::RawDocument && raw_checks_apart(inputs)) {
     return run_side_by_side(checks, inputs, kRawCheckThreads);
   }
+  StageRefusals refusals(inputs);
   for (const RefusalCheck* check : checks) {
-    TOLVANE_ASSIGN_OR_RETURN(const Refused found, check->run(inputs));
-    if (found) return refusal_of(*check, inputs, found);
+    if (!refusals.empty() && check->second_look) continue;  // it would not be answered
+    std::optional<RefusalCheckOutcome> ran;
+    if (refusals.empty()) {
+      ran.emplace(check->run(inputs));
+    } else {
+      // A check that cannot finish (memory running out) after a refusal keeps the refusals found, as the
+      // checks side by side do: they are what the document must mend first.
+      try {
+        ran.emplace(check->run(inputs));
+      } catch (...) {
+        break;
+      }
+    }
+    RefusalCheckOutcome& outcome = *ran;
+    if (!outcome.ok()) {
+      if (!refusals.empty()) break;
+      return std::move(outcome).error();
+    }
+    if (*outcome) refusals.add(*check, *outcome);
   }
-  return {};
+  return std::move(refusals).status();
 }
 
 }  // namespace tolvane::pipeline

@@ -62,8 +62,8 @@ enum class RefusalKind {
   Document,  // a document refusal: the document refusal's strict suffix
   Name,      // a name refusal: line breaks escaped, the name refusal's strict suffix
   Plain,     // a check without an id; vorn-strict changes nothing
-  Added,     // a check of our own for an SDK that would not work, without an id: it runs after every other check
-             // of its stage, so that a document those refuse keeps their refusal
+  Added,     // a check of our own for an SDK that would not work, without an id: it is answered after every
+             // other check of its stage, so that a document those refuse keeps their refusal first
 };
 
 // What a check gives: the first refusal it finds, if any, or the error that kept it from looking (reading the
@@ -77,13 +77,20 @@ struct RefusalCheck {
   RefusalKind kind;
   std::string_view refuses;  // the ids it may give, or what it checks when it has no id
   RefusalCheckFunction run;
+  // A second look: the check judges again, as the SDK would bind them, names and types that checks answered
+  // before it judge, so that its finding is most often one of theirs in other words and with another fix. It is
+  // answered only where no check before it refuses: reported beside them it would ask for a second edit of one
+  // place, or one that undoes theirs.
+  bool second_look = false;
 };
 
 // Every check, in the order in which a generation runs them.
 std::span<const RefusalCheck> refusal_checks();
 
-// Runs the checks of the stage in order; the first refusal ends the run and is returned as the document's
-// InvalidSpec error, its message finished as the check's kind words it.
+// Runs every check of the stage in order; the first refusal is returned as the document's InvalidSpec error,
+// its message finished as the check's kind words it, and each later check that refuses adds its message as a
+// further rule broken, but for a second look after a refusal. A stage that refuses ends the generation: the
+// later stages read what it refused.
 [[nodiscard]] base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs);
 
 }  // namespace tolvane::pipeline

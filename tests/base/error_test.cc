@@ -93,6 +93,22 @@ TEST(ErrorMessage, MultiLineMessageIsKeptAndGetsNoNewline) {
   EXPECT_EQ(error_message(error), "could not parse OpenAPI document a.yml: line one\nline two");
 }
 
+// A refusal that names several rules: one message each, every one a whole refusal of the document.
+TEST(ErrorMessage, RefusalWithFurtherRulesGivesAMessageForEach) {
+  Error error = errors::InvalidSpec{path("a.yml"), "path-without-leading-slash: paths/pets", {"x: y", "z"}};
+  EXPECT_EQ(error_messages(error),
+            (std::vector<std::string>{"invalid OpenAPI document a.yml: path-without-leading-slash: paths/pets",
+                                      "invalid OpenAPI document a.yml: x: y", "invalid OpenAPI document a.yml: z"}));
+  EXPECT_EQ(error_message(error),
+            "invalid OpenAPI document a.yml: path-without-leading-slash: paths/pets\n"
+            "invalid OpenAPI document a.yml: x: y\ninvalid OpenAPI document a.yml: z");
+  EXPECT_EQ(error_debug(error),
+            "InvalidSpec { path: \"a.yml\", message: \"path-without-leading-slash: paths/pets\", further: "
+            "[\"x: y\", \"z\"] }");
+  EXPECT_EQ(error_messages(errors::InvalidSpec{path("a.yml"), "m"}),
+            std::vector<std::string>{"invalid OpenAPI document a.yml: m"});
+}
+
 TEST(ErrorMessage, PathWithInvalidUtf8ShowsReplacementCharacters) {
   // Two stray continuation bytes give two replacement characters; a truncated sequence gives one.
   Error error = errors::ConfigNotFound{path(std::string("a\x80\x80" "b\xE2\x82" ".yml"))};

@@ -1,5 +1,5 @@
 """Refusals through `tolvane generate`: exit status 1 and the one exact error line, for small documents with one
-fault each, the order in which two faults are found, the corpus documents, and reference graphs that would take
+fault each, the lines and their order for two faults, the corpus documents, and reference graphs that would take
 exponential time to walk path by path."""
 
 import os
@@ -28,7 +28,8 @@ def generate(tmp_path, text, *extra, name="api.yaml"):
     return subprocess.run(args, cwd=tmp_path, capture_output=True, text=True, timeout=60)
 
 
-def refused(tmp_path, text, *extra):
+def refusal_lines(tmp_path, text, *extra):
+    """Each rule a refused document breaks, one line each, without the line's refusal prefix."""
     # An earlier generation in the same test may have written the output; a refusal must write nothing.
     shutil.rmtree(tmp_path / "out", ignore_errors=True)
     done = generate(tmp_path, text, *extra)
@@ -36,8 +37,15 @@ def refused(tmp_path, text, *extra):
     assert done.stdout == ""
     assert not (tmp_path / "out").exists()
     prefix = "tolvane: invalid OpenAPI document api.yaml: "
-    assert done.stderr.startswith(prefix) and done.stderr.endswith("\n") and done.stderr.count("\n") == 1, done.stderr
-    return done.stderr[len(prefix):-1]
+    lines = done.stderr.split("\n")
+    assert lines[-1] == "" and all(line.startswith(prefix) for line in lines[:-1]), done.stderr
+    return [line[len(prefix):] for line in lines[:-1]]
+
+
+def refused(tmp_path, text, *extra):
+    lines = refusal_lines(tmp_path, text, *extra)
+    assert len(lines) == 1, lines
+    return lines[0]
 
 
 CASES = {
@@ -376,29 +384,71 @@ def test_a_scheme_in_a_file_beside_the_spec_gives_a_credential(tmp_path):
     assert refused(tmp_path, text, "--vorn-strict") == API_KEY_UNDEFINED + " (vorn-strict refusal)"
 
 
-@pytest.mark.parametrize("first, second, line", [
+# Two faults that the checks of one step find are both reported, each on its own line, in the checks' order
+# whatever their order in the document; a later step's fault waits for the earlier step's to be mended, as that
+# step reads what the earlier one refused.
+@pytest.mark.parametrize("first, second, lines", [
     # The path key is checked before the path parameters, the component references before both.
     (f"  pets:\n    get: {{{OK}}}\n",
      f"  /a/{{id}}:\n    get: {{parameters: [{{name: x, in: path, required: true}}], {OK}}}\n",
-     "path-without-leading-slash: paths/pets"),
+     ["path-without-leading-slash: paths/pets", "path-parameter-unreferenced: GET /a/{id} parameter x"]),
     (f"  /a/{{id}}:\n    get: {{parameters: [{{name: x, in: path, required: true}}], {OK}}}\n",
      f"  /b:\n    get: {{parameters: [{{$ref: '#/components/parameters/Nope'}}], {OK}}}\n",
-     "undefined-component-reference: paths//b/get/parameters/0: #/components/parameters/Nope"),
+     ["undefined-component-reference: paths//b/get/parameters/0: #/components/parameters/Nope",
+      "path-parameter-unreferenced: GET /a/{id} parameter x"]),
     # The raw document's checks come before those of the loaded document.
     (f"  /h:\n    head: {{requestBody: {{content: {{}}}}, {OK}}}\n",
      f"  /a/{{id}}:\n    get: {{parameters: [{{name: x, in: path, required: true}}], {OK}}}\n",
-     "path-parameter-unreferenced: GET /a/{id} parameter x"),
+     ["path-parameter-unreferenced: GET /a/{id} parameter x"]),
 ])
-def test_two_faults_give_the_one_checked_first(tmp_path, first, second, line):
-    assert refused(tmp_path, HEAD + "paths:\n" + first + second) == line
-    assert refused(tmp_path, HEAD + "paths:\n" + second + first) == line
+def test_faults_of_one_step_are_all_reported_in_the_checks_order(tmp_path, first, second, lines):
+    assert refusal_lines(tmp_path, HEAD + "paths:\n" + first + second) == lines
+    assert refusal_lines(tmp_path, HEAD + "paths:\n" + second + first) == lines
+
+
+def test_a_refusal_of_tolvanes_own_follows_the_others_of_its_step(tmp_path):
+    idempotent = f"  /i:\n    post: {{x-tolvane-idempotent: 'true', {OK}}}\n"
+    shape = ('the extension `x-tolvane-idempotent` at paths//i/post is the text "true", where tolvane reads `true` or '
+             "`false`; write it in that shape at line 5 column 34")
+    assert refusal_lines(tmp_path, HEAD + "paths:\n" + idempotent + f"  pets:\n    get: {{{OK}}}\n") == [
+        "path-without-leading-slash: paths/pets", shape]
+    assert refusal_lines(tmp_path, HEAD + "paths:\n" + idempotent) == [shape]
+
+
+EXAMPLE_MISMATCH = ("example-type-mismatch: GET /b parameter limit example 1.5; write the example as a value of its "
+                    "schema's type and format")
+TYPE_COLLISION = ('type-name-collision: component schemas "Pet" and "Other" both declare type Pet with different '
+                  "schemas; give them distinct names")
+DATE_UNION = ('the property "at" of the type "Event" is a union of a date-time and a date, and pydantic reads one as '
+              "the other (a date as a midnight date-time, or a midnight date-time as a date), so its payloads would "
+              "not keep their values; declare the date member without `format: date`")
+
+
+def test_a_raw_rule_and_an_example_vorn_refuses_in_one_run(tmp_path):
+    text = (HEAD + f"paths:\n  pets:\n    get: {{{OK}}}\n  /b:\n    get:\n      parameters: [{{name: limit, in: query, "
+            f"schema: {{type: integer}}, example: 1.5}}]\n      {OK}\n")
+    assert refusal_lines(tmp_path, text, "--vorn-strict") == [
+        "path-without-leading-slash: paths/pets (vorn-strict refusal)", EXAMPLE_MISMATCH + " (vorn-strict refusal)"]
+    # Without --vorn-strict the example is a warning, and the one rule left is refused as before.
+    assert refusal_lines(tmp_path, text) == ["path-without-leading-slash: paths/pets"]
+
+
+def test_two_rules_of_the_lowered_api_in_one_run(tmp_path):
+    collision = "components:\n  schemas:\n    Pet: {type: object}\n    Other: {type: string, x-tolvane-type-name: Pet}\n"
+    union = ("    Event: {type: object, properties: {at: {oneOf: [{type: string, format: date-time}, "
+             "{type: string, format: date}]}}}\n")
+    assert refusal_lines(tmp_path, HEAD + "paths: {}\n" + collision + union) == [TYPE_COLLISION, DATE_UNION]
+    assert refusal_lines(tmp_path, HEAD + "paths: {}\n" + collision) == [TYPE_COLLISION]
+    assert refusal_lines(tmp_path, HEAD + "paths: {}\n" + collision + union, "--vorn-strict") == [
+        TYPE_COLLISION + " (vorn-strict: Vorn refuses this document)", DATE_UNION]
 
 
 def test_component_section_references_come_before_path_parameters(tmp_path):
     text = (HEAD + f"paths:\n  /a/{{id}}:\n    get: {{parameters: [{{name: x, in: path, required: true}}], {OK}}}\n"
             "components: {securitySchemes: {key: {$ref: '#/components/securitySchemes/Nope'}}}\n")
-    assert refused(tmp_path, text) == (
-        "unresolved-reference: components/securitySchemes/key: #/components/securitySchemes/Nope")
+    assert refusal_lines(tmp_path, text) == [
+        "unresolved-reference: components/securitySchemes/key: #/components/securitySchemes/Nope",
+        "path-parameter-unreferenced: GET /a/{id} parameter x"]
 
 
 # Refused only under --vorn-strict, as Vorn refuses it: a link under a response names `#/components/links/...`,

@@ -112,6 +112,24 @@ TEST_F(RunCompare, FailingGenerationIsAMismatchAndJsonGoesToItsFile) {
   EXPECT_NE(ran.err.find("timing: reference "), std::string::npos);
 }
 
+// A refusal that names two rules: the status line shows the first, the report's reason both, one a line.
+TEST_F(RunCompare, RefusalOfTwoRulesIsReportedWithBoth) {
+  Generation refusing = [](settings::ResolvedSettings) -> base::Result<std::vector<base::GeneratedFile>> {
+    return base::Error(base::errors::InvalidSpec{"api.yaml", "path-without-leading-slash: paths/pets", {"x: y"}});
+  };
+  Ran ran = run(project.path(), {.reference_command = reference_writing("# Pets\\n"), .generation = refusing});
+  EXPECT_EQ(ran.status, 3) << ran.err;
+  EXPECT_NE(ran.err.find("python: mismatched (tolvane could not generate: invalid OpenAPI document api.yaml: "
+                         "path-without-leading-slash: paths/pets)\n"),
+            std::string::npos)
+      << ran.err;
+  EXPECT_NE(ran.err.find("    reason: tolvane could not generate: invalid OpenAPI document api.yaml: "
+                         "path-without-leading-slash: paths/pets\n"
+                         "            invalid OpenAPI document api.yaml: x: y\n"),
+            std::string::npos)
+      << ran.err;
+}
+
 // Two READMEs of 200,000 lines that differ at both ends: the run reports the mismatch and writes its diff
 // file within bounded memory and time.
 TEST_F(RunCompare, LargeFilesDifferingAtBothEndsAreDiffed) {

@@ -42,6 +42,10 @@ REFUSED = {**SOUND, "security": [{"key": []}],
            "components": {**SOUND["components"],
                           "securitySchemes": {"key": {"type": "apiKey", "in": "header", "name": "X Key"}}}}  # fmt: skip
 _OK = {"description": "ok"}
+# Two rules of one step broken at once: refused with a line for each.
+TWICE = {**SOUND, "paths": {"pets": {"get": {"responses": {"200": _OK}}}, "/a/{id}": {"get": {
+    "parameters": [{"name": "x", "in": "path", "required": True, "schema": {"type": "string"}}],
+    "responses": {"200": _OK}}}}}  # fmt: skip
 # What real documents gave that is not the SDK's fault: a response under `application/geo+json` beside the
 # `application/json` one the SDK reads; a `date-time` example not in RFC 3339 form; a return type a warning says is
 # left out (`application/JSON`); a pattern of surrogates hypothesis cannot draw from; an optional `Accept-Encoding`
@@ -248,6 +252,7 @@ def test_one_line_per_document_and_a_summary(tmp_path: pathlib.Path) -> None:
     (corpus / "shop.example" / "pets.json").write_text(json.dumps(SOUND))
     (corpus / "first.json").write_text(json.dumps(REFUSED))
     (corpus / "shop.example" / "typo.json").write_text(json.dumps(MISSPELT))
+    (corpus / "twice.json").write_text(json.dumps(TWICE))
     (corpus / "notes.txt").write_text("not a document")
     allowed = tmp_path / "allowed.tsv"
     allowed.write_text("# none\n")
@@ -256,19 +261,24 @@ def test_one_line_per_document_and_a_summary(tmp_path: pathlib.Path) -> None:
     assert run.returncode == 0, run.stdout + run.stderr
     lines = [json.loads(line) for line in results.read_text().splitlines()]
     # In the order of the paths' bytes: "f" before "s".
-    assert [line["document"] for line in lines] == ["first.json", "shop.example/pets.json", "shop.example/typo.json"]
-    refused, generated, misspelt = lines
+    assert [line["document"] for line in lines] == [
+        "first.json", "shop.example/pets.json", "shop.example/typo.json", "twice.json"]
+    refused, generated, misspelt, twice = lines
     assert (refused["outcome"], refused["rule"]) == ("refused", "(no rule id) the security scheme")
+    assert (twice["outcome"], twice["rule"], twice["rules"]) == (
+        "refused", "path-without-leading-slash", ["path-without-leading-slash", "path-parameter-unreferenced"])
     assert generated["outcome"] == "generated", generated
     assert (generated["examples_served"], generated["examples_disagreeing"]) == (1, 2)
     assert generated["calls"] > 0
-    assert "refused: 1\n      1 (no rule id) the security scheme  (e.g. first.json)" in run.stdout
+    assert ("refused: 2\n      1 (no rule id) the security scheme  (e.g. first.json)\n"
+            "      1 path-without-leading-slash  (e.g. twice.json)\n"
+            "      1 path-parameter-unreferenced  (e.g. twice.json)\n") in run.stdout
     assert "document's own example or default disagrees with its schema: 1 documents, 2 examples or defaults" in run.stdout
     assert (misspelt["outcome"], misspelt["undeclared_required"], generated["undeclared_required"]) == ("generated", 1, 0), misspelt
     assert misspelt["undeclared_first"] == (
         "the document's fault: POST /pets: the body requires 'nmae', which no schema there declares")
     assert "document's own request body or response requires what it does not declare: 1 documents, 1 operations" in run.stdout
-    assert "corpus: 3 passed, 0 failed" in run.stdout
+    assert "corpus: 4 passed, 0 failed" in run.stdout
 
     # Every other line of an allow-list names a document, a kind of fault and a reason.
     allowed.write_text("first.json\tcrash\n")

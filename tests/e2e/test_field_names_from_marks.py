@@ -68,6 +68,10 @@ def test_fields_spell_their_marks_and_vorn_strict_refuses(sdk: pathlib.Path, tmp
         'property "$", type Sign property "*" and type Sign property "_"; name it with '
         "x-tolvane-property-name on its schema (an inline enum or object there needs an x-tolvane-type-name too) "
         "(vorn-strict refusal)\n"
+        # The collision of two of those names, which the same edit mends, is a rule of its own, reported beside it.
+        f'tolvane: invalid OpenAPI document {SPEC}: request-property-camelcase-collision: PUT /sign parameters "" and '
+        '"_" normalize to the same identifier; give the body property "_" another argument name with '
+        "`x-tolvane-property-name` on its schema (the name sent stays) (vorn-strict: Vorn refuses this document)\n"
     )
     assert not (tmp_path / "strict").exists()
 

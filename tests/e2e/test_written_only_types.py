@@ -94,5 +94,9 @@ def test_an_enum_default_named_like_a_model_is_refused_under_vorn_strict(tmp_pat
         f"tolvane: invalid OpenAPI document {spec}: named-type-default: components/schemas/business-name/properties/"
         "lifecycleState/default; the enum's type would be named BusinessNameLifecycleState like a model: move the "
         'enum into a component schema of its own, or rename the model, component schema '
-        '"business-name-lifecycle-state" (vorn-strict refusal)\n')
+        '"business-name-lifecycle-state" (vorn-strict refusal)\n'
+        # The example rule the same collision breaks, which renaming the component mends too.
+        f"tolvane: invalid OpenAPI document {spec}: example-type-mismatch: POST /names components/schemas/"
+        "business-name/properties/lifecycleState collides with business-name-lifecycle-state; rename either "
+        "component schema (vorn-strict refusal)\n")
     assert not (tmp_path / "out").exists()

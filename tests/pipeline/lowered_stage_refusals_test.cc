@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kHead = "openapi: 3.0.3\ninfo: {title: Pets, version: '1'}\n";
 constexpr std::string_view kOk = "responses: {'200': {description: ok}}";
 
-// The first refusal of the checks after lowering, without the "invalid OpenAPI document {spec}: " prefix.
+// The refusals of the checks after lowering, one line each, without the "invalid OpenAPI document {spec}: " prefix.
 std::string refusal(const std::string& body, settings::EnumType enum_type = settings::EnumType::PythonEnums,
                     bool vorn_strict = false) {
   testing::TempDir dir;
@@ -41,8 +41,12 @@ std::string refusal(const std::string& body, settings::EnumType enum_type = sett
                                                   .api = &lowered.api,
                                                   .api_without_naming_extensions = plain ? &*plain : nullptr});
   if (status.ok()) return "";
-  const std::string message = base::error_message(status.error());
-  return message.substr(message.find(": ", message.find(spec.string())) + 2);
+  std::string found;
+  for (const std::string& message : base::error_messages(status.error())) {
+    if (!found.empty()) found += "\n";
+    found += message.substr(message.find(": ", message.find(spec.string())) + 2);
+  }
+  return found;
 }
 
 std::string operation(std::string_view extra = "") {
@@ -89,17 +93,20 @@ TEST(LoweredStageRefusals, MethodNamedLikeAChildClientOfItsGroup) {
 }
 
 TEST(LoweredStageRefusals, NameRefusalsInTheirOrder) {
-  // The repeated path parameter (operation names) is found before the two components of one type (type names).
+  // The repeated path parameter (operation names) is answered before the two components of one type (type
+  // names), and both are reported.
   const std::string repeated = "  /a/{id}/b/{id}:\n    get: " + operation() + "\n";
   const std::string components = "components: {schemas: {pet: {type: object}, Pet: {type: object}}}\n";
+  const std::string collision =
+      "type-name-collision: component schemas \"pet\" and \"Pet\" both declare type Pet; give them distinct "
+      "names: an `x-tolvane-type-name` on one of them (vorn-strict: Vorn refuses this document)";
   // Only Vorn refuses a repeated path parameter.
   EXPECT_EQ(refusal("paths:\n" + repeated + components, settings::EnumType::PythonEnums, true),
             "duplicate-path-parameter: route /a/{id}/b/{id} repeats path parameter \"id\"; give each path position "
-            "a distinct name (vorn-strict: Vorn refuses this document)");
+            "a distinct name (vorn-strict: Vorn refuses this document)\n" +
+                collision);
   // Only Vorn refuses the two keys of one type too: otherwise they are named apart once lowered.
-  EXPECT_EQ(refusal("paths: {}\n" + components, settings::EnumType::PythonEnums, true),
-            "type-name-collision: component schemas \"pet\" and \"Pet\" both declare type Pet; give them distinct "
-            "names: an `x-tolvane-type-name` on one of them (vorn-strict: Vorn refuses this document)");
+  EXPECT_EQ(refusal("paths: {}\n" + components, settings::EnumType::PythonEnums, true), collision);
   EXPECT_EQ(refusal("paths: {}\n" + components), "");
 }
 

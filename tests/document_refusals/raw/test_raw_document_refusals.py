@@ -414,26 +414,30 @@ def test_the_raw_refusal_comes_before_later_faults(tmp_path, name, extra, paths)
 
 
 # The raw tree's checks of a large document run side by side (a long comment makes one large); whichever of them
-# ends first, the refusal reported is the one the first refusing check in their order gives.
+# ends first, each refusing check gives its line, in the checks' order.
 FIRST_OF_SEVERAL = [
     ("a path without a leading slash before a schema refusal",
      LIST_DEFAULT.replace("paths: {}\n", "paths:\n  pets:\n    get: {responses: {'200': {description: ok}}}\n"),
-     "path-without-leading-slash: paths/pets"),
+     ["path-without-leading-slash: paths/pets",
+      'list-default-not-array: components/schemas/Pet/properties/tags default "a"']),
     ("a schema refusal before a discriminant refusal",
      next(case[1] for case in REFUSED if case[0] == "example without the discriminant") + """    Tagged:
       type: object
       properties:
         tags: {type: array, items: {type: string}, default: a}
-""", 'list-default-not-array: components/schemas/Tagged/properties/tags default "a"'),
+""", ['list-default-not-array: components/schemas/Tagged/properties/tags default "a"',
+     'missing-discriminant-property: POST /pets request x-vorn-examples/0 discriminator petType; give the example '
+     'its discriminant "petType", one of the mapping\'s keys']),
 ]
 
 
 @pytest.mark.parametrize("padding", ["", "#" + "x" * (1 << 20) + "\n"], ids=["small", "large"])
-@pytest.mark.parametrize("name, document, message", FIRST_OF_SEVERAL, ids=[case[0] for case in FIRST_OF_SEVERAL])
-def test_the_first_check_in_order_gives_the_refusal(tmp_path, name, document, message, padding):
+@pytest.mark.parametrize("name, document, messages", FIRST_OF_SEVERAL, ids=[case[0] for case in FIRST_OF_SEVERAL])
+def test_each_check_that_refuses_gives_its_line_in_order(tmp_path, name, document, messages, padding):
     spec, done = generate(tmp_path, padding + document)
-    assert done.stderr == refusal(spec, message)
+    assert done.stderr == "".join(refusal(spec, message) for message in messages)
     assert done.returncode == 1
+    assert not (tmp_path / "out").exists()
 
 
 def test_vorn_strict_adds_the_suffix(tmp_path):
