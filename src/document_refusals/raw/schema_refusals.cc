@@ -107,6 +107,8 @@ std::optional<std::string> plain_component_reference(std::string_view key) {
 
 Refused check_schema_refusals(const json::Value& document, const base::DepartureOptions& departures,
                               const ReportedRules* reported_rules) {
+  // The walk cannot go on past a union that would grow without end: what lies after it stays unknown.
+  if (reported(reported_rules, DocumentRefusal::kHeapExhausted)) return std::nullopt;
   SchemaShapes shapes(document);
   DanglingReferenceScreen dangling_references(document);
   SchemaCheckContext context{.document = document,
