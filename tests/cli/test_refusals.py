@@ -435,8 +435,9 @@ def test_a_raw_rule_and_an_example_vorn_refuses_in_one_run(tmp_path):
 
 def test_two_rules_of_the_lowered_api_in_one_run(tmp_path):
     collision = "components:\n  schemas:\n    Pet: {type: object}\n    Other: {type: string, x-tolvane-type-name: Pet}\n"
-    union = ("    Event: {type: object, properties: {at: {oneOf: [{type: string, format: date-time}, "
-             "{type: string, format: date}]}}}\n")
+    # Inside an array member of another union, which the SDK does not look into, such a union stays refused.
+    union = ("    Event: {type: object, properties: {at: {oneOf: [{type: array, items: {oneOf: [{type: string, "
+             "format: date-time}, {type: string, format: date}]}}, {type: integer}]}}}\n")
     assert refusal_lines(tmp_path, HEAD + "paths: {}\n" + collision + union) == [TYPE_COLLISION, DATE_UNION]
     assert refusal_lines(tmp_path, HEAD + "paths: {}\n" + collision) == [TYPE_COLLISION]
     assert refusal_lines(tmp_path, HEAD + "paths: {}\n" + collision + union, "--vorn-strict") == [
