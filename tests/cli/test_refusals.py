@@ -503,6 +503,12 @@ def test_each_rule_of_one_check_gives_its_line(tmp_path, name):
     assert refusal_lines(tmp_path, HEAD + text, "--vorn-strict") == [line + strict for line in lines]
 
 
+def test_each_rule_of_one_check_gives_its_line_in_a_large_document(tmp_path):
+    # The raw checks of a document of a megabyte or more run side by side.
+    text, _, lines, _ = SEVERAL_RULES["schema rules"]
+    assert refusal_lines(tmp_path, HEAD + "#" + "x" * (1 << 20) + "\n" + text) == lines
+
+
 def test_one_rule_of_a_check_of_several_gives_one_line(tmp_path):
     text = "paths: {}\ncomponents:\n  schemas:\n    Pet:\n      properties:\n" \
            "        tags: {type: array, items: {type: string}, default: a}\n"
