@@ -386,13 +386,17 @@ struct OperationCheck {
     }
   }
 
-  // The first finding of the operation's own names; without one, every finding of its schemas goes to `members`.
-  Refused run(document_refusals::EveryPlace& members) {
-    TOLVANE_RETURN_REFUSAL(check_parameters());
-    TOLVANE_RETURN_REFUSAL(check_body());
+  // The first finding of the operation's own names but of a rule `looked_past`; without one, every finding of its
+  // schemas goes to `members`.
+  Refused run(document_refusals::EveryPlace& members, const document_refusals::ReportedRules* looked_past) {
+    const auto fresh = [&](Refused found) {
+      return found && document_refusals::reported(looked_past, found->id) ? Refused() : found;
+    };
+    TOLVANE_RETURN_REFUSAL(fresh(check_parameters()));
+    TOLVANE_RETURN_REFUSAL(fresh(check_body()));
     // Names that normalize to one identifier give arguments named apart by trailing underscores. Only Vorn
     // refuses them.
-    if (facts.departures.vorn_strict) TOLVANE_RETURN_REFUSAL(check_normalized_names());
+    if (facts.departures.vorn_strict) TOLVANE_RETURN_REFUSAL(fresh(check_normalized_names()));
     check_schema_members(members);
     return std::nullopt;
   }
@@ -414,9 +418,10 @@ std::optional<std::string> sdk_method_key(const openapi::Operation& operation) {
 }  // namespace
 
 base::Result<Refused> check_operation_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                                    const fs::path& spec, const base::DepartureOptions& departures) {
+                                                    const fs::path& spec, const base::DepartureOptions& departures,
+                                                    const document_refusals::ReportedRules* looked_past) {
   TOLVANE_ASSIGN_OR_RETURN(const json::Value tree, document_refusals::read_document_value(spec));
-  return check_operation_name_refusals(raw_name_facts(tree, document, spec, departures), document, api);
+  return check_operation_name_refusals(raw_name_facts(tree, document, spec, departures), document, api, looked_past);
 }
 
 RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
@@ -466,12 +471,15 @@ std::string later_located_clashes(const RawNameFacts& facts, const openapi::Open
 }
 
 Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::OpenApi& document,
-                                      const ir::LoweredApi& api) {
-  if (facts.schema_names) return facts.schema_names;
+                                      const ir::LoweredApi& api, const document_refusals::ReportedRules* looked_past) {
+  using document_refusals::reported;
+  if (facts.schema_names && !reported(looked_past, facts.schema_names->id)) return facts.schema_names;
   // Only Vorn refuses a placeholder named twice: the method's one argument fills both positions.
-  if (facts.departures.vorn_strict) TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
+  if (facts.departures.vorn_strict && !reported(looked_past, NameRefusal::kDuplicatePathParameter)) {
+    TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
+  }
   // Every place of the first rule that refuses is named, so that one pass mends them all.
-  document_refusals::EveryPlace found;
+  document_refusals::EveryPlace found(looked_past);
   for (const auto& [name, schema] : document.components.schemas) {
     check_schema_member_refusals(schema, {openapi::kComponentSchemasPrefix, name}, document.components.schemas, true,
                                  facts.departures, enum_members_named(api), found);
@@ -486,7 +494,7 @@ Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::
         continue;
       }
       OperationCheck check{facts, document, api, path_key, method, *operation, {}, 0, {}};
-      Refused refused = check.run(found);
+      Refused refused = check.run(found, looked_past);
       if (!refused) continue;
       // Parameters that clash across locations are met in operation after operation of one document (a header
       // and a query parameter declared again in each): the later operations so refused are named with the first,

@@ -19,10 +19,11 @@
 
 namespace tolvane::name_refusals {
 
-// The first refusal, over the spec file read again (the error is that reading's).
+// The first refusal, over the spec file read again (the error is that reading's). A finding of a rule
+// `looked_past` is passed over.
 [[nodiscard]] base::Result<document_refusals::Refused> check_operation_name_refusals(
     const openapi::OpenApi& document, const ir::LoweredApi& api, const std::filesystem::path& spec,
-    const base::DepartureOptions& departures);
+    const base::DepartureOptions& departures, const document_refusals::ReportedRules* looked_past = nullptr);
 
 // The same over the spec file's raw value tree when the caller has already read it.
 [[nodiscard]] document_refusals::Refused check_operation_name_refusals(const json::Value& tree,
@@ -46,8 +47,8 @@ struct RawNameFacts {
                                           const std::filesystem::path& spec, const base::DepartureOptions& departures);
 
 // The same over the facts taken from the raw value tree.
-[[nodiscard]] document_refusals::Refused check_operation_name_refusals(const RawNameFacts& facts,
-                                                                       const openapi::OpenApi& document,
-                                                                       const ir::LoweredApi& api);
+[[nodiscard]] document_refusals::Refused check_operation_name_refusals(
+    const RawNameFacts& facts, const openapi::OpenApi& document, const ir::LoweredApi& api,
+    const document_refusals::ReportedRules* looked_past = nullptr);
 
 }  // namespace tolvane::name_refusals

@@ -336,8 +336,14 @@ Refused check_namespaces(const ir::LoweredApi& api, const std::unordered_set<std
 }  // namespace
 
 Refused check_type_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                 const base::DepartureOptions& departures) {
-  TOLVANE_RETURN_REFUSAL(check_module_names(api));
+                                 const base::DepartureOptions& departures,
+                                 const document_refusals::ReportedRules* reported_rules) {
+  using document_refusals::reported;
+  if (!reported(reported_rules, NameRefusal::kGeneratedFileNameTooLong)) {
+    TOLVANE_RETURN_REFUSAL(check_module_names(api));
+  }
+  // Every other finding is a type-name collision.
+  if (reported(reported_rules, NameRefusal::kTypeNameCollision)) return std::nullopt;
   const std::vector<std::string> types = component_type_names(document);
   // Two keys of one type name whose types are both written are named apart after lowering; a key whose schema is
   // written as no type of its own (a request body spread into arguments) takes no module, so nothing clashes. Only

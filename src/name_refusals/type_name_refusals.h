@@ -11,9 +11,10 @@
 namespace tolvane::name_refusals {
 
 // generated-file-name-too-long or type-name-collision for the first finding. In vorn-strict mode a request type
-// has the name Vorn gives it, which an inline body's declared type name does not change.
-[[nodiscard]] document_refusals::Refused check_type_name_refusals(const openapi::OpenApi& document,
-                                                                  const ir::LoweredApi& api,
-                                                                  const base::DepartureOptions& departures);
+// has the name Vorn gives it, which an inline body's declared type name does not change. A rule `reported`
+// already is not looked for.
+[[nodiscard]] document_refusals::Refused check_type_name_refusals(
+    const openapi::OpenApi& document, const ir::LoweredApi& api, const base::DepartureOptions& departures,
+    const document_refusals::ReportedRules* reported = nullptr);
 
 }  // namespace tolvane::name_refusals

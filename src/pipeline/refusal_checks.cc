@@ -74,11 +74,11 @@ RefusalCheckOutcome extension_shapes(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome component_section_references(const RefusalInputs& in) {
-  return document_refusals::check_component_sections(*in.tree, in.spec, in.departures);
+  return document_refusals::check_component_sections(*in.tree, in.spec, in.departures, in.reported);
 }
 
 RefusalCheckOutcome path_item_references(const RefusalInputs& in) {
-  return document_refusals::check_path_item_references(*in.tree, in.spec, in.departures);
+  return document_refusals::check_path_item_references(*in.tree, in.spec, in.departures, in.reported);
 }
 
 RefusalCheckOutcome path_parameters_referenced(const RefusalInputs& in) {
@@ -122,13 +122,13 @@ RefusalCheckOutcome lowered_api_refusals(const RefusalInputs& in) {
 RefusalCheckOutcome operation_names(const RefusalInputs& in) {
   // What the document stage took from its raw tree, when it read one, saves reading the file a second time.
   if (in.raw_names != nullptr) {
-    return name_refusals::check_operation_name_refusals(*in.raw_names, *in.document, *in.api);
+    return name_refusals::check_operation_name_refusals(*in.raw_names, *in.document, *in.api, in.reported);
   }
-  return name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec, in.departures);
+  return name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec, in.departures, in.reported);
 }
 
 RefusalCheckOutcome type_names(const RefusalInputs& in) {
-  return name_refusals::check_type_name_refusals(*in.document, *in.api, in.departures);
+  return name_refusals::check_type_name_refusals(*in.document, *in.api, in.departures, in.reported);
 }
 
 RefusalCheckOutcome python_name_clashes(const RefusalInputs& in) {
@@ -175,16 +175,17 @@ constexpr std::array<RefusalCheck, 30> kChecks = {{
     {"version_probe", VersionProbe, Document, "unsupported-openapi-version", version_probe},
     {"path_leading_slash", RawDocument, Document, "path-without-leading-slash", path_leading_slash},
     {"component_section_references", RawDocument, Document,
-     "undefined-component-reference, unresolved-reference (components)", component_section_references},
+     "undefined-component-reference, unresolved-reference (components)", component_section_references,
+     /*second_look=*/false, /*several_rules=*/true},
     {"path_item_references", RawDocument, Document, "undefined-component-reference, unresolved-reference (path items)",
-     path_item_references},
+     path_item_references, /*second_look=*/false, /*several_rules=*/true},
     {"path_parameters_referenced", RawDocument, Document, "path-parameter-unreferenced", path_parameters_referenced},
     {"extension_reference_cycles", RawDocument, Document, "extension-reference-cycle, heap-exhausted",
      extension_reference_cycles},
     {"raw_schema_refusals", RawDocument, Document,
      "named-type-default, default-not-enum-value, default-not-valid-for-type, list-default-not-array, "
      "object-extends-non-object, heap-exhausted, generator-missing-type, unresolved-schema-reference",
-     raw_schema_refusals},
+     raw_schema_refusals, /*second_look=*/false, /*several_rules=*/true},
     {"raw_type_not_defined", RawDocument, Document, "type-not-defined", raw_type_not_defined},
     {"raw_missing_discriminant_property", RawDocument, Document, "missing-discriminant-property",
      raw_missing_discriminant_property},
@@ -195,7 +196,7 @@ constexpr std::array<RefusalCheck, 30> kChecks = {{
      "example-type-mismatch, example-not-enum-value, example-unexpected-property, "
      "example-missing-required-property, header-default-differs-across-operations, "
      "version-header-redeclared-as-parameter",
-     raw_example_refusals},
+     raw_example_refusals, /*second_look=*/false, /*several_rules=*/true},
     // With the raw document's checks, so that an enum too large to write is refused before it is lowered.
     {"enum_sizes", RawDocument, Added, "an enum of more than 100,000 values", enum_sizes},
     {"extension_shapes", RawDocument, Added,
@@ -208,6 +209,8 @@ constexpr std::array<RefusalCheck, 30> kChecks = {{
     {"paginated_nullable_response", LoadedDocument, Document, "paginated-nullable-response",
      paginated_nullable_response},
     {"head_request_body", LoadedDocument, Document, "head-request-body", head_request_body},
+    // One rule at a time: once the root security is refused, each operation it covers would be refused again
+    // for the same requirement, with another fix (remove it from the root security).
     {"security_refusals", LoadedDocument, Document, "service-auth-undefined, endpoint-auth-undefined",
      security_refusals},
     {"lowered_names", LoweredApi, Plain,
@@ -220,9 +223,9 @@ constexpr std::array<RefusalCheck, 30> kChecks = {{
      "duplicate-path-parameter, request-property-camelcase-collision, request-property-name-collision, "
      "sdk-method-collision, discriminant-value-unsuitable, enum-name-unsuitable, enum-value-unnameable, "
      "object-property-name-collision",
-     operation_names},
+     operation_names, /*second_look=*/false, /*several_rules=*/true},
     {"type_names", LoweredApi, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long",
-     type_names},
+     type_names, /*second_look=*/false, /*several_rules=*/true},
     // After the checks above, so that every document they refuse keeps its refusal.
     {"python_name_clashes", LoweredApi, Name,
      "sdk-method-collision, request-property-camelcase-collision, object-property-name-collision (a Python name "
@@ -269,12 +272,42 @@ std::vector<const RefusalCheck*> checks_in_order(RefusalStage stage) {
   return checks;
 }
 
+// The first finding of each other rule that a check of several rules finds after `first`: it is run again past
+// the rules found so far until it finds no other. Each run looks no further than one whole walk, and there are
+// no more runs than the check has rules. What it lets pass with a word was said on its first run. A run that
+// cannot finish (an error, memory running out) ends the search: the rules found are what to mend first.
+std::vector<Refused> further_rules(const RefusalCheck& check, const RefusalInputs& inputs, const Refused& first) {
+  std::vector<Refused> found;
+  if (!check.several_rules || !first || first->id.empty()) return found;
+  document_refusals::ReportedRules reported;
+  reported.add(first->id);
+  RefusalInputs again = inputs;
+  again.warnings = nullptr;
+  again.reported = &reported;
+  while (true) {
+    std::optional<RefusalCheckOutcome> outcome;
+    try {
+      outcome.emplace(check.run(again));
+    } catch (...) {
+      break;
+    }
+    if (!outcome->ok() || !**outcome || (**outcome)->id.empty() || reported.has((**outcome)->id)) break;
+    reported.add((**outcome)->id);
+    found.push_back(std::move(**outcome));
+  }
+  return found;
+}
+
 // The refusals of a stage's checks, taken in the checks' order: the first is the document's InvalidSpec error,
 // and each later check that refuses, but for a second look, adds its message as a further rule broken.
 class StageRefusals {
  public:
   explicit StageRefusals(const RefusalInputs& inputs) : inputs_(inputs) {}
 
+  void add(const RefusalCheck& check, const Refused& found, const std::vector<Refused>& further) {
+    add(check, found);
+    for (const Refused& rule : further) add(check, rule);
+  }
   void add(const RefusalCheck& check, const Refused& found) {
     if (first_ && check.second_look) return;
     const base::Error error =
@@ -309,6 +342,7 @@ base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, co
     std::optional<RefusalCheckOutcome> result;
     std::exception_ptr thrown;
     base::Warnings warnings;
+    std::vector<Refused> further;
   };
   std::vector<Outcome> outcomes(checks.size());
   platform::parallel_for(
@@ -318,6 +352,7 @@ base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, co
           RefusalInputs own = inputs;
           if (inputs.warnings != nullptr) own.warnings = &outcomes[i].warnings;
           outcomes[i].result.emplace(checks[i]->run(own));
+          if (outcomes[i].result->ok()) outcomes[i].further = further_rules(*checks[i], inputs, **outcomes[i].result);
         } catch (...) {
           outcomes[i].thrown = std::current_exception();
         }
@@ -339,7 +374,7 @@ base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, co
       if (!refusals.empty()) break;
       return std::move(outcome).error();
     }
-    if (*outcome) refusals.add(*checks[i], *outcome);
+    if (*outcome) refusals.add(*checks[i], *outcome, outcomes[i].further);
   }
   return std::move(refusals).status();
 }
@@ -383,7 +418,7 @@ base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs)
       if (!refusals.empty()) break;
       return std::move(outcome).error();
     }
-    if (*outcome) refusals.add(*check, *outcome);
+    if (*outcome) refusals.add(*check, *outcome, further_rules(*check, inputs, *outcome));
   }
   return std::move(refusals).status();
 }

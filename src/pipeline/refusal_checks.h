@@ -55,6 +55,9 @@ struct RefusalInputs {
   // RawDocument: where what a check lets pass with a word goes (examples that disagree with their schemas);
   // nothing is said when it is null.
   base::Warnings* warnings = nullptr;
+  // A check of several rules run again after a finding (RefusalCheck::several_rules): the rules it has reported,
+  // whose findings it looks past. Null on its first run.
+  const document_refusals::ReportedRules* reported = nullptr;
 };
 
 // How the runner finishes a check's finding into a message (document_refusals::RefusalFamily).
@@ -82,14 +85,18 @@ struct RefusalCheck {
   // answered only where no check before it refuses: reported beside them it would ask for a second edit of one
   // place, or one that undoes theirs.
   bool second_look = false;
+  // The check covers several rules and looks past those given in RefusalInputs::reported: after a finding it is
+  // run again for each other rule it finds, so that each rule the document breaks is reported in one run.
+  bool several_rules = false;
 };
 
 // Every check, in the order in which a generation runs them.
 std::span<const RefusalCheck> refusal_checks();
 
 // Runs every check of the stage in order; the first refusal is returned as the document's InvalidSpec error,
-// its message finished as the check's kind words it, and each later check that refuses adds its message as a
-// further rule broken, but for a second look after a refusal. A stage that refuses ends the generation: the
+// its message finished as the check's kind words it, and each other rule a check of several rules finds, then
+// each later check that refuses, adds its message as a further rule broken, but for a second look after a
+// refusal. A stage that refuses ends the generation: the
 // later stages read what it refused.
 [[nodiscard]] base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs);
 

@@ -19,7 +19,7 @@ namespace tolvane::pipeline {
 namespace dr = document_refusals;
 
 RefusalCheckOutcome raw_schema_refusals(const RefusalInputs& in) {
-  return dr::check_schema_refusals(*in.tree, in.departures);
+  return dr::check_schema_refusals(*in.tree, in.departures, in.reported);
 }
 
 RefusalCheckOutcome raw_type_not_defined(const RefusalInputs& in) {
@@ -58,7 +58,7 @@ RefusalCheckOutcome raw_example_refusals(const RefusalInputs& in) {
   std::vector<dr::ExampleFinding> disagreeing;
   if (std::optional<dr::ExampleFinding> finding = dr::check_example_refusals(
           *in.tree, in.departures.vorn_strict ? dr::TypeNaming::FromKeys : dr::TypeNaming::Declared, in.departures,
-          &disagreeing)) {
+          &disagreeing, in.reported)) {
     return dr::Refused(dr::RefusalFinding(finding->id, std::move(finding->evidence), std::move(finding->fix)));
   }
   if (in.warnings != nullptr) {

@@ -435,13 +435,84 @@ def test_a_raw_rule_and_an_example_vorn_refuses_in_one_run(tmp_path):
 
 def test_two_rules_of_the_lowered_api_in_one_run(tmp_path):
     collision = "components:\n  schemas:\n    Pet: {type: object}\n    Other: {type: string, x-tolvane-type-name: Pet}\n"
-    # In a map member of another union, where the runtime cannot choose the member that keeps a value.
-    union = ("    Event: {type: object, properties: {at: {oneOf: [{type: integer}, {type: object, additionalProperties: "
-             "{oneOf: [{type: string, format: date}, {type: string, format: date-time}]}}]}}}\n")
+    # Inside an array member of another union, which the SDK does not look into, such a union stays refused.
+    union = ("    Event: {type: object, properties: {at: {oneOf: [{type: array, items: {oneOf: [{type: string, "
+             "format: date-time}, {type: string, format: date}]}}, {type: integer}]}}}\n")
     assert refusal_lines(tmp_path, HEAD + "paths: {}\n" + collision + union) == [TYPE_COLLISION, DATE_UNION]
     assert refusal_lines(tmp_path, HEAD + "paths: {}\n" + collision) == [TYPE_COLLISION]
     assert refusal_lines(tmp_path, HEAD + "paths: {}\n" + collision + union, "--vorn-strict") == [
         TYPE_COLLISION + " (vorn-strict: Vorn refuses this document)", DATE_UNION]
+
+
+# One check that covers several rules reports each rule it finds, one line each, in the order the check meets
+# them: the first line is the one a document breaking that rule alone gets. A rule names one place, or all, as it
+# does alone (the second unknown parameter below is left for the run after).
+OBJECT_EXTENDS = ("object-extends-non-object: components/schemas/Pet/allOf extends #/components/schemas/Name; refer to "
+                  "the base with a $ref in place of the allOf, or extend an object schema that declares properties")
+LIST_DEFAULT = 'list-default-not-array: components/schemas/Pet/properties/tags default "a"'
+ENUM_DEFAULT = ('default-not-enum-value: paths//pets/get/parameters/0/kinds/schema default "fish"; use one of the '
+                "items' values as the default, in an array")
+UNEXPECTED = ("example-unexpected-property: GET /pets components/schemas/Pet/properties/owner collides with PetOwner; "
+              "rename either component schema")
+REFERENCE_KIND = ("unresolved-reference: paths//pets/get/parameters/0: #/components/schemas/Pet; point the reference at "
+                  "an object of its kind, under `#/components/parameters/`")
+UNDEFINED_PARAMETER = "undefined-component-reference: paths//cats/get/parameters/0: #/components/parameters/Missing"
+ENUM_NAME = ('enum-name-unsuitable: #/components/schemas/Code enum values "a" and "b" both have the x-tolvane-enum name '
+             '"SAME", which would leave the second out of the enum; give each value a name of its own')
+METHOD_TWICE = ("sdk-method-collision: GET /b declares duplicate SDK method pets.list; give the methods distinct "
+                "declared names")
+SEVERAL_RULES = {
+    "schema rules": (
+        f"paths:\n  /pets:\n    get:\n      parameters:\n        - {{name: kinds, in: query, schema: {{type: array, "
+        f"items: {{type: string, enum: [cat, dog]}}, default: fish}}}}\n      {OK}\n"
+        "components:\n  schemas:\n    Name: {type: string}\n    Pet:\n      allOf: [{$ref: '#/components/schemas/Name'}]\n"
+        "      properties:\n        tags: {type: array, items: {type: string}, default: a}\n"
+        "        more: {type: array, items: {type: string}, default: b}\n",
+        False, [OBJECT_EXTENDS, LIST_DEFAULT, ENUM_DEFAULT], " (vorn-strict refusal)"),
+    "example rules": (
+        f"paths:\n  /b:\n    get:\n      parameters: [{{name: limit, in: query, schema: {{type: integer}}, example: 1.5}}]\n"
+        f"      {OK}\n  /pets:\n    get:\n      responses: {{'200': {{description: ok, content: {{application/json: "
+        "{schema: {$ref: '#/components/schemas/Pet'}}}}}\n"
+        "components:\n  schemas:\n    Pet: {properties: {owner: {properties: {name: {type: string}}}}}\n"
+        "    PetOwner: {type: object, properties: {id: {}}, additionalProperties: false}\n",
+        True, [EXAMPLE_MISMATCH, UNEXPECTED], " (vorn-strict refusal)"),
+    "reference rules": (
+        f"paths:\n  /pets:\n    get:\n      parameters: [{{$ref: '#/components/schemas/Pet'}}]\n      {OK}\n"
+        f"  /cats:\n    get:\n      parameters: [{{$ref: '#/components/parameters/Missing'}}]\n      {OK}\n"
+        f"  /dogs:\n    get:\n      parameters: [{{$ref: '#/components/parameters/Gone'}}]\n      {OK}\n"
+        "components: {schemas: {Pet: {type: object}}}\n",
+        False, [REFERENCE_KIND, UNDEFINED_PARAMETER], " (vorn-strict refusal)"),
+    "name rules": (
+        "paths:\n"
+        f"  /a:\n    get: {{x-vorn-sdk-group-name: [pets], x-vorn-sdk-method-name: list, {OK}}}\n"
+        f"  /b:\n    get: {{x-vorn-sdk-group-name: [pets], x-vorn-sdk-method-name: list, {OK}}}\n"
+        "components:\n  schemas:\n"
+        "    Code: {type: string, enum: [a, b], x-tolvane-enum: {a: {name: SAME}, b: {name: ' SAME '}}}\n",
+        False, [ENUM_NAME, METHOD_TWICE], " (vorn-strict: Vorn refuses this document)"),
+}
+
+
+@pytest.mark.parametrize("name", SEVERAL_RULES)
+def test_each_rule_of_one_check_gives_its_line(tmp_path, name):
+    text, strict_only, lines, strict = SEVERAL_RULES[name]
+    if strict_only:
+        # Examples that disagree with their schemas are only words without --vorn-strict.
+        assert generate(tmp_path, HEAD + text).returncode == 0
+    else:
+        assert refusal_lines(tmp_path, HEAD + text) == lines
+    assert refusal_lines(tmp_path, HEAD + text, "--vorn-strict") == [line + strict for line in lines]
+
+
+def test_each_rule_of_one_check_gives_its_line_in_a_large_document(tmp_path):
+    # The raw checks of a document of a megabyte or more run side by side.
+    text, _, lines, _ = SEVERAL_RULES["schema rules"]
+    assert refusal_lines(tmp_path, HEAD + "#" + "x" * (1 << 20) + "\n" + text) == lines
+
+
+def test_one_rule_of_a_check_of_several_gives_one_line(tmp_path):
+    text = "paths: {}\ncomponents:\n  schemas:\n    Pet:\n      properties:\n" \
+           "        tags: {type: array, items: {type: string}, default: a}\n"
+    assert refusal_lines(tmp_path, HEAD + text) == [LIST_DEFAULT]
 
 
 def test_component_section_references_come_before_path_parameters(tmp_path):

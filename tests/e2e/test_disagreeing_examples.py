@@ -36,9 +36,12 @@ def test_the_sdk_is_written_and_each_disagreeing_example_named(tmp_path: pathlib
     assert any("day=datetime.date.fromisoformat(" + DATE_TIME + ")" in snippet.text for snippet in snippets)
 
 
-def test_vorn_strict_refuses_the_first_disagreeing_example(tmp_path: pathlib.Path) -> None:
+def test_vorn_strict_refuses_the_first_disagreeing_example_of_each_rule(tmp_path: pathlib.Path) -> None:
     done = generated_sdk.generate(SPEC, tmp_path / "out", "--vorn-strict")
     assert (done.returncode, done.stderr) == (1, f"tolvane: invalid OpenAPI document {SPEC}: example-type-mismatch: "
                                                  "GET /bookings parameter limit example 1.5; write the example as a "
-                                                 "value of its schema's type and format (vorn-strict refusal)\n")
+                                                 "value of its schema's type and format (vorn-strict refusal)\n"
+                                                 f"tolvane: invalid OpenAPI document {SPEC}: example-not-enum-value: "
+                                                 'GET /bookings/{id} x-vorn-examples response "lost" (vorn-strict '
+                                                 "refusal)\n")
     assert not (tmp_path / "out").exists()

@@ -52,9 +52,12 @@ struct ReferenceCheck {
   const json::Value& tree;
   const fs::path& spec;
   base::DepartureOptions departures;
+  // A reference refused by a rule reported already is looked past: the walk goes on to the next.
+  const ReportedRules* reported_rules = nullptr;
 
   Refused refuse(DocumentRefusal id, std::string_view location, std::string_view reference,
                  std::string fix = {}) const {
+    if (reported(reported_rules, id)) return std::nullopt;
     std::string evidence(location);
     evidence.append(": ").append(reference);
     return RefusalFinding(id, evidence, std::move(fix));
@@ -216,15 +219,15 @@ Refused check_component_refs(const json::Value& node, const json::Value& tree, c
 }
 
 Refused check_component_sections(const json::Value& tree, const fs::path& spec,
-                                 const base::DepartureOptions& departures) {
-  const ReferenceCheck check{tree, spec, departures};
+                                 const base::DepartureOptions& departures, const ReportedRules* reported_rules) {
+  const ReferenceCheck check{tree, spec, departures, reported_rules};
   SectionReferences visitor(check);
   return walk_raw_document(tree, visitor);
 }
 
 Refused check_path_item_references(const json::Value& tree, const fs::path& spec,
-                                   const base::DepartureOptions& departures) {
-  const ReferenceCheck check{tree, spec, departures};
+                                   const base::DepartureOptions& departures, const ReportedRules* reported_rules) {
+  const ReferenceCheck check{tree, spec, departures, reported_rules};
   PathItemReferences visitor(check);
   return walk_raw_document(tree, visitor);
 }

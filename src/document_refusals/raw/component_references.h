@@ -20,11 +20,13 @@ namespace tolvane::document_refusals {
                                            const base::DepartureOptions& departures);
 
 // The check over its roots: `components/securitySchemes`, `requestBodies` and `headers`; then every
-// operation and the `parameters` of each path item.
+// operation and the `parameters` of each path item. A reference of a `reported` rule is looked past.
 [[nodiscard]] Refused check_component_sections(const json::Value& tree, const std::filesystem::path& spec,
-                                               const base::DepartureOptions& departures);
+                                               const base::DepartureOptions& departures,
+                                               const ReportedRules* reported = nullptr);
 [[nodiscard]] Refused check_path_item_references(const json::Value& tree, const std::filesystem::path& spec,
-                                                 const base::DepartureOptions& departures);
+                                                 const base::DepartureOptions& departures,
+                                                 const ReportedRules* reported = nullptr);
 
 // True when the reference does not begin with "#/components/{kind}/".
 bool is_outside_component_kind(std::string_view reference, std::string_view kind);

@@ -502,7 +502,8 @@ constexpr OperationCheck kOperationChecks[] = {
 
 std::optional<ExampleFinding> check_example_refusals(const json::Value& document, TypeNaming component_naming,
                                                      const base::DepartureOptions& departures,
-                                                     std::vector<ExampleFinding>* disagreeing) {
+                                                     std::vector<ExampleFinding>* disagreeing,
+                                                     const ReportedRules* reported_rules) {
   GraphWalkScreen screen;
   any_object_in(document, [&](const json::Value& schema) {
     // Each visitor starts from one member (allOf, discriminator, example) that most objects lack: one pass over
@@ -537,6 +538,7 @@ std::optional<ExampleFinding> check_example_refusals(const json::Value& document
         if (disagreeing != nullptr) disagreeing->push_back(std::move(*finding));
         continue;
       }
+      if (reported(reported_rules, finding->id)) continue;
       finding->evidence = operation_label(record.method, record.path_key) + " " + finding->evidence;
       return finding;
     }
@@ -550,6 +552,8 @@ std::optional<ExampleFinding> check_example_refusals(const json::Value& document
   if (finding && component_naming == TypeNaming::Declared) {
     finding = check_component_example_refusals(document, TypeNaming::Declared, keys_named_apart);
   }
+  // The components' checks give their first finding alone: one of a reported rule ends the search.
+  if (finding && reported(reported_rules, finding->id)) return std::nullopt;
   return finding;
 }
 

@@ -9,6 +9,7 @@
 #include "base/departure.h"
 #include "document_refusals/raw/example_shape.h"
 #include "document_refusals/raw/schema_shapes.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
@@ -18,10 +19,11 @@ namespace tolvane::document_refusals {
 // naming only when the types the SDK names collide too.
 // Without --vorn-strict, what only Vorn's own usage examples would get wrong is not refused, nor is an example of
 // the document that disagrees with its own schema: such examples go to `disagreeing` (when given), one for each
-// check of an operation that finds one, and the search goes on.
+// check of an operation that finds one, and the search goes on. A finding of a `reported` rule is looked past.
 std::optional<ExampleFinding> check_example_refusals(const json::Value& document,
                                                      TypeNaming component_naming,
                                                      const base::DepartureOptions& departures,
-                                                     std::vector<ExampleFinding>* disagreeing = nullptr);
+                                                     std::vector<ExampleFinding>* disagreeing = nullptr,
+                                                     const ReportedRules* reported_rules = nullptr);
 
 }  // namespace tolvane::document_refusals

@@ -10,6 +10,7 @@
 #include "document_refusals/raw/dangling_reference_screen.h"
 #include "document_refusals/raw/schema_shapes.h"
 #include "document_refusals/shared/place_trail.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
@@ -46,6 +47,8 @@ struct SchemaCheckContext {
   // not walked again for another root.
   std::unordered_set<std::string> clean_tree_references{};
   DanglingReferenceScreen& dangling_references;
+  // The rules whose findings the walk looks past, when it is run again for the next rule broken.
+  const ReportedRules* reported = nullptr;
   // The places of the walk from the current root; a refusal's evidence names one.
   PlaceTrail places{};
   // The tree walk's stack and a node's children, kept from one walk to the next so that the thousands of walks

@@ -37,7 +37,8 @@ Refused check_schema_references(const json::Value& node, SchemaCheckContext& con
       // A schema kept under a component's `$defs` or `definitions` is read where it is referred to; only Vorn
       // refuses it.
       const bool kept_in_definitions = target != nullptr && !context.strict;
-      if (task.required && !kept_in_definitions && is_refused_schema_reference(target, *reference)) {
+      if (task.required && !kept_in_definitions && is_refused_schema_reference(target, *reference) &&
+          !reported(context.reported, DocumentRefusal::kUnresolvedSchemaReference)) {
         return RefusalFinding(DocumentRefusal::kUnresolvedSchemaReference,
                               places.text(task.location) + " reference " + *reference);
       }

@@ -50,7 +50,8 @@ Refused check_held_schema(const json::Value& holder, const json::Value& schema, 
   const json::Value* type = member(schema, "type");
   // Only Vorn needs the enum's type here: the client takes the header as a string, or each method takes it when
   // the operations allow different values.
-  if (context.strict && in != nullptr && *in == "header" && name != nullptr &&
+  if (context.strict && !reported(context.reported, DocumentRefusal::kGeneratorMissingType) && in != nullptr &&
+      *in == "header" && name != nullptr &&
       is_global_header_name(context.global_header_names, *name) && !is_marked_ignored(schema) &&
       !has_member(schema, "$ref") && (type == nullptr || (type->is_text() && type->as_text() == "string")) &&
       is_text_enum(schema)) {
@@ -104,13 +105,17 @@ std::optional<std::string> plain_component_reference(std::string_view key) {
 
 }  // namespace
 
-Refused check_schema_refusals(const json::Value& document, const base::DepartureOptions& departures) {
+Refused check_schema_refusals(const json::Value& document, const base::DepartureOptions& departures,
+                              const ReportedRules* reported_rules) {
+  // The walk cannot go on past a union that would grow without end: what lies after it stays unknown.
+  if (reported(reported_rules, DocumentRefusal::kHeapExhausted)) return std::nullopt;
   SchemaShapes shapes(document);
   DanglingReferenceScreen dangling_references(document);
   SchemaCheckContext context{.document = document,
                              .strict = departures.vorn_strict,
                              .shapes = shapes,
-                             .dangling_references = dangling_references};
+                             .dangling_references = dangling_references,
+                             .reported = reported_rules};
   TypeNameMaps type_names = build_type_name_maps(shapes);
   context.object_types = std::move(type_names.object);
   context.model_types = std::move(type_names.model);
@@ -133,7 +138,7 @@ Refused check_schema_refusals(const json::Value& document, const base::Departure
         model_default = model_default || (it != context.model_types.end() && it->second);
       }
       ++position;
-      if (model_default && departures.vorn_strict) {
+      if (model_default && departures.vorn_strict && !reported(reported_rules, DocumentRefusal::kNamedTypeDefault)) {
         TOLVANE_RETURN_REFUSAL(check_named_type_defaults(schema, naming::pascal_case(key), context, location,
                                                          context.model_types, TypeNaming::FromKeys));
       }

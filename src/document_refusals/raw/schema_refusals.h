@@ -11,7 +11,9 @@ namespace tolvane::document_refusals {
 // The first refusal of: inline enum defaults of component schemas named like models, the schema tree checks
 // of each component schema, then of each operation's schemas (with the required-reference check and the
 // generator-missing-type refusal of enum-typed global headers).
-// --vorn-strict names the types from the schema keys alone, as Vorn does.
-[[nodiscard]] Refused check_schema_refusals(const json::Value& document, const base::DepartureOptions& departures);
+// --vorn-strict names the types from the schema keys alone, as Vorn does. Findings of `reported` rules are looked
+// past.
+[[nodiscard]] Refused check_schema_refusals(const json::Value& document, const base::DepartureOptions& departures,
+                                            const ReportedRules* reported = nullptr);
 
 }  // namespace tolvane::document_refusals

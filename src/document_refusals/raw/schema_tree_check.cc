@@ -121,6 +121,7 @@ Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context,
         all_of_adds_properties(node, all_of) && base_unions_objects_alone(context, *target)) {
       continue;
     }
+    if (reported(context.reported, DocumentRefusal::kObjectExtendsNonObject)) return std::nullopt;
     return RefusalFinding(DocumentRefusal::kObjectExtendsNonObject,
                           context.places.text(location) + "/allOf extends " + *reference,
                           "refer to the base with a $ref in place of the allOf, or extend an object schema that "
@@ -150,17 +151,23 @@ Refused check_default(const json::Value& node, SchemaCheckContext& context, Plac
                       SchemaCheckMode mode) {
   const json::Value* value = member(node, "default");
   if (value == nullptr) return std::nullopt;
+  // A default is named by one rule: once that rule is reported, the others would name the same default again
+  // with another fix, so a default of a reported rule is left as it is.
+  const auto finding = [&](DocumentRefusal rule, std::string evidence, std::string fix = {}) -> Refused {
+    if (reported(context.reported, rule)) return std::nullopt;
+    return RefusalFinding(rule, std::move(evidence), std::move(fix));
+  };
   const std::string* type = text_member(node, "type");
   if (mode != SchemaCheckMode::Nested && !value->is_null()) {
     auto evidence = [&] { return context.places.text(location) + " default " + json::write_compact(*value); };
     if (mode == SchemaCheckMode::Property && type != nullptr && *type == "array" && !value->is_array()) {
-      return RefusalFinding(DocumentRefusal::kListDefaultNotArray, evidence());
+      return finding(DocumentRefusal::kListDefaultNotArray, evidence());
     }
     // Only Vorn refuses a numeric default of another type: the SDK writes no numeric default (a text one is sent
     // as the header's constant, as the document declares it).
     if (context.strict && type != nullptr && ((*type == "number" && !value->is_number()) ||
                             (*type == "integer" && !(value->is_number() && is_whole_number(*value))))) {
-      return RefusalFinding(DocumentRefusal::kDefaultNotValidForType, evidence());
+      return finding(DocumentRefusal::kDefaultNotValidForType, evidence());
     }
   }
   if (!value->is_text()) return std::nullopt;
@@ -184,14 +191,14 @@ Refused check_default(const json::Value& node, SchemaCheckContext& context, Plac
   auto evidence = [&] { return context.places.text(location) + " default " + base::quoted_form(text); };
   if (!found) {
     if (membership_required) {
-      return RefusalFinding(DocumentRefusal::kDefaultNotEnumValue, evidence(), array_default_fix(text, *values));
+      return finding(DocumentRefusal::kDefaultNotEnumValue, evidence(), array_default_fix(text, *values));
     }
     return std::nullopt;
   }
   const ProbeExtensions extensions =
       context.strict ? ProbeExtensions::DroppedAsVornDoes : ProbeExtensions::MemberNamesKept;
   if (!probe_enum_default(*holder, text, extensions)) {
-    return RefusalFinding(DocumentRefusal::kDefaultNotEnumValue, evidence());
+    return finding(DocumentRefusal::kDefaultNotEnumValue, evidence());
   }
   return std::nullopt;
 }
@@ -227,7 +234,7 @@ Refused check_own_members(const json::Value& node, SchemaCheckContext& context, 
   if (members.default_value != nullptr) TOLVANE_RETURN_REFUSAL(check_default(node, context, location, mode));
   // Such a schema is read as a plain string (null too where it is nullable); only Vorn writes an empty enum.
   if (const json::Array* values = as_array(members.enum_values);
-      context.strict && values != nullptr && as_text(members.type) != nullptr && *as_text(members.type) == "string" &&
+      context.strict && !reported(context.reported, DocumentRefusal::kGeneratorLintFailure) && values != nullptr && as_text(members.type) != nullptr && *as_text(members.type) == "string" &&
       has_no_live_value(*values)) {
     return RefusalFinding(DocumentRefusal::kGeneratorLintFailure,
                           context.places.text(location) + " enum has no non-null value",

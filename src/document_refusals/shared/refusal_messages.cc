@@ -48,6 +48,13 @@ RefusalFinding::RefusalFinding(NameRefusal refusal, std::string text, std::strin
 
 RefusalFinding::RefusalFinding(std::string text) : evidence(std::move(text)) {}
 
+bool ReportedRules::has(std::string_view id) const {
+  for (const std::string_view reported : ids_) {
+    if (reported == id) return true;
+  }
+  return false;
+}
+
 std::string RefusalFinding::text() const {
   std::string out;
   if (!id.empty()) out.append(id).append(": ");
@@ -68,6 +75,7 @@ std::size_t place_end(const RefusalFinding& found) {
 
 void EveryPlace::add(RefusalFinding found) {
   if (first_ && found.id != first_->id) return;
+  if (!found.id.empty() && reported(looked_past_, found.id)) return;
   std::string place = found.evidence.substr(0, place_end(found));
   if (!seen_.insert(place).second) return;
   if (!first_) {

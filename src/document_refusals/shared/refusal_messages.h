@@ -52,6 +52,25 @@ struct RefusalFinding {
 // The first refusal a check finds, if any.
 using Refused = std::optional<RefusalFinding>;
 
+// The rules a check of several rules has reported already: run again, it looks past a finding of any of them
+// (as if that place broke nothing), so that its next finding is one of another rule the document breaks.
+class ReportedRules {
+ public:
+  void add(std::string_view id) { ids_.push_back(id); }
+  bool has(std::string_view id) const;
+  bool has(DocumentRefusal refusal) const { return has(refusal_id(refusal)); }
+  bool has(NameRefusal refusal) const { return has(refusal_id(refusal)); }
+
+ private:
+  std::vector<std::string_view> ids_;
+};
+
+// Whether a finding of the rule is looked past: only in a run that was given rules reported already.
+template <class Rule>
+bool reported(const ReportedRules* rules, Rule rule) {
+  return rules != nullptr && rules->has(rule);
+}
+
 // Returns the finding of a check, when it has one, from the function that runs the check.
 #define TOLVANE_RETURN_REFUSAL(expr)                                                   \
   do {                                                                                 \
@@ -61,10 +80,13 @@ using Refused = std::optional<RefusalFinding>;
 // One rule's findings over the whole document, so that one message names every place and one pass mends them
 // all: the first finding in full, with "; so do: " and each later one's place (the first twenty, then their count)
 // before its fix. A finding's place is its evidence when its fix is apart, else the evidence up to its first "; ".
-// A place met twice is named once; a finding of another rule than the first's is left for the run after.
+// A place met twice is named once; a finding of another rule than the first's is left for the run after, and
+// one of a rule reported already (`looked_past`) is not taken.
 class EveryPlace {
  public:
   static constexpr std::size_t kNamed = 20;
+
+  explicit EveryPlace(const ReportedRules* looked_past = nullptr) : looked_past_(looked_past) {}
 
   void add(RefusalFinding found);
   void add(Refused found) {
@@ -75,6 +97,7 @@ class EveryPlace {
   Refused finding() &&;
 
  private:
+  const ReportedRules* looked_past_;
   std::optional<RefusalFinding> first_;
   std::vector<std::string> others_;
   std::set<std::string, std::less<>> seen_;
