@@ -2,12 +2,11 @@
 #include "ir/api/union_member_order.h"
 
 #include <algorithm>
-#include <type_traits>
-#include <variant>
 #include <vector>
 
 #include "ir/api/enum_text_capture.h"
 #include "ir/api/type_ref_places.h"
+#include "ir/api/union_walk.h"
 
 namespace tolvane::ir {
 namespace {
@@ -28,23 +27,6 @@ void reorder_members(std::vector<TypeRef>& members, const EnumTextCapture& captu
       break;
     }
   }
-}
-
-// Reorders every union inside the type, innermost first.
-void reorder(TypeRef& type, const EnumTextCapture& capture) {
-  std::visit(
-      [&](auto& variant) {
-        using V = std::decay_t<decltype(variant)>;
-        if constexpr (std::is_same_v<V, OptionalType> || std::is_same_v<V, ListType> || std::is_same_v<V, SetType>) {
-          reorder(*variant.inner, capture);
-        } else if constexpr (std::is_same_v<V, DictType>) {
-          reorder(*variant.value, capture);
-        } else if constexpr (std::is_same_v<V, UnionType>) {
-          for (TypeRef& member : variant.members) reorder(member, capture);
-          reorder_members(variant.members, capture);
-        }
-      },
-      type.value());
 }
 
 // The places whose types the SDK parses: the definitions, and the responses, stream items, page items and error
@@ -71,7 +53,8 @@ void order_enums_before_lenient_members(LoweredApi& api) {
   // so no answer depends on it.
   const EnumTextCapture capture(api);
   for_each_type_ref(api, [&](TypeRef& type, const TypeRefPlace& place) {
-    if (is_parsed(place.kind)) reorder(type, capture);
+    if (!is_parsed(place.kind)) return;
+    for_each_union(type, [&](UnionType& found) { reorder_members(found.members, capture); });
   });
 }
 
