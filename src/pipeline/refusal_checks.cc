@@ -402,16 +402,13 @@ base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs)
   for (const RefusalCheck* check : checks) {
     if (!refusals.empty() && check->second_look) continue;  // it would not be answered
     std::optional<RefusalCheckOutcome> ran;
-    if (refusals.empty()) {
+    try {
       ran.emplace(check->run(inputs));
-    } else {
+    } catch (...) {
       // A check that cannot finish (memory running out) after a refusal keeps the refusals found, as the
       // checks side by side do: they are what the document must mend first.
-      try {
-        ran.emplace(check->run(inputs));
-      } catch (...) {
-        break;
-      }
+      if (refusals.empty()) throw;
+      break;
     }
     RefusalCheckOutcome& outcome = *ran;
     if (!outcome.ok()) {
