@@ -3075,6 +3075,14 @@ std::vector<RuleCase> rule_cases() {
        AcceptsHunk{"        return self._stream_reconnection_enabled if self._stream_reconnection_enabled is not None "
                    "else True",
                    "        return self._stream_reconnection_enabled", true}},
+      {"string-literal-tabs-escaped", "an enum value's tab", {}, {}, "src/acme/types/k.py", "", "",
+       AcceptsHunk{"    TAB_X = \"tab    x\"", "    TAB_X = \"tab\\tx\"", true}},
+      {"string-literal-tabs-escaped", "an escaped backslash before a t", {}, {}, "src/acme/types/k.py", "", "",
+       AcceptsHunk{"    A = \"a    \"", "    A = \"a\\\\t\"", false}},
+      {"string-literal-tabs-escaped", "other text changed too", {}, {}, "src/acme/types/k.py", "", "",
+       AcceptsHunk{"    TAB_X = \"tab    x\"", "    TAB_Y = \"tab\\tx\"", false}},
+      {"string-literal-tabs-escaped", "not a Python module", {}, {}, "reference.md", "", "",
+       AcceptsHunk{"tab    x", "tab\\tx", false}},
       {"stream-reconnection-documented", "the getter's comment", {}, {}, "src/acme/core/client_wrapper.py", "", "",
        AcceptsLine{"        # None: a cut stream is resumed when its request may be sent twice (GET, PUT, DELETE, ...), "
                    "never a POST.",
