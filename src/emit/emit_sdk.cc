@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/departure.h"
 #include "emit/clients/client_module.h"
 #include "emit/clients/client_tree.h"
 #include "emit/clients/client_wrapper_module.h"
@@ -295,16 +296,24 @@ void use_layout_paths(const ir::LoweredApi& api, std::vector<base::GeneratedFile
   drop_repeated_paths(files);
 }
 
+// A tab inside a string literal is kept as the escape `\t`: four spaces would change the value it holds.
+pyfmt::LiteralTabs literal_tabs(const ir::LoweredApi& api) {
+  return base::departs(api.options.departures, base::Departure::kStringLiteralTabsEscaped)
+             ? pyfmt::LiteralTabs::kEscaped
+             : pyfmt::LiteralTabs::kSpaces;
+}
+
 }  // namespace
 
 base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
-  TOLVANE_TRY(pyfmt::PythonModules::choose(api.options.package_name, files).format_in_memory(files));
+  TOLVANE_TRY(
+      pyfmt::PythonModules::choose(api.options.package_name, files, literal_tabs(api)).format_in_memory(files));
   use_layout_paths(api, files);
   return {};
 }
 
 pyfmt::PythonModules ready_sdk_files_for_writing(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
-  pyfmt::PythonModules modules = pyfmt::PythonModules::choose(api.options.package_name, files);
+  pyfmt::PythonModules modules = pyfmt::PythonModules::choose(api.options.package_name, files, literal_tabs(api));
   use_layout_paths(api, files);
   return modules;
 }

@@ -93,11 +93,6 @@ Refused check_module_names(const ir::LoweredApi& api) {
                             "names");
 }
 
-bool declares_own_type(const Schema& schema) {
-  return !schema.ty || openapi::first_type_is(schema, "object") || openapi::type_absent_or_only_null(schema) ||
-         schema.enum_values.has_value();
-}
-
 // The name after its first character, when that character is one byte long.
 std::optional<std::string_view> remainder(std::string_view name) {
   if (name.empty() || static_cast<unsigned char>(name.front()) >= 0x80) return std::nullopt;
@@ -122,7 +117,7 @@ Refused check_component_declarations(const openapi::OpenApi& document, const std
   std::size_t position = 0;
   for (const auto& [name, schema] : document.components.schemas) {
     const std::string& type = types[position++];
-    if (!declares_own_type(schema)) continue;
+    if (!openapi::declares_own_type(schema)) continue;
     const auto [found, added] = declarations.try_emplace(type, &name);
     if (added) continue;
     const std::string& earlier = *found->second;

@@ -421,7 +421,8 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
   StageClock clock(run.clock(&StageTimes::lowering));
   // Component types that would share a module with an earlier, different one, or take a name that the SDK binds
   // for itself, are written under names of their own first, the twins' names keeping out of their way. The
-  // reference writes a broken SDK there and refuses nothing, so --vorn-strict does the same. Two keys whose
+  // reference writes a broken SDK there and refuses nothing, so --vorn-strict does the same, but for two keys that
+  // differ only in their first character, each declaring a type, which it refuses by name. Two keys whose
   // schemas lowered alike differ once what they refer to is named apart (`EventTypeList` and `eventTypeList`,
   // arrays of `EventType` and of `eventType`), so the naming runs again on each new lowering until it names
   // nothing more; every round names at least one key, so the rounds are at most the keys. An inline type named like
@@ -432,7 +433,9 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
       std::map<std::string, std::string> taken_by_sdk = document_refusals::types_named_like_sdk_classes(lowered.api);
       taken_by_sdk.merge(document_refusals::types_named_like_module_names(lowered.api));
       const std::vector<ir::ComponentNamedApart> apart =
-          ir::name_component_keys_apart(run.document, lowered.api, taken_by_sdk, !options.departures.vorn_strict);
+          ir::name_component_keys_apart(run.document, lowered.api, taken_by_sdk,
+                                        {.inline_types = !options.departures.vorn_strict,
+                                         .first_character_pairs = !options.departures.vorn_strict});
       if (apart.empty()) break;
       append(run.warnings, ir::component_keys_apart_warnings(apart));
       lowered = ir::lower_document_both_ways(run.document, options);

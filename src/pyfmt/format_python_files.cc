@@ -122,20 +122,6 @@ class FormattedPaths {
   std::string_view package_;
 };
 
-void replace_tabs(std::string& text) {
-  if (text.find('\t') == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size() + 16);
-  for (const char c : text) {
-    if (c == '\t') {
-      out += "    ";
-    } else {
-      out += c;
-    }
-  }
-  text = std::move(out);
-}
-
 std::optional<std::string> read_file(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -262,7 +248,8 @@ base::Error format_error(const std::string& path, RuffFailure failure) {
 
 }  // namespace
 
-PythonModules PythonModules::choose(std::string_view package, std::vector<base::GeneratedFile>& files) {
+PythonModules PythonModules::choose(std::string_view package, std::vector<base::GeneratedFile>& files,
+                                    LiteralTabs literal_tabs) {
   PythonModules chosen;
   const FormattedPaths paths(package);
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -298,7 +285,7 @@ PythonModules PythonModules::choose(std::string_view package, std::vector<base::
       }
     }
   }
-  for (const Module& module : chosen.modules_) replace_tabs(files[module.index].contents);
+  for (const Module& module : chosen.modules_) replace_tabs(files[module.index].contents, literal_tabs);
   return chosen;
 }
 
@@ -702,7 +689,7 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
 }
 
 base::Status format_python_files(std::string_view package, std::vector<base::GeneratedFile>& files) {
-  return PythonModules::choose(package, files).format_in_memory(files);
+  return PythonModules::choose(package, files, LiteralTabs::kSpaces).format_in_memory(files);
 }
 
 }  // namespace tolvane::pyfmt

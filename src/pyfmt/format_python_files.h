@@ -14,6 +14,7 @@
 #include "base/result.h"
 #include "platform/background_removal.h"
 #include "platform/written_files_watch.h"
+#include "pyfmt/tab_replacement.h"
 
 namespace tolvane::pyfmt {
 
@@ -21,9 +22,11 @@ namespace tolvane::pyfmt {
 // paths as packaged, with the settings of ruff's batch runs for each.
 class PythonModules {
  public:
-  // Chooses the modules of the list and readies their text for ruff (tabs become four spaces). The paths
-  // must be those of the packaged layout; they may change afterwards (the flat layout's), the choice stays.
-  static PythonModules choose(std::string_view package, std::vector<base::GeneratedFile>& files);
+  // Chooses the modules of the list and readies their text for ruff (tabs become four spaces, or `\t` inside a
+  // one-line string literal: see replace_tabs). The paths must be those of the packaged layout; they may change
+  // afterwards (the flat layout's), the choice stays.
+  static PythonModules choose(std::string_view package, std::vector<base::GeneratedFile>& files,
+                              LiteralTabs literal_tabs);
 
   // Formats each chosen module of the list (the same list): its formatted text replaces its text. Modules run
   // in batches where the settings allow, over copies in a scratch directory, in memory (/dev/shm) where there is

@@ -10,6 +10,7 @@ import ast
 import logging
 import pathlib
 import re
+import sys
 import textwrap
 import typing
 import urllib.parse
@@ -17,7 +18,9 @@ import urllib.parse
 import httpx
 import pytest
 
-from . import generated_sdk
+from runtime.local_server import respond
+
+from . import driven_sdk, generated_sdk
 
 CASE = pathlib.Path(__file__).parent / "golden" / "hostile_text"
 PACKAGE = CASE / "expected" / "src" / "hostile_text"
@@ -168,3 +171,43 @@ def test_keys_of_a_declared_example_stay_keys(tmp_path: pathlib.Path) -> None:
             assert _spelled_code(tree) == [], block
             calls += [node for node in ast.walk(tree) if isinstance(node, ast.keyword) and node.arg == "meta"]
     assert calls and all(ast.literal_eval(call.value) == expected for call in calls)
+
+
+TABBED_VALUES = """
+openapi: 3.0.3
+info: {title: Acme, version: '1'}
+paths:
+  /a:
+    get:
+      operationId: getA
+      parameters:
+        - {name: k, in: query, required: true, schema: {$ref: '#/components/schemas/K'}}
+      responses:
+        '200':
+          description: ok
+          content: {application/json: {schema: {$ref: '#/components/schemas/Holder'}}}
+components:
+  schemas:
+    K: {type: string, enum: ["tab\\tx", plain]}
+    Holder:
+      type: object
+      properties:
+        k: {$ref: '#/components/schemas/K'}
+"""
+
+
+def test_a_tab_in_a_literal_keeps_its_value(tmp_path: pathlib.Path) -> None:
+    # The formatter's tab step turns a module's tabs into spaces; inside a literal that would change the value.
+    (tmp_path / "openapi.yaml").write_text(TABBED_VALUES)
+    sdk = tmp_path / "out"
+    generated_sdk.generate_or_fail(tmp_path / "openapi.yaml", sdk)
+    calls = ["client.get_a(k=K.TAB_X)"]
+    results, received = driven_sdk.sync_and_async(sdk, pathlib.Path(sys.executable), "AcmeApi", calls,
+                                                  [respond(200, {"k": "tab\tx"})])  # fmt: skip
+    assert results == [{"Holder": {"k": "tab\tx"}}] * 2
+    assert [urllib.parse.urlsplit(request.path).query for request in received] == ["k=tab%09x"] * 2
+    strict = tmp_path / "strict"
+    generated_sdk.generate_or_fail(tmp_path / "openapi.yaml", strict, "--vorn-strict")
+    assert '"tab\\tx"' in (sdk / "src" / "acme" / "types" / "k.py").read_text()
+    module = pathlib.Path("src", "acme", "types", "k.py")
+    assert (strict / module).read_text() == (sdk / module).read_text()

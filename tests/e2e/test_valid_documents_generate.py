@@ -123,6 +123,27 @@ CASES = {
         answers={"/a": [{"code": "x"}], "/b": ["abc", "def"], "/c": {"event": {"code": "y"}}, "/d": {"event": "ghi"}},
         printed=["EventType", "x", ["abc", "def"], "y", "ghi", "typing.List[acme.types.event_type.EventType]",
                  "typing.List[str]"],
+        # Once the string key is named apart, Holder and holder are two objects whose keys differ only in their
+        # first letter: the pair the reference refuses by name.
+        vorn_strict='type-name-collision: component schemas "Holder" and "holder" both declare type Holder; give '
+        "them distinct names",
+    ),
+    "keys-differing-in-first-letter-only": Case(
+        # No operation answers them: an answer's example check would refuse the pair first under --vorn-strict.
+        files={"api.json": dict(INFO, paths={}, components={"schemas": {
+                                    "pet": {"type": "object", "properties": {"name": {"type": "string"}}},
+                                    "Pet": {"type": "object", "properties": {"tag": {"type": "integer"}}}}})},  # fmt: skip
+        warnings=[
+            'tolvane: warning: components/schemas/Pet: its type is written as Pet2 (module pet2), apart from '
+            'component schema "pet"\'s type Pet',
+        ],
+        modules=["pet.py", "pet2.py"],
+        probe="from acme.types import Pet, Pet2\n"
+        "print(json.dumps([Pet.parse_obj({'name': 'rex'}).name, Pet2.parse_obj({'tag': 7}).tag]))",
+        answers={},
+        printed=["rex", 7],
+        vorn_strict='type-name-collision: component schemas "pet" and "Pet" both declare type Pet; give them '
+        "distinct names",
     ),
     "types-named-like-the-sdks-own": Case(
         files={"api.json": dict(INFO, paths={

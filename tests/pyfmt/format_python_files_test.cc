@@ -294,7 +294,9 @@ TEST(FormatPythonFiles, EveryFileIsTakenWithItsFinalText) {
     const std::vector<base::GeneratedFile> input = files;
     platform::BackgroundRemoval removal;
     TakenTexts taken(files);
-    ASSERT_TRUE(PythonModules::choose("acme", files).format_in_memory(files, &removal, &taken).ok());
+    ASSERT_TRUE(PythonModules::choose("acme", files, LiteralTabs::kSpaces)
+                    .format_in_memory(files, &removal, &taken)
+                    .ok());
     EXPECT_FALSE(taken.taken_before_begin());
     ASSERT_EQ(taken.last().size(), files.size()) << batch_fails;
     for (std::size_t i = 0; i < files.size(); ++i) {

@@ -38,7 +38,7 @@ const std::map<std::string, std::string>& reference_names_of_apart_types(const D
     for (std::size_t round = 0; round <= copy.components.schemas.size(); ++round) {
       std::map<std::string, std::string> taken = document_refusals::types_named_like_sdk_classes(*api);
       taken.merge(document_refusals::types_named_like_module_names(*api));
-      const std::vector<ir::ComponentNamedApart> apart = ir::name_component_keys_apart(copy, *api, taken, true);
+      const std::vector<ir::ComponentNamedApart> apart = ir::name_component_keys_apart(copy, *api, taken, {});
       if (apart.empty()) break;
       for (const ir::ComponentNamedApart& named : apart) {
         names.emplace(named.name, named.type);

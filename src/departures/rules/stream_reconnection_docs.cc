@@ -1,6 +1,8 @@
-// The root client's docstring of the stream reconnection settings as tolvane's runtime keeps them: by default a
-// cut stream reconnects only when its request may be sent twice, and only so many attempts in a row; the reference
-// says reconnection is always on and unbounded.
+// The stream reconnection settings as tolvane's runtime keeps them: by default a cut stream reconnects only when its
+// request may be sent twice, and only so many attempts in a row; the reference says reconnection is always on and
+// unbounded, in the root client's docstring and in the client wrapper's getter, which turns an unset setting into
+// True (so that the runtime could no longer tell "unset" from "on for a POST too").
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -27,17 +29,42 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kReconnec
      "takes precedence over this value."},
 }};
 
+// The client wrapper's getter: tolvane's returns the setting as given, None when unset.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kReconnectionGetterLines = {{
+    {"    def get_stream_reconnection_enabled(self) -> bool:",
+     "    def get_stream_reconnection_enabled(self) -> typing.Optional[bool]:"},
+    {"        return self._stream_reconnection_enabled if self._stream_reconnection_enabled is not None else True",
+     "        return self._stream_reconnection_enabled"},
+}};
+
+// The comment tolvane's getter carries, which says what None means.
+constexpr std::string_view kReconnectionGetterComment =
+    "        # None: a cut stream is resumed when its request may be sent twice (GET, PUT, DELETE, ...), never a POST.";
+
+bool in_client_wrapper(const FileView& view) {
+  return view.path == "core/client_wrapper.py" || view.path.ends_with("/core/client_wrapper.py");
+}
+
+bool is_pair_of(const auto& pairs, std::string_view reference_line, std::string_view tolvane_line) {
+  return std::ranges::any_of(pairs, [&](const auto& pair) {
+    return pair.first == reference_line && pair.second == tolvane_line;
+  });
+}
+
 }  // namespace
 
 bool accept_stream_reconnection_docs(const FileView& view, std::string_view reference_line,
                                      std::string_view tolvane_line) {
+  if (in_client_wrapper(view)) return is_pair_of(kReconnectionGetterLines, reference_line, tolvane_line);
   if (view.path != "client.py" && !view.path.ends_with("/client.py")) return false;
-  for (const auto& [reference, tolvane] : kReconnectionDocLines) {
-    if (reference_line == reference && tolvane_line == tolvane) return true;
-  }
-  return false;
+  return is_pair_of(kReconnectionDocLines, reference_line, tolvane_line);
 }
 
-const DepartureRule kStreamReconnectionDocumentedRule{.accept_hunk = accept_stream_reconnection_docs};
+bool accept_stream_reconnection_getter_comment(const FileView& view, std::string_view tolvane_line) {
+  return in_client_wrapper(view) && tolvane_line == kReconnectionGetterComment;
+}
+
+const DepartureRule kStreamReconnectionDocumentedRule{.accept_hunk = accept_stream_reconnection_docs,
+                                                      .accept_line = accept_stream_reconnection_getter_comment};
 
 }  // namespace tolvane::departures

@@ -17,6 +17,7 @@
 #include "openapi/query/schema_keys.h"
 #include "openapi/query/schema_places.h"
 #include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 namespace {
@@ -164,11 +165,20 @@ void name_inline_types_apart(openapi::OpenApi& document, const LoweredApi& api,
   }
 }
 
+// `pet` and `Pet`, or `_pet` and `-pet`: two keys of one type name that differ only in their first character, the pair
+// the reference refuses by name.
+bool differ_in_first_character_only(std::string_view first, std::string_view second) {
+  const auto ascii_led = [](std::string_view key) {
+    return !key.empty() && static_cast<unsigned char>(key.front()) < 0x80;
+  };
+  return ascii_led(first) && ascii_led(second) && first.substr(1) == second.substr(1);
+}
+
 }  // namespace
 
 std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& document, const LoweredApi& api,
                                                             const std::map<std::string, std::string>& taken_by_sdk,
-                                                            bool inline_types) {
+                                                            KeysApartScope scope) {
   std::vector<ComponentNamedApart> named;
   std::unordered_set<std::string> replaced(api.replaced_type_names.begin(), api.replaced_type_names.end());
   std::unordered_map<std::string, std::string> module_of;  // type name to its module, of the root types
@@ -179,6 +189,7 @@ std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& doc
   struct Holder {
     std::string key;
     std::string type;
+    bool declares_own_type = false;
   };
   std::unordered_map<std::string, Holder> holders;
   std::optional<ApartTakenNames> taken;
@@ -197,6 +208,13 @@ std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& doc
     for (const auto& [name, description] : taken_by_sdk) taken->types.insert(name);
     return *taken;
   };
+  // Two keys of one type name, each declaring a type of its own, that differ only in their first character: the
+  // type-name refusal names them.
+  const auto refused_by_name = [](const Holder& earlier, const std::string& key, const std::string& type,
+                                  bool declares_own_type) {
+    return earlier.type == type && earlier.declares_own_type && declares_own_type &&
+           differ_in_first_character_only(earlier.key, key);
+  };
   openapi::SchemaRenames renames;
   for (const auto& [key, schema] : document.components.schemas) {
     const std::string type = apart_key_type_name(key);
@@ -204,9 +222,11 @@ std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& doc
     if (const auto sdk = taken_by_sdk.find(type); sdk != taken_by_sdk.end()) {
       clash = sdk->second;
     } else if (const auto module = module_of.find(type); module != module_of.end()) {
-      const auto [holder, first] = holders.try_emplace(module->second, Holder{key, type});
+      const bool declares_own_type = openapi::declares_own_type(schema);
+      const auto [holder, first] = holders.try_emplace(module->second, Holder{key, type, declares_own_type});
       // Keys of one type whose schemas lowered alike share it.
-      if (!first && (holder->second.type != type || replaced.contains(type))) {
+      if (!first && (holder->second.type != type || replaced.contains(type)) &&
+          (scope.first_character_pairs || !refused_by_name(holder->second, key, type, declares_own_type))) {
         clash = "component schema " + base::quoted_form(holder->second.key);
       }
     }
@@ -217,7 +237,7 @@ std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& doc
   }
   // An inline type's name is judged once the keys are apart, on the lowering that follows their renames.
   if (renames.empty()) {
-    if (inline_types && !taken_by_sdk.empty()) {
+    if (scope.inline_types && !taken_by_sdk.empty()) {
       name_inline_types_apart(document, api, taken_by_sdk, taken_names(), named);
     }
     return named;

@@ -33,10 +33,16 @@ struct ComponentNamedApart {
 // its key to it. The first key of a module keeps it. With `inline_types`, and where no key is renamed, each inline
 // schema below a component whose own type `api` writes under one of the names of `taken_by_sdk` becomes a component
 // of such a name, as a type name declared on it would make it (the types formed below it are named after it).
+// Without `first_character_pairs`, two keys of one type name that differ only in their first character (`pet` and
+// `Pet`) are left as they are, for the type-name refusal to name them.
 // Returns the renames, in document order; the document must then be lowered again.
+struct KeysApartScope {
+  bool inline_types = true;
+  bool first_character_pairs = true;
+};
 std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& document, const LoweredApi& api,
                                                             const std::map<std::string, std::string>& taken_by_sdk,
-                                                            bool inline_types);
+                                                            KeysApartScope scope);
 
 // One warning for each component schema named apart, at its place: the name its type is written under, and why.
 base::Warnings component_keys_apart_warnings(const std::vector<ComponentNamedApart>& named);

@@ -25,6 +25,12 @@ inline bool object_like(const Schema& schema) { return !schema.ty || first_type_
 // is a type.
 bool type_absent_or_only_null(const Schema& schema);
 
+// A component schema that declares a type of its own, as the component-declaration rule of type names reads it:
+// no type, an object, a type list of only "null", or an `enum` given at all.
+inline bool declares_own_type(const Schema& schema) {
+  return object_like(schema) || type_absent_or_only_null(schema) || schema.enum_values.has_value();
+}
+
 // True when the type is the single word "null" (a type list never counts).
 bool is_null_typed(const Schema& schema);
 
