@@ -1,5 +1,6 @@
 
 
+import asyncio
 import contextlib
 import heapq
 import socket
@@ -10,6 +11,7 @@ import weakref
 
 import httpx
 
+T = typing.TypeVar("T")
 # What a guard raises when a wait outlasts its time.
 TimeoutFactory = typing.Callable[[], httpx.TimeoutException]
 
@@ -209,6 +211,24 @@ class SyncGuard:
 class AsyncGuard:
     """Bounds the waits of one asynchronous call by cancelling them at their time, through anyio, which runs on
     every event loop httpx runs on (asyncio and trio)."""
+
+    async def within(
+        self, seconds: typing.Optional[float], sending: typing.Awaitable[T], timeout: TimeoutFactory
+    ) -> T:
+        """Awaits `sending` (a request sent, until its answer's head) for `seconds` at most."""
+        if seconds is None:
+            return await sending
+        try:
+            asyncio.get_running_loop()
+        except RuntimeError:
+            with self.waiting(seconds, timeout):
+                return await sending
+        # On asyncio the send is cancelled once, as asyncio.wait_for does: an anyio deadline cancels every await
+        # after it too, and the httpcore that httpx 0.21 to 0.24 use would lose its count of requests in flight.
+        try:
+            return await asyncio.wait_for(sending, max(seconds, 0.0))
+        except asyncio.TimeoutError:
+            raise timeout() from None
 
     def prepare(self, request: httpx.Request) -> None:
         pass
