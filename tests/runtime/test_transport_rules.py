@@ -445,3 +445,25 @@ def test_the_timeout_holds_on_a_kept_alive_connection(driver: str, server: Local
     assert type(error) is httpx.ReadTimeout, error
     assert time.monotonic() - started < 3
     assert len(server.requests) == 2
+
+
+@pytest.mark.parametrize("driver", DRIVERS)
+def test_a_failed_connection_raises_the_same_error_on_every_transport(driver: str, server: LocalServer) -> None:
+    # A PUT read by the server, whose connection then drops: sent once with max_retries=0 (aiohttp sends such a
+    # request again on its own), and reported as httpx reports a connection lost after the request.
+    server.queue(drop_connection())
+    error = _call(driver, server.base_url, lambda client: client.request("pets/1", method="PUT", json=PET,
+                                                                          request_options={"max_retries": 0}))  # fmt: skip
+    assert type(error) is httpx.RemoteProtocolError, error
+    assert len(server.requests) == 1
+
+    # No connection at all: the request was never sent.
+    refused = socket.socket()
+    refused.bind(("127.0.0.1", 0))
+    try:
+        url = f"http://127.0.0.1:{refused.getsockname()[1]}"
+        error = _call(driver, url, lambda client: client.request("pets/1", method="POST", json=PET,
+                                                                 request_options={"max_retries": 0}))  # fmt: skip
+    finally:
+        refused.close()
+    assert type(error) is httpx.ConnectError, error
