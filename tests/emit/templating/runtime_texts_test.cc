@@ -70,7 +70,7 @@ TEST(TemplateTexts, AreEveryFileOfTheTemplatesFolderAndStayApartFromTheRuntimeTe
 TEST(RuntimeTexts, CoreModulesComeFirstInWritingOrder) {
   const std::vector<std::string_view> expected = {
       "core/api_error.py",       "core/datetime_utils.py",    "core/enum.py",               "core/file.py",
-      "core/force_multipart.py", "core/http_client.py",       "core/http_deadline.py",      "core/http_response.py",
+      "core/force_multipart.py", "core/http_client.py",       "core/http_response.py",
       "core/http_sse/__init__.py", "core/http_sse/_api.py",   "core/http_sse/_decoders.py",
       "core/http_sse/_exceptions.py", "core/http_sse/_models.py", "core/jsonable_encoder.py", "core/logging.py",
       "core/parse_error.py",     "core/pydantic_utilities.py", "core/query_encoder.py",
