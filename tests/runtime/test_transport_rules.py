@@ -357,7 +357,8 @@ def _send_forever(first: bytes, then: bytes, every: float = 0.05, limit: float =
 
 
 def _head(content_type: str, *extra: str) -> bytes:
-    return "\r\n".join(["HTTP/1.1 200 OK", f"Content-Type: {content_type}", "Connection: close", *extra, "", ""]).encode()
+    lines = ["HTTP/1.1 200 OK", f"Content-Type: {content_type}", "Connection: close", *extra, "", ""]
+    return "\r\n".join(lines).encode()
 
 
 # A gzip member header that announces a comment: the comment ends only at a NUL, and inflating it yields nothing.
@@ -452,8 +453,9 @@ def test_a_failed_connection_raises_the_same_error_on_every_transport(driver: st
     # A PUT read by the server, whose connection then drops: sent once with max_retries=0 (aiohttp sends such a
     # request again on its own), and reported as httpx reports a connection lost after the request.
     server.queue(drop_connection())
+    put_once = {"max_retries": 0}
     error = _call(driver, server.base_url, lambda client: client.request("pets/1", method="PUT", json=PET,
-                                                                          request_options={"max_retries": 0}))  # fmt: skip
+                                                                          request_options=put_once))  # fmt: skip
     assert type(error) is httpx.RemoteProtocolError, error
     assert len(server.requests) == 1
 
@@ -467,3 +469,26 @@ def test_a_failed_connection_raises_the_same_error_on_every_transport(driver: st
     finally:
         refused.close()
     assert type(error) is httpx.ConnectError, error
+
+
+def test_async_calls_run_under_trio(server: LocalServer) -> None:
+    # httpx runs on trio through anyio: so do the SDK's waits, its timeout and its retries.
+    trio = pytest.importorskip("trio")
+    from acme.core.client_wrapper import AsyncClientWrapper
+
+    server.queue(respond(503, "{}", headers={"Retry-After": "0"}), respond(200, PET))
+    server.queue(_send_forever(b"HTTP/1.1 200 OK\r\nX-Pad: ", b"a"))
+
+    async def calls() -> typing.List[typing.Any]:
+        async with httpx.AsyncClient() as http:
+            wrapper = AsyncClientWrapper(base_url=server.base_url, token="tok-1", httpx_client=http, timeout=5)
+            client = wrapper.httpx_client
+            answered = await client.request("pets/1", method="GET")
+            try:
+                await client.request("pets/1", method="GET", request_options={"timeout": 0.5})
+            except httpx.ReadTimeout as e:
+                return [answered.json(), e]
+            return [answered.json(), None]
+
+    answer, timed_out = trio.run(calls)
+    assert answer == PET and isinstance(timed_out, httpx.ReadTimeout)
