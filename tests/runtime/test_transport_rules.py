@@ -408,6 +408,7 @@ _HELD = {
     "chunked download": (_send_forever(_head("application/octet-stream"), b"a"), "chunks"),
     # Keep-alive comments and blank lines are no events: they cannot hold a stream past its timeout.
     "keep-alive comments alone": (_send_forever(_head("text/event-stream"), b":\n\n"), "events"),
+    "events without data alone": (_send_forever(_head("text/event-stream"), b"id: 1\n\n"), "events"),
     "blank JSON lines alone": (_send_forever(_head("application/x-ndjson"), b"\n"), "lines"),
     # One event, then silence: the wait for the next one ends as the timeout says, not as a cut stream.
     "silence after an event": (_send_forever(_head("text/event-stream") + b"data: 1\n\n", b""), "events"),
