@@ -380,11 +380,12 @@ Past it, the call raises `httpx.ReadTimeout`. With a custom `httpx_client` and n
 own timeouts apply, to each read. You can configure this with a timeout option at the client or request level.)TXT", R"TXT(The SDK defaults to a 60 second timeout. You can configure this with a timeout option at the client or request level.)TXT"},
                   {R"TXT(### Redirects
 The SDK follows redirects when its httpx client does (the default one does), up to the client's `max_redirects`.
-Within the origin of the request (its scheme, host and port), and from `http` to `https` on the same host, the
-request goes on as it was. To another origin, or from `https` to `http`, it goes without the credentials and the
-other headers the SDK sets, without any header named like a credential and without the credential query
-parameters of the call; a `307` or `308` that would send the request's body there is not followed: the call
-raises `ApiError` with that status (its `Location` header says where).
+Within the origin of the request (its scheme, host and port), and from `http` on port 80 to `https` on port 443 of
+the same host, the request goes on as it was, its headers and body with it; a `307` or `308` that would send again
+a body read from an iterator, which cannot be sent twice, is not followed. To another origin, or from `https` to
+`http`, it goes without the credentials and the other headers the SDK sets, without any header named like a
+credential and without the credential query parameters of the call; a `307` or `308` that would send the
+request's body there is not followed: the call raises `ApiError` with that status (its `Location` header says where).
 )TXT", ""},
                   {"  - [Redirects](#redirects)\n", ""}}),
        {{"transport-rules-documented", "  - [Redirects](#redirects)"},
@@ -411,11 +412,12 @@ raises `ApiError` with that status (its `Location` header says where).
         {"transport-rules-documented", "own timeouts apply, to each read. You can configure this with a timeout option at the client or request level."},
         {"transport-rules-documented", "### Redirects"},
         {"transport-rules-documented", "The SDK follows redirects when its httpx client does (the default one does), up to the client's `max_redirects`."},
-        {"transport-rules-documented", "Within the origin of the request (its scheme, host and port), and from `http` to `https` on the same host, the"},
-        {"transport-rules-documented", "request goes on as it was. To another origin, or from `https` to `http`, it goes without the credentials and the"},
-        {"transport-rules-documented", "other headers the SDK sets, without any header named like a credential and without the credential query"},
-        {"transport-rules-documented", "parameters of the call; a `307` or `308` that would send the request's body there is not followed: the call"},
-        {"transport-rules-documented", "raises `ApiError` with that status (its `Location` header says where)."}}},
+        {"transport-rules-documented", "Within the origin of the request (its scheme, host and port), and from `http` on port 80 to `https` on port 443 of"},
+        {"transport-rules-documented", "the same host, the request goes on as it was, its headers and body with it; a `307` or `308` that would send again"},
+        {"transport-rules-documented", "a body read from an iterator, which cannot be sent twice, is not followed. To another origin, or from `https` to"},
+        {"transport-rules-documented", "`http`, it goes without the credentials and the other headers the SDK sets, without any header named like a"},
+        {"transport-rules-documented", "credential and without the credential query parameters of the call; a `307` or `308` that would send the"},
+        {"transport-rules-documented", "request's body there is not followed: the call raises `ApiError` with that status (its `Location` header says where)."}}},
       {"the timeout as the reference documents it", "src/lantern_harbor/client.py",
        replacing({{"The time in seconds each call may take, up to its parsed answer (for a stream: the wait for each event), "
                    "not the time of each read. By default the timeout is 60 seconds, unless a custom httpx client is "

@@ -2,6 +2,7 @@
 client, the asynchronous one and, where it is installed, the aiohttp extra's."""
 
 import importlib.util
+import io
 import socket
 import time
 import typing
@@ -113,6 +114,39 @@ def test_redirect_to_another_origin_goes_without_credentials(
     [elsewhere] = other.requests
     assert elsewhere.path == "/landing?page=2"
     assert not {"authorization", "x-api-key", "x-call"} & set(elsewhere.headers)
+
+
+# The aiohttp extra fails the redirected upload of a file object (httpx.ConnectTimeout over StreamConsumed).
+@pytest.mark.parametrize("driver", ["sync", "async"])
+def test_a_redirect_within_the_origin_goes_on_as_it_was(driver: str, server: LocalServer) -> None:
+    # An upload answered with a 307 to another path of the origin goes there with its whole body, read again from
+    # the file (multipart too), and with the Cookie header httpx drops on every redirect.
+    data = bytes(range(256)) * 1000
+    uploads = {
+        "file content": {"content": lambda: io.BytesIO(data)},
+        "multipart file": {"files": lambda: {"file": ("a.bin", io.BytesIO(data))}},
+    }
+    for body in uploads.values():
+        server.queue(respond(307, headers={"Location": "/uploads/2?part=2"}), respond(200, PET))
+
+        def upload(client: typing.Any, body: typing.Dict[str, typing.Any] = body) -> typing.Any:
+            arguments = {name: make() for name, make in body.items()}
+            return client.request("uploads", method="PUT", headers={"Cookie": "session=s-3"}, **arguments)
+
+        response = _call(driver, server.base_url, upload)
+        assert response.status_code == 200
+    first, followed, multipart_first, multipart_followed = server.requests
+    assert (first.body, followed.body, followed.path) == (data, data, "/uploads/2?part=2")
+    assert followed.headers["cookie"] == "session=s-3"
+    for sent in (multipart_first, multipart_followed):
+        boundary = sent.headers["content-type"].partition("boundary=")[2].encode()
+        assert data in sent.body and sent.body.endswith(b"--" + boundary + b"--\r\n")
+
+    # A body from an iterator cannot be sent twice: the redirect that would send it again is the call's answer.
+    server.queue(respond(307, headers={"Location": "/uploads/2"}))
+    response = _call(driver, server.base_url, lambda client: client.request("uploads", method="PUT",
+                                                                             content=iter([data])))  # fmt: skip
+    assert response.status_code == 307 and len(server.requests) == 5
 
 
 @pytest.mark.parametrize("driver", DRIVERS)
@@ -304,3 +338,158 @@ def test_a_stream_resumes_under_the_redirect_rules_and_the_timeout(
         assert time.monotonic() - started < 4, case
         with server._lock:
             server._replies.clear()
+
+
+def _send_forever(first: bytes, then: bytes, every: float = 0.05, limit: float = 8.0) -> typing.Callable[..., None]:
+    """Sends `first`, then `then` every `every` seconds until the client gives up (or `limit` seconds pass)."""
+
+    def reply(sock: socket.socket, request: Request) -> None:
+        end = time.monotonic() + limit
+        try:
+            sock.sendall(first)
+            while time.monotonic() < end:
+                time.sleep(every)
+                sock.sendall(then)
+        except OSError:
+            pass
+
+    return reply
+
+
+def _head(content_type: str, *extra: str) -> bytes:
+    lines = ["HTTP/1.1 200 OK", f"Content-Type: {content_type}", "Connection: close", *extra, "", ""]
+    return "\r\n".join(lines).encode()
+
+
+# A gzip member header that announces a comment: the comment ends only at a NUL, and inflating it yields nothing.
+_GZIP_COMMENT_START = b"\x1f\x8b\x08\x10\x00\x00\x00\x00\x00\x03"
+
+
+def _read_all(client: typing.Any, how: str, path: str = "pets/1") -> typing.Any:
+    """Sends a GET and reads its answer as `how` says: whole, as events, as JSON lines or in chunks of 1 KiB."""
+    from acme.core.http_sse import EventSource
+
+    options = {"timeout": 0.5, "max_retries": 0}
+    if not hasattr(client, "async_base_headers"):
+        if how == "whole":
+            return client.request(path, method="GET", request_options=options)
+        with client.stream(path, method="GET", request_options=options) as response:
+            if how == "events":
+                return [event.data for event in EventSource(response).iter_sse()]
+            if how == "lines":
+                return list(response.iter_lines())
+            return list(response.iter_bytes(chunk_size=1024))
+
+    async def go() -> typing.Any:
+        if how == "whole":
+            return await client.request(path, method="GET", request_options=options)
+        async with client.stream(path, method="GET", request_options=options) as response:
+            if how == "events":
+                return [event.data async for event in EventSource(response).aiter_sse()]
+            if how == "lines":
+                return [line async for line in response.aiter_lines()]
+            return [chunk async for chunk in response.aiter_bytes(chunk_size=1024)]
+
+    return go()
+
+
+_HELD = {
+    # The head a byte at a time, or interim answers without end: no read waits long, the head never comes.
+    "trickled head": (_send_forever(b"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nX-Pad: ", b"a"), "whole"),
+    "endless 100 Continue": (_send_forever(b"", b"HTTP/1.1 100 Continue\r\n\r\n"), "whole"),
+    # Bytes keep coming that decode to nothing: httpx hands the reader no chunk to check the time on.
+    "gzip comment, whole body": (
+        _send_forever(_head("application/json", "Content-Encoding: gzip") + _GZIP_COMMENT_START, b"a"), "whole"),
+    "gzip comment, event stream": (
+        _send_forever(_head("text/event-stream", "Content-Encoding: gzip") + _GZIP_COMMENT_START, b"a"), "events"),
+    "gzip comment, JSON lines": (
+        _send_forever(_head("application/x-ndjson", "Content-Encoding: gzip") + _GZIP_COMMENT_START, b"a"), "lines"),
+    # A download read in chunks of 1 KiB, its bytes trickled: httpx holds them until a chunk is full.
+    "chunked download": (_send_forever(_head("application/octet-stream"), b"a"), "chunks"),
+    # Keep-alive comments and blank lines are no events: they cannot hold a stream past its timeout.
+    "keep-alive comments alone": (_send_forever(_head("text/event-stream"), b":\n\n"), "events"),
+    "events without data alone": (_send_forever(_head("text/event-stream"), b"id: 1\n\n"), "events"),
+    "blank JSON lines alone": (_send_forever(_head("application/x-ndjson"), b"\n"), "lines"),
+    # One event, then silence: the wait for the next one ends as the timeout says, not as a cut stream.
+    "silence after an event": (_send_forever(_head("text/event-stream") + b"data: 1\n\n", b""), "events"),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("driver", DRIVERS)
+@pytest.mark.parametrize("case", list(_HELD))
+def test_no_server_holds_a_call_past_its_timeout(driver: str, case: str, server: LocalServer) -> None:
+    reply, how = _HELD[case]
+    server.queue(reply)
+    started = time.monotonic()
+    error = _call(driver, server.base_url, lambda client: _read_all(client, how))
+    assert type(error) is httpx.ReadTimeout, error
+    assert time.monotonic() - started < 3
+
+
+@pytest.mark.parametrize("driver", DRIVERS)
+def test_the_timeout_holds_on_a_kept_alive_connection(driver: str, server: LocalServer) -> None:
+    # The second request goes on the connection the first one kept alive, whose head then comes a byte at a time.
+    server.queue(respond(200, PET), _send_forever(b"HTTP/1.1 200 OK\r\nX-Pad: ", b"a"))
+
+    def two_calls(client: typing.Any) -> typing.Any:
+        if not hasattr(client, "async_base_headers"):
+            assert client.request("pets/1", method="GET").json() == PET
+            return _read_all(client, "whole")
+
+        async def go() -> typing.Any:
+            assert (await client.request("pets/1", method="GET")).json() == PET
+            return await _read_all(client, "whole")
+
+        return go()
+
+    started = time.monotonic()
+    error = _call(driver, server.base_url, two_calls)
+    assert type(error) is httpx.ReadTimeout, error
+    assert time.monotonic() - started < 3
+    assert len(server.requests) == 2
+
+
+@pytest.mark.parametrize("driver", DRIVERS)
+def test_a_failed_connection_raises_the_same_error_on_every_transport(driver: str, server: LocalServer) -> None:
+    # A PUT read by the server, whose connection then drops: sent once with max_retries=0 (aiohttp sends such a
+    # request again on its own), and reported as httpx reports a connection lost after the request.
+    server.queue(drop_connection())
+    put_once = {"max_retries": 0}
+    error = _call(driver, server.base_url, lambda client: client.request("pets/1", method="PUT", json=PET,
+                                                                          request_options=put_once))  # fmt: skip
+    assert type(error) is httpx.RemoteProtocolError, error
+    assert len(server.requests) == 1
+
+    # No connection at all: the request was never sent.
+    refused = socket.socket()
+    refused.bind(("127.0.0.1", 0))
+    try:
+        url = f"http://127.0.0.1:{refused.getsockname()[1]}"
+        error = _call(driver, url, lambda client: client.request("pets/1", method="POST", json=PET,
+                                                                 request_options={"max_retries": 0}))  # fmt: skip
+    finally:
+        refused.close()
+    assert type(error) is httpx.ConnectError, error
+
+
+def test_async_calls_run_under_trio(server: LocalServer) -> None:
+    # httpx runs on trio through anyio: so do the SDK's waits, its timeout and its retries.
+    trio = pytest.importorskip("trio")
+    from acme.core.client_wrapper import AsyncClientWrapper
+
+    server.queue(respond(503, "{}", headers={"Retry-After": "0"}), respond(200, PET))
+    server.queue(_send_forever(b"HTTP/1.1 200 OK\r\nX-Pad: ", b"a"))
+
+    async def calls() -> typing.List[typing.Any]:
+        async with httpx.AsyncClient() as http:
+            wrapper = AsyncClientWrapper(base_url=server.base_url, token="tok-1", httpx_client=http, timeout=5)
+            client = wrapper.httpx_client
+            answered = await client.request("pets/1", method="GET")
+            try:
+                await client.request("pets/1", method="GET", request_options={"timeout": 0.5})
+            except httpx.ReadTimeout as e:
+                return [answered.json(), e]
+            return [answered.json(), None]
+
+    answer, timed_out = trio.run(calls)
+    assert answer == PET and isinstance(timed_out, httpx.ReadTimeout)

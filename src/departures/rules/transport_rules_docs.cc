@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 14> kReferenceLines = {
 };
 
 // tolvane's lines of those sections, of its Redirects section and of its table of contents.
-constexpr std::array<std::string_view, 29> kTolvaneLines = {
+constexpr std::array<std::string_view, 30> kTolvaneLines = {
     "  - [Redirects](#redirects)",
     "The SDK retries a failed request with exponential backoff, up to the retry limit (default: 2), when sending it",
     "again is safe. A request that may have reached the server is sent again only when its method is GET, HEAD, PUT,",
@@ -55,11 +55,12 @@ constexpr std::array<std::string_view, 29> kTolvaneLines = {
     "own timeouts apply, to each read. You can configure this with a timeout option at the client or request level.",
     "### Redirects",
     "The SDK follows redirects when its httpx client does (the default one does), up to the client's `max_redirects`.",
-    "Within the origin of the request (its scheme, host and port), and from `http` to `https` on the same host, the",
-    "request goes on as it was. To another origin, or from `https` to `http`, it goes without the credentials and the",
-    "other headers the SDK sets, without any header named like a credential and without the credential query",
-    "parameters of the call; a `307` or `308` that would send the request's body there is not followed: the call",
-    "raises `ApiError` with that status (its `Location` header says where).",
+    "Within the origin of the request (its scheme, host and port), and from `http` on port 80 to `https` on port 443 of",
+    "the same host, the request goes on as it was, its headers and body with it; a `307` or `308` that would send again",
+    "a body read from an iterator, which cannot be sent twice, is not followed. To another origin, or from `https` to",
+    "`http`, it goes without the credentials and the other headers the SDK sets, without any header named like a",
+    "credential and without the credential query parameters of the call; a `307` or `308` that would send the",
+    "request's body there is not followed: the call raises `ApiError` with that status (its `Location` header says where).",
 };
 
 constexpr std::string_view kReferenceTimeoutDoc =
