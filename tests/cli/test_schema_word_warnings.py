@@ -1,6 +1,6 @@
 """Schema words that read as nothing are said where they are, with the word that works: a `type` that is no JSON
-Schema type, a `format` with no `type`, and `required: true` on a property. The tree is kept and the status is 0;
-each fix, applied to the document, gives the typed, required field and no warning."""
+Schema type (Swagger 2's `file` among them), a `format` with no `type`, and `required: true` on a property. The tree
+is kept and the status is 0; each fix, applied to the document, gives the typed, required field and no warning."""
 
 import os
 import pathlib
@@ -32,6 +32,7 @@ DOCUMENT = textwrap.dedent("""\
             created_at: {format: date-time}
             email: {type: string, required: true}
             size: {type: [intger, 'null']}
+            photo: {type: file}
     """)
 
 PLACE = "components/schemas/Item/properties/"
@@ -44,13 +45,16 @@ WARNINGS = [
     "object's list, as `required: [email]`",
     f"tolvane: warning: {PLACE}size: `type: intger` is not a JSON Schema type, so the schema is read as typing.Any; "
     "write `type: integer`",
+    f"tolvane: warning: {PLACE}photo: `type: file` is not a JSON Schema type, so the schema is read as typing.Any; "
+    "write `type: string, format: binary`",
 ]
 
 # Each warning's fix.
 FIXED = (DOCUMENT.replace("interger", "integer").replace("intger", "integer")
          .replace("{format: date-time}", "{type: string, format: date-time}")
          .replace("required: [quantity, created_at]", "required: [quantity, created_at, email]")
-         .replace("{type: string, required: true}", "{type: string}"))  # fmt: skip
+         .replace("{type: string, required: true}", "{type: string}")
+         .replace("{type: file}", "{type: string, format: binary}"))  # fmt: skip
 
 
 def generate(tmp_path: pathlib.Path, text: str) -> subprocess.CompletedProcess:

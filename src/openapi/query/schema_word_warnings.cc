@@ -23,9 +23,11 @@ bool is_type_word(std::string_view word) {
 void check_type_word(const json::Value& word, const std::string& place, base::Warnings& warnings) {
   if (!word.is_text() || is_type_word(word.as_text())) return;
   const std::string& text = word.as_text();
+  // Swagger 2's `file` is a binary string in OpenAPI 3, which the SDK sends as a file.
+  const std::string fix = text == "file" ? "`type: string, format: binary`"
+                                         : "`type: " + std::string(*nearest_name(text, kTypes)) + "`";
   warnings.push_back({place,
-                      "`type: " + text + "` is not a JSON Schema type, so the schema is read as typing.Any; write `type: " +
-                          std::string(*nearest_name(text, kTypes)) + "`",
+                      "`type: " + text + "` is not a JSON Schema type, so the schema is read as typing.Any; write " + fix,
                       base::WarningKind::SchemaWordNotRead});
 }
 
