@@ -46,7 +46,8 @@ def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
 @driven_sdk.EVERY_PYDANTIC
 def test_each_body_is_sent_as_what_it_admits(sdk: pathlib.Path, python: pathlib.Path) -> None:
     calls, replies = [case[0] for case in CASES], [case[1] for case in CASES]
-    prelude = "from intake.executions.types import ExecutionsUpdateRequestBody_Cancelled, ExecutionsUpdateRequestBody_Running"
+    prelude = ("from intake.executions.types import ExecutionsUpdateRequestBody_Cancelled, "
+               "ExecutionsUpdateRequestBody_Running")  # fmt: skip
     results, received = driven_sdk.sync_and_async(sdk, python, "IntakeApi", calls, replies, prelude)
     assert results == [case[2] for case in CASES + CASES]
     for request, (call, _, _, line, content_type, body) in zip(received, CASES + CASES):
