@@ -46,6 +46,15 @@ bool typed_otherwise(const json::Object& schema) {
   return false;
 }
 
+// A parameter's own schema (`.../parameters/0/schema`, `components/parameters/Id/schema`): the SDK takes a value of
+// an untyped one as its text.
+bool is_parameter_schema(std::string_view place) {
+  if (!place.ends_with("/schema")) return false;
+  place.remove_suffix(7);
+  const std::size_t slash = place.rfind('/');
+  return slash != std::string_view::npos && place.substr(0, slash).ends_with("parameters");
+}
+
 // The property name of a place under `properties`, empty elsewhere.
 std::string property_name(const std::string& place) {
   const std::size_t slash = place.rfind('/');
@@ -67,9 +76,10 @@ void append_schema_word_warnings(const json::Object& schema, const std::string& 
   }
   const json::Value* format = schema.get("format");
   if (format != nullptr && format->is_text() && !typed_otherwise(schema)) {
+    const std::string_view read_as = is_parameter_schema(place) ? "a text (str)" : "typing.Any";
     warnings.push_back({place,
-                        "`format: " + format->as_text() +
-                            "` without a `type` is read as typing.Any; write `type: " +
+                        "`format: " + format->as_text() + "` without a `type` is read as " + std::string(read_as) +
+                            "; write `type: " +
                             std::string(type_of_format(format->as_text())) + "` beside it",
                         base::WarningKind::SchemaWordNotRead});
   }
