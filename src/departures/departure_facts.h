@@ -94,6 +94,7 @@ struct AllOfBodyMethods {
   std::set<std::string> subclients;                       // the sub-client paths of those methods
   std::set<std::string> error_modules;                    // errors/<module>.py that only those methods need
   std::set<std::string> type_modules;                     // types/<module>.py of the types the bodies flatten
+  std::set<std::string> union_modules;                    // types/<module>.py of unions written for the bodies
   std::set<std::string> names;  // the sub-client, error and type names that package initialisers list
 };
 
@@ -220,6 +221,12 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> required_nullable_arguments;
   LazyFact<std::vector<HeaderDefaultArgument>> header_default_arguments;
   LazyFact<AllOfBodyMethods> all_of_body_methods;
+  // The same for the methods whose body is sent as what its schema admits (departure body-sent-as-admitted).
+  LazyFact<AllOfBodyMethods> admitted_body_methods;
+  // The same for the methods whose body is a member of a discriminated union (discriminated-member-sent-alone).
+  LazyFact<AllOfBodyMethods> member_body_methods;
+  // The sub-clients written beside an endpoint left out alone (endpoint-left-out-alone); no methods.
+  LazyFact<AllOfBodyMethods> kept_subclients;
   LazyFact<ArrayBodyMethods> array_body_methods;
   LazyFact<BinaryMediaMethods> binary_media_methods;
   LazyFact<TitleNamesReplaced> title_names_replaced;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "base/departure.h"
 #include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
@@ -39,6 +40,14 @@ std::vector<const ir::Endpoint*> endpoints_of(const ir::LoweredApi& api, const s
   return out;
 }
 
+std::vector<const ir::Endpoint*> written_endpoints_of(const ir::LoweredApi& api, const std::string& path) {
+  std::vector<const ir::Endpoint*> out;
+  for (const ir::Endpoint* endpoint : endpoints_of(api, path)) {
+    if (endpoint->supported) out.push_back(endpoint);
+  }
+  return out;
+}
+
 const std::vector<const ir::NamespacedType*>& namespace_types(const EmissionPlan& plan, const std::string& path) {
   static const std::vector<const ir::NamespacedType*> kNone;
   auto found = plan.types_by_namespace.find(path);
@@ -68,12 +77,16 @@ EmissionPlan plan_emission(const ir::LoweredApi& api) {
     }
     if (endpoint.group_path.empty() && endpoint.supported) plan.root_endpoints.push_back(&endpoint);
   }
+  // An endpoint the SDK cannot serve is left out alone: its sub-client is written with the others (the reference
+  // leaves the whole sub-client out).
+  const bool leaves_endpoints_out_alone = departs(api.options.departures, base::Departure::kEndpointLeftOutAlone);
   for (const std::string& path : api.subclient_paths) {
     const std::vector<const ir::Endpoint*> endpoints = endpoints_of(api, path);
-    const bool all_supported =
-        std::all_of(endpoints.begin(), endpoints.end(), [](const ir::Endpoint* e) { return e->supported; });
+    const auto supported = [](const ir::Endpoint* e) { return e->supported; };
+    const bool written = leaves_endpoints_out_alone ? std::any_of(endpoints.begin(), endpoints.end(), supported)
+                                                    : std::all_of(endpoints.begin(), endpoints.end(), supported);
     // A path listed twice is written once.
-    if (!endpoints.empty() && all_supported && !contains(plan.written_subclient_paths, path)) {
+    if (!endpoints.empty() && written && !contains(plan.written_subclient_paths, path)) {
       plan.written_subclient_paths.push_back(path);
     }
   }

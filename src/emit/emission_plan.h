@@ -30,7 +30,8 @@ struct EmissionPlan {
   bool uses_merged_fields = false;
   // Supported endpoints with an empty group path, in the API's order.
   std::vector<const ir::Endpoint*> root_endpoints;
-  // Sub-client paths whose endpoints are all supported and at least one: they get raw_client.py and client.py.
+  // Sub-client paths whose endpoints are all supported and at least one (some supported, where an endpoint is left
+  // out alone): they get raw_client.py and client.py.
   std::vector<std::string> written_subclient_paths;
   // The top-level children of the tree that are written sub-clients or namespace-only paths, in tree order.
   std::vector<std::string> root_children;
@@ -40,6 +41,8 @@ EmissionPlan plan_emission(const ir::LoweredApi& api);
 
 // The endpoints whose group path is `path`, in the API's order.
 std::vector<const ir::Endpoint*> endpoints_of(const ir::LoweredApi& api, const std::string& path);
+// The endpoints of a written sub-client that its client modules hold: those the SDK serves.
+std::vector<const ir::Endpoint*> written_endpoints_of(const ir::LoweredApi& api, const std::string& path);
 
 // The namespaced types of a namespace, or none.
 const std::vector<const ir::NamespacedType*>& namespace_types(const EmissionPlan& plan, const std::string& path);

@@ -176,7 +176,7 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
       return clients::write_client(environment, client_context(api, plan, path, type_reach), *shared);
     });
   };
-  for (const std::string& path : plan.written_subclient_paths) write_clients(path, endpoints_of(api, path));
+  for (const std::string& path : plan.written_subclient_paths) write_clients(path, written_endpoints_of(api, path));
   for (const std::string& path : plan.namespace_only_paths) write_clients(path, {});
 
   one([&] {

@@ -1441,6 +1441,69 @@ components:
     Note: {type: object, properties: {text: {type: string}}}
 )";
 
+// A polymorphic base sent as the oneOf of its mapping (sub-client `executions`), a sub-client `archive` that keeps
+// its list beside an endpoint left out, and a member of a union told apart by consts sent alone (`create_circle`).
+constexpr std::string_view kAdmittedBodySpec = R"(openapi: 3.1.0
+info: {title: T, version: '1'}
+paths:
+  /executions/{id}:
+    put:
+      tags: [executions]
+      operationId: executions_update
+      parameters:
+        - {name: id, in: path, required: true, schema: {type: string}}
+      requestBody:
+        required: true
+        content:
+          application/json:
+            schema: {$ref: '#/components/schemas/Update'}
+      responses:
+        '204': {description: updated}
+  /archive:
+    get:
+      tags: [archive]
+      operationId: archive_list
+      responses:
+        '204': {description: listed}
+    post:
+      tags: [archive]
+      operationId: archive_add
+      parameters:
+        - {name: shelf, in: body, required: true, schema: {type: string}}
+      responses:
+        '204': {description: added}
+  /circles:
+    post:
+      tags: [circles]
+      operationId: circles_create
+      requestBody:
+        required: true
+        content: {application/json: {schema: {$ref: '#/components/schemas/Circle'}}}
+      responses:
+        '204': {description: created}
+  /notes:
+    get:
+      tags: [notes]
+      operationId: notes_list
+      responses:
+        '200': {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/Shape'}}}}
+components:
+  schemas:
+    Update:
+      type: object
+      required: [status]
+      properties: {status: {type: string}}
+      discriminator: {propertyName: status, mapping: {stop: '#/components/schemas/Stop'}}
+    Stop:
+      type: object
+      properties: {reason: {type: string}}
+      allOf: [{$ref: '#/components/schemas/Update'}]
+    Shape:
+      oneOf: [{$ref: '#/components/schemas/Circle'}, {$ref: '#/components/schemas/Rect'}]
+    Circle: {type: object, required: [kind], properties: {kind: {type: string, const: circle}, r: {type: number}}}
+    Rect: {type: object, required: [kind], properties: {kind: {type: string, const: rect}, w: {type: number}}}
+)";
+
 constexpr std::string_view kReadOnlySpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 paths:
@@ -2142,6 +2205,20 @@ std::vector<RuleCase> rule_cases() {
        "", AcceptsHunk{"            \"tenant\",", "            tenant=\"tenant\",", true}},
       {"lifted-base-path-positional-example", "a numeric default", {}, kLiftedTree, "src/acme/client.py", "", "",
        AcceptsHunk{"            5,", "            tenant=5,", false}},
+      {"body-sent-as-admitted", "the sub-client of a polymorphic base's method", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/executions/raw_client.py", true, true}, kAdmittedBodySpec},
+      {"body-sent-as-admitted", "the union its body is sent as", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/executions/types/executions_update_request_body.py", true, true}, kAdmittedBodySpec},
+      {"body-sent-as-admitted", "a sub-client with no such method", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/notes/raw_client.py", true, false}, kAdmittedBodySpec},
+      {"discriminated-member-sent-alone", "the sub-client of the member's method", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/circles/client.py", true, true}, kAdmittedBodySpec},
+      {"discriminated-member-sent-alone", "a sub-client whose method sends no member", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/executions/client.py", true, false}, kAdmittedBodySpec},
+      {"endpoint-left-out-alone", "the sub-client kept beside its endpoint left out", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/archive/client.py", true, true}, kAdmittedBodySpec},
+      {"endpoint-left-out-alone", "a sub-client with no endpoint left out", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/notes/client.py", true, false}, kAdmittedBodySpec},
       {"lone-reference-all-of-body", "a recovered root method", {}, {}, "src/t/raw_client.py",
        joined({"class RawTApi:", "    def list_notes(self):", "        return 1"}),
        joined({"class RawTApi:", "    def list_notes(self):", "        return 1", "",

@@ -162,7 +162,8 @@ std::string spec_with(std::string_view mark, std::string_view spec = kSpec) {
 // admit null, which both generators leave out.
 std::filesystem::path generate_both(const testing::TempDir& work, std::string_view text,
                                     std::string_view mark = "\n              nullable: true") {
-  return testing::generate_tree_and_stand_in(work, spec_with("", text), spec_with(mark, text));
+  // Strict, the stand-in leaves the whole sub-client out with its endpoint, as the reference does.
+  return testing::generate_tree_and_stand_in(work, spec_with("", text), spec_with(mark, text), true);
 }
 
 TEST(LoneReferenceAllOfBody, TheRecoveredMethodsAndTheirModulesAreTheDeparture) {

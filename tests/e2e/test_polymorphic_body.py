@@ -1,6 +1,7 @@
 """A JSON request body that is a polymorphic base (an object whose discriminator maps its values to schemas that
-extend it, as TypeSpec writes one) leaves its endpoint out with the reason and the fix: the body written as a oneOf
-of the mapped schemas beside that discriminator. The fix, applied, gives a method that sends each variant."""
+extend it, as TypeSpec writes one) is sent as the oneOf of the mapped schemas beside that discriminator: the SDK is
+the one of the document written so, whose method sends each variant. `--vorn-strict` leaves the endpoint out, as the
+reference does, with the reason and that fix."""
 
 import json
 
@@ -55,22 +56,25 @@ with httpx.Client(timeout=5) as http:
 """
 
 
-def test_a_polymorphic_base_body_names_the_fix_that_sends_each_variant(tmp_path):
+def test_a_polymorphic_base_body_is_sent_as_the_union_of_its_mapping(tmp_path):
     document = tmp_path / "api.yaml"
     document.write_text(yaml.safe_dump(spec({"$ref": "#/components/schemas/UpdateExecutionRequest"})))
-    done = generated_sdk.generate(document, tmp_path / "as-written")
-    assert done.returncode == 0, done.stderr
-    assert done.stderr.splitlines()[:-1] == [
+    strict = generated_sdk.generate(document, tmp_path / "strict", "--vorn-strict")
+    assert strict.returncode == 0, strict.stderr
+    assert strict.stderr.splitlines()[:-1] == [
         "tolvane: warning: paths//executions/{id}/put: endpoint left out: its JSON request body schema "
         "`#/components/schemas/UpdateExecutionRequest` is an object whose discriminator `status` maps its values to "
         "other schemas (a polymorphic base), which the SDK cannot send as one type; write the body's schema as a "
         f"oneOf of them beside that discriminator, `oneOf: [{{$ref: '{STOP}'}}, {{$ref: '{RESUME}'}}]` with "
         "`discriminator: {propertyName: status, mapping: ...}`"]
 
+    sdk = generated_sdk.generate_quietly(document, tmp_path / "as-written")
     fixed = spec({"oneOf": [{"$ref": STOP}, {"$ref": RESUME}],
                   "discriminator": {"propertyName": "status", "mapping": MAPPING}})  # fmt: skip
     document.write_text(yaml.safe_dump(fixed))
-    sdk = generated_sdk.generate_quietly(document, tmp_path / "fixed")
+    as_fixed = generated_sdk.generate_quietly(document, tmp_path / "fixed")
+    for module in ("client.py", "raw_client.py", "types/update_execution_request_body.py"):
+        assert (sdk / "src" / "exec" / module).read_text() == (as_fixed / "src" / "exec" / module).read_text(), module
     _, received = driven_sdk.drive(sdk, DRIVER, [respond(204), respond(204)])
     assert [(request.method, request.path, json.loads(request.body)) for request in received] == [
         ("PUT", "/executions/e1", {"status": "cancelled", "reason": "stop"}),

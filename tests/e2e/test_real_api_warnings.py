@@ -44,32 +44,29 @@ CASES = [
         {"client.py": ["    def get_things(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
     ),
     Case(
-        "allof/local.yaml",
-        ["sub-client things: left out with all 2 endpoints, because paths//things/post is not supported",
-         "paths//things/post: endpoint left out: its JSON request body schema is not supported"],
-        38,
-        {"things/client.py": None, "things/raw_client.py": None},
-        {"client.py": ["things", "create_thing", "get_thing"]},
+        "allof/local.yaml",  # the endpoint left out goes alone: its sub-client keeps the other
+        ["paths//things/post: endpoint left out: its JSON request body schema is not supported"],
+        40,
+        {"things/client.py": ["    def get_thing(self, id: str, *, request_options: typing.Optional[RequestOptions] = None) -> None:"],
+         "client.py": ["    def things(self) -> ThingsClient:"]},
+        {"things/client.py": ["create_thing"], "things/raw_client.py": ["create_thing"]},
     ),
     Case(
         "allof/external.yaml",
-        ["sub-client things: left out with all 2 endpoints, because paths//things/post is not supported",
-         "paths//things/post: endpoint left out: its JSON request body schema is not supported"],
-        38,
-        {"things/client.py": None},
-        {"client.py": ["things"]},
+        ["paths//things/post: endpoint left out: its JSON request body schema is not supported"],
+        40,
+        {"things/client.py": ["    def get_thing(self, id: str, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
+        {"things/client.py": ["create_thing"]},
     ),
     Case(
-        "unsupported-endpoints.yaml",  # a parameter `in: body`, and a sub-client left out for two endpoints
-        ["sub-client things: left out with all 3 endpoints, because 2 of them are not supported, the first "
-         "paths//a/get",
-         "paths//a/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie",
+        "unsupported-endpoints.yaml",  # a parameter `in: body`, and a sub-client with two endpoints left out
+        ["paths//a/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie",
          "paths//a/post: endpoint left out: its JSON request body schema is not supported",
          "paths//c/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie"],
-        39,
+        41,
         {"client.py": ["    def post_c(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"],
-         "things/client.py": None},
-        {"client.py": ["get_c", "things"]},
+         "things/client.py": ["    def get_b(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
+        {"client.py": ["get_c"], "things/client.py": ["get_a", "post_a"]},
     ),
     Case(
         "missing-path-item-file/openapi.yaml",
@@ -319,8 +316,9 @@ def test_losses_of_operations_come_first_and_the_rest_is_counted_by_kind(tmp_pat
 
 def test_sub_clients_left_out_are_named_before_a_long_list_of_endpoints(tmp_path: pathlib.Path) -> None:
     # The shape of e-conomic's API: each tag's create endpoints take a body the lowering cannot build (here a
-    # nullable `allOf` of one `$ref`), so every such tag's sub-client is left out with its supported endpoints too. With more than twenty
-    # endpoints left out, the sub-clients must still be named, not only counted behind the endpoints.
+    # nullable `allOf` of one `$ref`), so under --vorn-strict every such tag's sub-client is left out with its
+    # supported endpoints too. With more than twenty endpoints left out, the sub-clients must still be named, not only
+    # counted behind the endpoints; without --vorn-strict each keeps its list.
     body = ("      requestBody:\n        content:\n          application/json:\n"
             "            schema: {allOf: [{$ref: '#/components/schemas/Thing'}], nullable: true}\n")
     paths = ""
@@ -336,7 +334,7 @@ def test_sub_clients_left_out_are_named_before_a_long_list_of_endpoints(tmp_path
     spec.write_text(f"openapi: 3.0.3\ninfo: {{title: Tagged, version: '1'}}\npaths:\n{paths}"
                     "components: {schemas: {Thing: {type: object, properties: {name: {type: string}}}}}\n")
     output = tmp_path / "out"
-    result = generated_sdk.generate(spec, output)
+    result = generated_sdk.generate(spec, output, "--vorn-strict")
     assert result.returncode == 0, result.stderr
     left_out = "paths//{}/{}/post: endpoint left out: its JSON request body schema is not supported"
     assert result.stderr.splitlines()[:-1] == [f"tolvane: warning: {line}" for line in [
@@ -352,6 +350,14 @@ def test_sub_clients_left_out_are_named_before_a_long_list_of_endpoints(tmp_path
     assert not (package / "alpha" / "client.py").exists() and not (package / "beta" / "client.py").exists()
     assert "    def get_kept(" in (package / "kept" / "client.py").read_text()
     assert "alpha" not in (package / "client.py").read_text()
+
+    result = generated_sdk.generate(spec, tmp_path / "kept")
+    assert result.returncode == 0, result.stderr
+    assert not any("sub-client" in line for line in result.stderr.splitlines())
+    package = tmp_path / "kept" / "src" / generated_sdk.package_of(tmp_path / "kept")
+    for tag in ("alpha", "beta"):
+        kept = (package / tag / "client.py").read_text()
+        assert f"    def list_{tag}(" in kept and f"make_{tag}_1" not in kept, tag
 
 
 @pytest.mark.parametrize(

@@ -491,6 +491,50 @@ def test_an_all_of_adding_properties_to_a_union_of_objects_generates(tmp_path: p
     assert strict.returncode == 1 and "object-extends-non-object" in strict.stderr, strict.stderr
 
 
+UNION_OF_INLINE_OBJECTS = """
+        openapi: 3.1.0
+        info: {title: Snd, version: '1'}
+        paths:
+          /s:
+            get:
+              operationId: getS
+              responses:
+                '200':
+                  description: ok
+                  content:
+                    application/json:
+                      schema:
+                        type: array
+                        items:
+                          allOf:
+                            - $ref: '#/components/schemas/Ident'
+                            - PART
+        components:
+          schemas:
+            Ident:
+              oneOf:
+                - {type: object, required: [id], properties: {id: {type: string}}}
+                - {type: object, required: [path], properties: {path: {type: array, items: {type: string}}}}
+            Action:
+              type: object
+              properties: {action: {type: string, enum: [read, write]}}
+        """
+
+
+@pytest.mark.parametrize("part", ["{type: object, properties: {action: {type: string, enum: [read, write]}}}",
+                                  "{$ref: '#/components/schemas/Action'}"], ids=["inline-part", "referenced-part"])  # fmt: skip
+def test_an_all_of_extending_a_union_of_inline_objects_generates(tmp_path: pathlib.Path, part: str) -> None:
+    """lakekeeper's and lithic's shapes: a union of objects written in place, extended by properties written in place
+    or by a reference to an object. Each member's properties are kept beside the added field and sent back whole, as
+    for a union of referenced objects. Only Vorn refuses."""
+    payload = [{"id": "n1", "action": "read"}, {"path": ["a", "b"]}]
+    answer = {"status": 200, "headers": {"content-type": "application/json"}, "body": json.dumps(payload)}
+    document = UNION_OF_INLINE_OBJECTS.replace("PART", part)
+    assert call(tmp_path, document, "get_s", {}, answer)["results"] == [payload, payload]
+    strict = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "strict", "--vorn-strict")
+    assert strict.returncode == 1 and "object-extends-non-object" in strict.stderr, strict.stderr
+
+
 def test_an_optional_enum_header_of_a_reference_without_an_example_generates(tmp_path: pathlib.Path) -> None:
     """Vorn's examples would pass the header's name as its value, so Vorn refuses it; the SDK sends what it is given."""
     document = """

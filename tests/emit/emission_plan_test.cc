@@ -41,9 +41,14 @@ TEST(EmissionPlan, NamespacesClientsAndRootChildren) {
   EXPECT_TRUE(plan.uses_pagination);
   EXPECT_EQ(plan.root_endpoints.size(), 1u);
   EXPECT_EQ(plan.root_endpoints[0], &api.endpoints[1]);
-  // x has an unsupported endpoint and e has none: neither gets client modules nor is a child of the root.
-  EXPECT_EQ(plan.written_subclient_paths, (std::vector<std::string>{"y", "q/r", "u"}));
-  EXPECT_EQ(plan.root_children, (std::vector<std::string>{"y", "u", "q"}));
+  // x keeps its supported endpoint beside the one left out; e has none and gets no client modules.
+  EXPECT_EQ(plan.written_subclient_paths, (std::vector<std::string>{"y", "q/r", "x", "u"}));
+  EXPECT_EQ(plan.root_children, (std::vector<std::string>{"y", "x", "u", "q"}));
+  // Under --vorn-strict x goes whole with its unsupported endpoint, as in the reference.
+  api.options.departures.vorn_strict = true;
+  const EmissionPlan strict = plan_emission(api);
+  EXPECT_EQ(strict.written_subclient_paths, (std::vector<std::string>{"y", "q/r", "u"}));
+  EXPECT_EQ(strict.root_children, (std::vector<std::string>{"y", "u", "q"}));
 }
 
 TEST(EmissionPlan, EmptyApi) {

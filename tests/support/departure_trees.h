@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "compare/tree_comparison.h"
 #include "openapi/load/load_document.h"
@@ -19,14 +20,19 @@
 
 namespace tolvane::testing {
 
-// Generates `spec` under work/tolvane and `stand_in` under work/reference; gives the path `spec` is written to.
+// Generates `spec` under work/tolvane and `stand_in` under work/reference (with --vorn-strict when
+// `stand_in_strict`, where the reference drops more than the stand-in's document shows); gives the path `spec` is
+// written to.
 inline std::filesystem::path generate_tree_and_stand_in(const TempDir& work, std::string_view spec,
-                                                        std::string_view stand_in) {
+                                                        std::string_view stand_in, bool stand_in_strict = false) {
   const auto written = work.write("openapi.yaml", spec);
   const auto stand_in_written = work.write("stand_in.yaml", stand_in);
   for (const auto& [document, tree] : {std::pair{written, "tolvane"}, std::pair{stand_in_written, "reference"}}) {
     const std::filesystem::path output = work.path() / tree;
-    BinaryRun run = run_tolvane({"--no-config", "generate", "--spec", document.string(), "--output", output.string()});
+    std::vector<std::string> arguments = {"--no-config", "generate", "--spec", document.string(), "--output",
+                                          output.string()};
+    if (stand_in_strict && std::string_view(tree) == "reference") arguments.push_back("--vorn-strict");
+    BinaryRun run = run_tolvane(arguments);
     EXPECT_EQ(run.exit_status, 0) << run.err;
   }
   return written;

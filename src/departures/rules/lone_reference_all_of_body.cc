@@ -1,15 +1,19 @@
-// A JSON request body whose schema is an allOf of one reference beside texts, sent as that reference: the
-// reference generator leaves its operation out, and with it every other method of its sub-client. What tolvane
+// A JSON request body whose schema is an allOf of one reference beside texts, sent as that reference, and a body
+// sent as what its schema admits (a polymorphic base as the union of its mapping, a union through an alias, a
+// form beside a multipart entry without a schema): the reference generator leaves its operation out, and with
+// it every other method of its sub-client. What tolvane
 // writes in addition (the methods, the sub-client modules, their error classes, their documentation) and what it
 // no longer writes (the modules of the component types that the bodies now flatten into arguments) is
 // recognised here against the lowering of the document.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "departures/line_helpers.h"
@@ -26,17 +30,72 @@ namespace tolvane::departures {
 
 namespace {
 
-const AllOfBodyMethods& methods_of(const DepartureFacts& facts) {
-  return facts.all_of_body_methods.get([&] {
+// Which endpoints a rule explains: their body was unwrapped from an allOf beside texts (or its shape recovered),
+// sent as what its schema admits, or is a member of a discriminated union (which the reference refuses; its tree
+// of the document without such bodies has no such methods).
+// LeftOutAlone explains no method: the sub-clients that keep their other methods beside one left out.
+enum class RecoveredBodies { LoneReference, Admitted, DiscriminatedMember, LeftOutAlone };
+
+// The component types that some discriminated union's variant stands on.
+std::set<std::string> variant_components(const ir::LoweredApi& api) {
+  std::set<std::string> names;
+  const auto add = [&](const ir::TypeDefinition& definition) {
+    if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
+      for (const ir::DiscriminatedVariant& variant : union_type->variants) {
+        if (variant.referenced_type) names.insert(*variant.referenced_type);
+      }
+    }
+  };
+  for (const ir::TypeDefinition& definition : api.type_definitions) add(definition);
+  for (const ir::NamespacedType& type : api.namespaced_types) add(type.definition);
+  return names;
+}
+
+bool recovered(const ir::Endpoint& endpoint, RecoveredBodies which, const std::set<std::string>& variants) {
+  if (which == RecoveredBodies::Admitted) return endpoint.body_schema.shape_admitted;
+  if (which == RecoveredBodies::DiscriminatedMember) {
+    const auto* named = endpoint.body_type ? endpoint.body_type->get_if<ir::NamedType>() : nullptr;
+    return named != nullptr && variants.contains(named->name);
+  }
+  return endpoint.body_schema.all_of_unwrapped || endpoint.body_schema.shape_recovered;
+}
+
+const LazyFact<AllOfBodyMethods>& cell_of(const DepartureFacts& facts, RecoveredBodies which) {
+  switch (which) {
+    case RecoveredBodies::Admitted: return facts.admitted_body_methods;
+    case RecoveredBodies::DiscriminatedMember: return facts.member_body_methods;
+    case RecoveredBodies::LeftOutAlone: return facts.kept_subclients;
+    case RecoveredBodies::LoneReference: break;
+  }
+  return facts.all_of_body_methods;
+}
+
+const AllOfBodyMethods& methods_of(const DepartureFacts& facts, RecoveredBodies which) {
+  return cell_of(facts, which).get([&] {
     AllOfBodyMethods found;
     if (!facts.document) return found;
     const ir::LoweredApi* lowered = lowered_document(facts);
     if (lowered == nullptr) return found;
     const ir::LoweredApi& api = *lowered;
+    if (which == RecoveredBodies::LeftOutAlone) {
+      std::map<std::string, std::pair<bool, bool>> served;  // per sub-client: some endpoint served, some left out
+      for (const ir::Endpoint& endpoint : api.endpoints) {
+        if (endpoint.group_path.empty()) continue;
+        (endpoint.supported ? served[endpoint.group_path].first : served[endpoint.group_path].second) = true;
+      }
+      for (const auto& [path, both] : served) {
+        if (!both.first || !both.second) continue;
+        found.subclients.insert(path);
+        found.names.insert(path.substr(path.rfind('/') + 1));
+      }
+      return found;
+    }
+    const std::set<std::string> variants =
+        which == RecoveredBodies::DiscriminatedMember ? variant_components(api) : std::set<std::string>();
     std::set<std::string> other_errors;
     std::set<std::string> recovered_errors;
     for (const ir::Endpoint& endpoint : api.endpoints) {
-      if (!endpoint.body_schema.all_of_unwrapped && !endpoint.body_schema.shape_recovered) {
+      if (!recovered(endpoint, which, variants)) {
         for (const ir::ErrorClass& error : endpoint.errors) other_errors.insert(error.class_name);
         continue;
       }
@@ -54,6 +113,20 @@ const AllOfBodyMethods& methods_of(const DepartureFacts& facts) {
           }
           found.type_modules.insert(module);
           found.names.insert(named->name);
+        }
+      }
+      const auto* single = endpoint.body ? std::get_if<ir::SingleBody>(&*endpoint.body) : nullptr;
+      const auto* sent = single != nullptr ? single->type_ref.get_if<ir::NamedType>() : nullptr;
+      if (which == RecoveredBodies::Admitted && sent != nullptr && !endpoint.body_type) {
+        for (const ir::NamespacedType& type : api.namespaced_types) {
+          if (ir::type_name_of(type.definition) != sent->name) continue;
+          found.union_modules.insert(ir::module_name_of(type.definition));
+          found.names.insert(sent->name);
+        }
+        for (const ir::TypeDefinition& definition : api.type_definitions) {
+          if (ir::type_name_of(definition) != sent->name) continue;
+          found.union_modules.insert(ir::module_name_of(definition));
+          found.names.insert(sent->name);
         }
       }
     }
@@ -87,11 +160,9 @@ bool lists_only(const std::filesystem::path& initialiser, const std::set<std::st
   return listed;
 }
 
-}  // namespace
-
-LocateResult locate_lone_reference_all_of_body(const FileView& view) {
-  const AllOfBodyMethods& methods = methods_of(view.facts);
-  if (methods.methods.empty()) return std::monostate{};
+LocateResult locate_recovered_body_methods(const FileView& view, RecoveredBodies which) {
+  const AllOfBodyMethods& methods = methods_of(view.facts, which);
+  if (methods.methods.empty() && methods.subclients.empty()) return std::monostate{};
   bool explained = false;
   const std::string_view path = view.path;
   if (path.ends_with("client.py") && (is_path(path, "client.py") || path.ends_with("/client.py") ||
@@ -123,10 +194,15 @@ LocateResult locate_lone_reference_all_of_body(const FileView& view) {
   return *window;
 }
 
-bool accept_lone_reference_all_of_body_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane) {
+bool accept_recovered_body_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane,
+                                RecoveredBodies which) {
   if (!path.ends_with(".py")) return false;
-  const AllOfBodyMethods& methods = methods_of(facts);
+  const AllOfBodyMethods& methods = methods_of(facts, which);
   if (only_in_tolvane) {
+    // A body sent as a union of what it admits has a type module of its own.
+    for (const std::string& module : methods.union_modules) {
+      if (is_path(path, "types/" + module + ".py")) return true;
+    }
     for (const std::string& subclient : methods.subclients) {
       if (is_path(path, subclient + "/client.py") || is_path(path, subclient + "/raw_client.py")) return true;
     }
@@ -143,8 +219,32 @@ bool accept_lone_reference_all_of_body_file(const DepartureFacts& facts, std::st
   return is_path(path, "types/__init__.py") && lists_only(facts.reference_root / std::string(path), methods.names);
 }
 
+}  // namespace
+
 const DepartureRule kLoneReferenceAllOfBodyRule{
-    .locate = locate_lone_reference_all_of_body,
-    .accept_unpaired_file = accept_lone_reference_all_of_body_file};
+    .locate = [](const FileView& view) { return locate_recovered_body_methods(view, RecoveredBodies::LoneReference); },
+    .accept_unpaired_file = [](const DepartureFacts& facts, std::string_view path, bool only_in_tolvane) {
+      return accept_recovered_body_file(facts, path, only_in_tolvane, RecoveredBodies::LoneReference);
+    }};
+
+const DepartureRule kDiscriminatedMemberSentAloneRule{
+    .locate = [](const FileView& view) {
+      return locate_recovered_body_methods(view, RecoveredBodies::DiscriminatedMember);
+    },
+    .accept_unpaired_file = [](const DepartureFacts& facts, std::string_view path, bool only_in_tolvane) {
+      return accept_recovered_body_file(facts, path, only_in_tolvane, RecoveredBodies::DiscriminatedMember);
+    }};
+
+const DepartureRule kEndpointLeftOutAloneRule{
+    .locate = [](const FileView& view) { return locate_recovered_body_methods(view, RecoveredBodies::LeftOutAlone); },
+    .accept_unpaired_file = [](const DepartureFacts& facts, std::string_view path, bool only_in_tolvane) {
+      return accept_recovered_body_file(facts, path, only_in_tolvane, RecoveredBodies::LeftOutAlone);
+    }};
+
+const DepartureRule kBodySentAsAdmittedRule{
+    .locate = [](const FileView& view) { return locate_recovered_body_methods(view, RecoveredBodies::Admitted); },
+    .accept_unpaired_file = [](const DepartureFacts& facts, std::string_view path, bool only_in_tolvane) {
+      return accept_recovered_body_file(facts, path, only_in_tolvane, RecoveredBodies::Admitted);
+    }};
 
 }  // namespace tolvane::departures

@@ -63,16 +63,32 @@ bool is_bare_object(const json::Value& schema) {
   return true;
 }
 
-// The node, or an allOf part of it written in place, declares properties.
-bool all_of_adds_properties(const json::Value& node, const json::Array& all_of) {
+// The node, or an allOf part of it, declares properties: written in place, or as a reference to an object.
+bool all_of_adds_properties(SchemaCheckContext& context, const json::Value& node, const json::Array& all_of) {
   if (has_non_empty_properties(node)) return true;
   for (const json::Value& item : all_of) {
-    if (item.is_object() && !has_member(item, "$ref") && has_non_empty_properties(item)) return true;
+    if (!item.is_object()) continue;
+    const std::string* reference = text_member(item, "$ref");
+    if (reference == nullptr && has_non_empty_properties(item)) return true;
+    if (reference == nullptr) continue;
+    const json::Value* target = context.shapes.target_of(*reference);
+    if (target != nullptr && has_non_empty_properties(*target) && context.shapes.object_like(item)) return true;
   }
   return false;
 }
 
-// A oneOf or anyOf of references to objects, with no type but object and no properties of its own.
+// Every member an object: a reference to one, or one written in place.
+bool members_are_objects(SchemaCheckContext& context, const json::Array& members) {
+  if (members.size() < 2) return false;
+  for (const json::Value& member : members) {
+    const std::string* reference = text_member(member, "$ref");
+    if (reference != nullptr && context.shapes.target_of(*reference) == nullptr) return false;
+    if (!context.shapes.object_like(member)) return false;
+  }
+  return true;
+}
+
+// A oneOf or anyOf of objects, with no type but object and no properties of its own.
 bool base_unions_objects_alone(SchemaCheckContext& context, const json::Value& target) {
   const SchemaTypeName type = schema_type_name(target);
   if ((type.present && !type.readable) || (type.name && *type.name != "object") || has_non_empty_properties(target)) {
@@ -81,7 +97,7 @@ bool base_unions_objects_alone(SchemaCheckContext& context, const json::Value& t
   const json::Array* one_of = array_member(target, "oneOf");
   const json::Array* any_of = array_member(target, "anyOf");
   if ((one_of == nullptr) == (any_of == nullptr)) return false;
-  return context.shapes.all_refs_object_like(one_of != nullptr ? *one_of : *any_of);
+  return members_are_objects(context, one_of != nullptr ? *one_of : *any_of);
 }
 
 Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location) {
@@ -117,8 +133,9 @@ Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context,
     }
     // Only Vorn refuses properties added, in the node or an inline allOf part, to a union of objects that declares
     // no type: the SDK reads them beside the union's members, whose properties it keeps as the object's extra keys.
+    // The same for a union of objects written in place, and for properties added by a reference to an object.
     if (departs(base::DepartureOptions{.vorn_strict = context.strict}, base::Departure::kAllOfUnionBaseExtended) &&
-        all_of_adds_properties(node, all_of) && base_unions_objects_alone(context, *target)) {
+        all_of_adds_properties(context, node, all_of) && base_unions_objects_alone(context, *target)) {
       continue;
     }
     if (reported(context.reported, DocumentRefusal::kObjectExtendsNonObject)) return std::nullopt;

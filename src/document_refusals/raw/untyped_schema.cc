@@ -166,16 +166,25 @@ bool any_refers_to_body_schema(const std::unordered_set<std::string_view>& names
   return false;
 }
 
+// What the search of a union's members refuses: `told_apart_by_constants` also a member of a union told apart by
+// a one-value enum or const in every member, whose type keeps that property as a field of its own wherever it is
+// used alone.
+struct BodyMemberSearch {
+  const std::unordered_set<std::string_view>& names;
+  bool told_apart_by_constants = true;
+};
+
 std::optional<std::string> find_body_schema_in_union(const json::Value& document, const json::Value& schema,
                                                      PlaceTrail& places, PlaceTrail::Place subject,
-                                                     const std::unordered_set<std::string_view>& names) {
+                                                     const BodyMemberSearch& search) {
   if (!schema.is_object()) return std::nullopt;
+  const std::unordered_set<std::string_view>& names = search.names;
   const SchemaMembers held(schema.as_object());
   // A union finds something only through a member that refers to a body schema: most have none, and the
   // discriminant inference, which resolves every member, is skipped for them.
   if (const json::Array* members = as_array(held.one_of); any_refers_to_body_schema(names, members)) {
     if (has_inferable_discriminant(document, *members)) {
-      for (std::size_t i = 0; i < members->size(); ++i) {
+      for (std::size_t i = 0; search.told_apart_by_constants && i < members->size(); ++i) {
         if (refers_to_body_schema(names, (*members)[i])) return places.text(subject) + "/oneOf/" + std::to_string(i);
       }
     } else if (const json::Value* discriminator = member(schema, "discriminator")) {
@@ -192,8 +201,9 @@ std::optional<std::string> find_body_schema_in_union(const json::Value& document
       }
     }
   }
-  if (const json::Array* members = as_array(held.any_of);
-      any_refers_to_body_schema(names, members) && has_inferable_discriminant(document, *members)) {
+  if (const json::Array* members = as_array(held.any_of); search.told_apart_by_constants &&
+                                                          any_refers_to_body_schema(names, members) &&
+                                                          has_inferable_discriminant(document, *members)) {
     for (std::size_t i = 0; i < members->size(); ++i) {
       if (refers_to_body_schema(names, (*members)[i])) return places.text(subject) + "/anyOf/" + std::to_string(i);
     }
@@ -201,7 +211,7 @@ std::optional<std::string> find_body_schema_in_union(const json::Value& document
   for (const auto& [keyword, child] : {std::pair<std::string_view, const json::Value*>{"items", held.items},
                                        {"additionalProperties", held.additional_properties}}) {
     if (child == nullptr || !child->is_object()) continue;
-    if (auto found = find_body_schema_in_union(document, *child, places, places.add(subject, "/", keyword), names)) {
+    if (auto found = find_body_schema_in_union(document, *child, places, places.add(subject, "/", keyword), search)) {
       return found;
     }
   }
@@ -211,13 +221,13 @@ std::optional<std::string> find_body_schema_in_union(const json::Value& document
     if (members == nullptr) continue;
     for (std::size_t i = 0; i < members->size(); ++i) {
       const PlaceTrail::Place child_subject = places.add(subject, "/", keyword, "/", i);
-      if (auto found = find_body_schema_in_union(document, (*members)[i], places, child_subject, names)) return found;
+      if (auto found = find_body_schema_in_union(document, (*members)[i], places, child_subject, search)) return found;
     }
   }
   if (const json::Object* properties = as_object(held.properties)) {
     for (const auto& [key, property] : *properties) {
       if (auto found =
-              find_body_schema_in_union(document, property, places, places.add(subject, "/properties/", key), names)) {
+              find_body_schema_in_union(document, property, places, places.add(subject, "/properties/", key), search)) {
         return found;
       }
     }
@@ -326,10 +336,11 @@ std::optional<std::string> find_untyped_schema(const json::Value& document, cons
   const json::Object* schemas = component_schemas(document);
   if (schemas == nullptr) return std::nullopt;
   PlaceTrail places;
+  const BodyMemberSearch search{names, !departs(departures, base::Departure::kDiscriminatedMemberSentAlone)};
   for (const auto& [name, schema] : *schemas) {
     places.clear();
     const PlaceTrail::Place subject = places.add(PlaceTrail::kNoParent, "components/schemas/", name);
-    if (auto found = find_body_schema_in_union(document, schema, places, subject, names)) return found;
+    if (auto found = find_body_schema_in_union(document, schema, places, subject, search)) return found;
   }
   return std::nullopt;
 }

@@ -325,6 +325,21 @@ bool has_json_like_key(const Content& content) {
   return false;
 }
 
+// Why a request body that no rule sends is left out: a body without JSON is one whose form or multipart entry
+// has no schema to take the fields from.
+std::string unsupported_body_reason(const Content& content) {
+  for (const auto& [key, entry] : content) {
+    if (openapi::is_json_media_type(key)) return "its JSON request body schema is not supported";
+  }
+  for (const auto& [key, entry] : content) {
+    if (is_request_body_media_read(key) && !entry.schema) {
+      return "its request body's `" + key +
+             "` entry has no schema, so the SDK has no fields to send; give it a `schema` that lists them";
+    }
+  }
+  return "its request body is not supported";
+}
+
 bool only_empty_json_entries(const Content& content) {
   for (const auto& [key, entry] : content) {
     if (!openapi::is_json_media_type(key) || entry.schema || entry.example) return false;
@@ -500,8 +515,8 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
     const Content& content = operation.request_body->content;
     if (has_json_like_key(content) && !only_empty_json_entries(content)) {
       endpoint.supported = false;
-      unsupported_reason = polymorphic_body_reason(document, *operation.request_body)
-                               .value_or("its JSON request body schema is not supported");
+      unsupported_reason =
+          polymorphic_body_reason(document, *operation.request_body).value_or(unsupported_body_reason(content));
     }
   }
   if (!endpoint.supported) endpoint.unsupported_reason = std::move(unsupported_reason);

@@ -131,6 +131,15 @@ std::optional<EndpointBody> union_form_body(EndpointScope& scope, const Schema& 
   return body;
 }
 
+// A form with a schema beside a multipart entry that has none (examples only, as FastAPI writes for a form
+// parameter): the form is what the document describes, and it is sent.
+bool form_beside_schemaless_multipart(const EndpointScope& scope, const Content& content) {
+  const MediaTypeDecl* multipart = content.get("multipart/form-data");
+  const MediaTypeDecl* form = content.get("application/x-www-form-urlencoded");
+  return multipart != nullptr && !multipart->schema && form != nullptr && form->schema &&
+         departs(scope.context.departures, base::Departure::kBodySentAsAdmitted);
+}
+
 std::optional<EndpointBody> form_rule(EndpointScope& scope, const openapi::RequestBody& request_body,
                                       bool declares_parameters) {
   const auto& content = request_body.content;
@@ -139,6 +148,7 @@ std::optional<EndpointBody> form_rule(EndpointScope& scope, const openapi::Reque
     return form_body(scope, form_schema(scope, *related->schema), *related, true);
   }
   const MediaTypeDecl* entry = content.get("multipart/form-data");
+  if (form_beside_schemaless_multipart(scope, content)) entry = nullptr;
   const bool multipart = entry != nullptr;
   if (entry == nullptr) entry = content.get("application/x-www-form-urlencoded");
   if (entry == nullptr || !entry->schema) return std::nullopt;
@@ -419,6 +429,29 @@ void append_union_base_properties(const Schema& component, const std::string& bo
                     std::make_move_iterator(inherited.end()));
 }
 
+// A reference beside nothing that shapes a payload.
+bool shapes_nothing_but_reference(const Schema& schema) {
+  return !schema.ty && !schema.properties.declared && !schema.items && !schema.additional_properties &&
+         !schema.all_of && !schema.one_of && !schema.any_of && !schema.enum_values && !schema.const_value &&
+         !schema.nullable && !schema.reference_nullable && !schema.discriminator && !schema.not_schema;
+}
+
+// A component that only refers to another, through any number of such aliases, ending at a union: a body of it
+// is sent as that union is (a bundler that keeps an index file writes such aliases).
+bool union_at_end_of_aliases(const EndpointScope& scope, const Schema& component) {
+  if (!component.reference || !departs(scope.context.departures, base::Departure::kBodySentAsAdmitted)) {
+    return false;
+  }
+  std::set<const Schema*> followed;
+  const Schema* current = &component;
+  while (current->reference && shapes_nothing_but_reference(*current)) {
+    if (!followed.insert(current).second) return false;
+    current = component_of(scope, *current);
+    if (current == nullptr) return false;
+  }
+  return !current->reference && (current->one_of || current->any_of);
+}
+
 // A JSON body whose schema is a reference.
 std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const openapi::RequestBody& request_body,
                                                  const std::string& media, const MediaTypeDecl& entry,
@@ -455,7 +488,7 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
     body.example = ExampleLiteral::of_json(json::Value::text("string"));
     return body;
   }
-  if (c.one_of || c.any_of) {
+  if (c.one_of || c.any_of || union_at_end_of_aliases(scope, c)) {
     SingleBody body = single(required, true, true);
     body.example = compact_example(scope, entry);
     return body;
@@ -627,7 +660,12 @@ void set_body_type(const EndpointScope& scope, const openapi::RequestBody& reque
 // Whether the body's schema (through its references) is one whose shape the lowering recovered, or an array that
 // an empty `properties` beside it no longer hides.
 void set_shape_recovered(const EndpointScope& scope, const std::optional<MediaEntry>& media, Endpoint& endpoint) {
-  if (!endpoint.body || !media || !media->second->schema) return;
+  if (!endpoint.body) return;
+  if (!media && std::holds_alternative<FormBody>(*endpoint.body) && scope.operation.request_body &&
+      form_beside_schemaless_multipart(scope, scope.operation.request_body->content)) {
+    endpoint.body_schema.shape_admitted = true;
+  }
+  if (!media || !media->second->schema) return;
   const Schema& chosen = *media->second->schema;
   const Schema* resolved = chosen.reference ? component_of(scope, chosen) : &chosen;
   if (resolved != nullptr && resolved->reference) {
@@ -636,6 +674,8 @@ void set_shape_recovered(const EndpointScope& scope, const std::optional<MediaEn
   endpoint.body_schema.shape_recovered =
       resolved != nullptr && (untyped_items_only(*resolved) ||
                               (chosen.reference && !chosen.reference_nullable && closed_empty_object(*resolved)));
+  const Schema* component = chosen.reference ? component_of(scope, chosen) : nullptr;
+  endpoint.body_schema.shape_admitted = component != nullptr && union_at_end_of_aliases(scope, *component);
   endpoint.body_schema.array_beside_empty_properties =
       resolved != nullptr && chosen.reference && openapi::array_beside_empty_properties(*resolved);
 }
@@ -717,6 +757,7 @@ void set_body_untitled(const EndpointScope& scope, const openapi::RequestBody& r
 void set_body_declaration(const openapi::Operation& operation, const openapi::RequestBody& request_body,
                           Endpoint& endpoint) {
   endpoint.body_schema.all_of_unwrapped = request_body.all_of_unwrapped;
+  endpoint.body_schema.shape_admitted = endpoint.body_schema.shape_admitted || request_body.shape_admitted;
   RequestBodyDeclaration& declaration = endpoint.body_declaration;
   declaration.required = declared_true(request_body);
   declaration.undescribed = !request_body.description;

@@ -44,6 +44,10 @@ struct BodySchemaFacts {
   // The JSON body's schema was a referenced object closed to every property, or an untyped schema with `items`,
   // which the reference generator takes no body rule for.
   bool shape_recovered = false;
+  // The JSON or form body's schema is one that the reference generator takes no body rule for, sent as what it
+  // admits: an allOf of one reference beside `type: object`, a polymorphic base (the oneOf of the schemas its
+  // discriminator maps to), an alias of a union, a form beside a multipart entry without a schema.
+  bool shape_admitted = false;
   // The JSON body's schema refers to an array beside an empty `properties`, which the reference generator sends as
   // an object without members.
   bool array_beside_empty_properties = false;

@@ -23,9 +23,11 @@ bool is_type_word(std::string_view word) {
 void check_type_word(const json::Value& word, const std::string& place, base::Warnings& warnings) {
   if (!word.is_text() || is_type_word(word.as_text())) return;
   const std::string& text = word.as_text();
+  // Swagger 2's `file` is a binary string in OpenAPI 3, which the SDK sends as a file.
+  const std::string fix = text == "file" ? "`type: string, format: binary`"
+                                         : "`type: " + std::string(*nearest_name(text, kTypes)) + "`";
   warnings.push_back({place,
-                      "`type: " + text + "` is not a JSON Schema type, so the schema is read as typing.Any; write `type: " +
-                          std::string(*nearest_name(text, kTypes)) + "`",
+                      "`type: " + text + "` is not a JSON Schema type, so the schema is read as typing.Any; write " + fix,
                       base::WarningKind::SchemaWordNotRead});
 }
 
@@ -42,6 +44,15 @@ bool typed_otherwise(const json::Object& schema) {
     if (schema.get(key) != nullptr) return true;
   }
   return false;
+}
+
+// A parameter's own schema (`.../parameters/0/schema`, `components/parameters/Id/schema`): the SDK takes a value of
+// an untyped one as its text.
+bool is_parameter_schema(std::string_view place) {
+  if (!place.ends_with("/schema")) return false;
+  place.remove_suffix(7);
+  const std::size_t slash = place.rfind('/');
+  return slash != std::string_view::npos && place.substr(0, slash).ends_with("parameters");
 }
 
 // The property name of a place under `properties`, empty elsewhere.
@@ -65,9 +76,10 @@ void append_schema_word_warnings(const json::Object& schema, const std::string& 
   }
   const json::Value* format = schema.get("format");
   if (format != nullptr && format->is_text() && !typed_otherwise(schema)) {
+    const std::string_view read_as = is_parameter_schema(place) ? "a text (str)" : "typing.Any";
     warnings.push_back({place,
-                        "`format: " + format->as_text() +
-                            "` without a `type` is read as typing.Any; write `type: " +
+                        "`format: " + format->as_text() + "` without a `type` is read as " + std::string(read_as) +
+                            "; write `type: " +
                             std::string(type_of_format(format->as_text())) + "` beside it",
                         base::WarningKind::SchemaWordNotRead});
   }

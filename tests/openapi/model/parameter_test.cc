@@ -142,7 +142,7 @@ TEST(ResponseAndRequestBodyReaders, Fields) {
       {"OK", "", "error: expected mapping start"},
   });
   expect_reads<RequestBody>({
-      {"~", "", R"({"reference":null,"required":null,"description":null,"content":{},"from_component":false,"all_of_unwrapped":false})"},
+      {"~", "", R"({"reference":null,"required":null,"description":null,"content":{},"from_component":false,"all_of_unwrapped":false,"shape_admitted":false})"},
       {"required: TRUE", "required", "true"},
       {"required: ~", "required", "null"},
       {"required: yes", "", "error: invalid boolean (strict mode expects true/false)"},

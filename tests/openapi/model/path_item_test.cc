@@ -92,7 +92,7 @@ TEST(OperationReader, Fields) {
       {"parameters: [~]", "parameters.0.location", "null"},
       {"requestBody: ~", "request_body", "null"},
       {"requestBody: {}", "request_body", R"({"reference":null,"required":null,"description":null,"content":{},)"
-       R"("from_component":false,"all_of_unwrapped":false})"},
+       R"("from_component":false,"all_of_unwrapped":false,"shape_admitted":false})"},
       {"requestBody: text", "", "error: expected mapping start"},
       {"x-codegen-request-body-name: body", "codegen_request_body_name", R"("body")"},
       {"description: ''", "description", R"("")"},

@@ -174,7 +174,7 @@ TEST(ComponentsReader, SixMapsAlwaysPresent) {
       {"components: {responses: {r: }}", "components.responses",
        R"({"r":{"reference":null,"description":null,"content":{}}})"},
       {"components: {requestBodies: {b: ~}}", "components.request_bodies",
-       R"({"b":{"reference":null,"required":null,"description":null,"content":{},"from_component":false,"all_of_unwrapped":false}})"},
+       R"({"b":{"reference":null,"required":null,"description":null,"content":{},"from_component":false,"all_of_unwrapped":false,"shape_admitted":false}})"},
       {"components: {examples: {e: ~}}", "components.examples", R"({"e":{"reference":null,"value":null}})"},
       {"components: {parameters: {p: ~}}", "components.parameters.p.name", R"("")"},
       {"components: {securitySchemes: {s: ~}}", "components.security_schemes.s.ty", R"("Other")"},

@@ -229,7 +229,7 @@ TEST(JsonTextPaths, RequestBodiesAndResponses) {
       {R"({"responses": {"200": ["#/r"]}})", "responses.200", R"({"reference":"#/r","description":null,"content":{}})"},
       {R"({"requestBody": null})", "request_body", "null"},
       {R"({"requestBody": {}})", "request_body",
-       R"({"reference":null,"required":null,"description":null,"content":{},"from_component":false,"all_of_unwrapped":false})"},
+       R"({"reference":null,"required":null,"description":null,"content":{},"from_component":false,"all_of_unwrapped":false,"shape_admitted":false})"},
       {R"({"requestBody": {"required": "true"}})", "",
        "error: invalid type: string \"true\", expected a boolean at line 1 column 35"},
       {R"({"requestBody": [null, true]})", "request_body.required", "true"},
