@@ -86,9 +86,11 @@ struct RefResolver {
     const std::optional<std::string>& document_name, std::string_view reference);
 
 // Rewrites the local references of a schema being inlined and lists the further entries of the same
-// document (name, pointer) that it needs.
+// document (name, pointer) that it needs; the local references that it leaves as they are go to `left_local`
+// when given.
 void collect_nested_refs(openapi::Schema& schema, const std::optional<std::string>& document_name,
-                         std::string_view pointer, std::vector<std::pair<std::string, std::string>>& worklist);
+                         std::string_view pointer, std::vector<std::pair<std::string, std::string>>& worklist,
+                         std::vector<std::string*>* left_local = nullptr);
 
 // The referenced schema, copied, with its own references resolved against its document.
 [[nodiscard]] base::Result<openapi::Schema> resolve_external_schema(RefResolver& resolver, const std::string& reference,
