@@ -71,6 +71,23 @@ bool root_reading_reaches(RefResolver& resolver, std::string_view pointer, const
   return false;
 }
 
+// A pointer below a component schema of the file (`#/components/schemas/Box/$defs/Loc`) reads as the same pointer
+// below the component the file's schema is inlined as, once it is: it is inlined here when its name is free, so
+// that the pointer is kept as written, as it reads once that schema is a component. Where it cannot be (another
+// schema holds the name, or the inlining fails), the pointer is rewritten to name the file.
+void inline_enclosing_component(RefResolver& resolver, const DocumentKey& own, std::string_view pointer,
+                                 std::string_view local) {
+  if (!pointer.starts_with(kComponentSchemasAt)) return;
+  const std::string_view rest = pointer.substr(kComponentSchemasAt.size());
+  const std::size_t slash = rest.find('/');
+  if (slash == 0 || slash == std::string_view::npos) return;
+  const std::string name(rest.substr(0, slash));
+  if (resolver.root_component_names.contains(name) || resolver.inline_origins.contains(name)) return;
+  const std::string at = std::string(kComponentSchemasAt) + name;
+  // A failure is met again where the pointer, rewritten, is followed.
+  (void)inline_external_schema(resolver, own, name, at, std::nullopt, local);
+}
+
 // How a file is named from the directory of the walk's base: relative when the two paths allow it.
 std::string path_from(const DocumentKey& file, const DocumentKey& walk_base) {
   std::filesystem::path directory = walk_base.path.parent_path();
@@ -119,7 +136,9 @@ std::optional<std::string> own_file_reference(RefResolver& resolver, const Docum
   if (document == nullptr || document == root) return std::nullopt;
   const std::string_view pointer = local.substr(1);
   const json::Value* node = json::follow_fragment_pointer(*document, pointer, json::PointerForm::Strict);
-  if (node == nullptr || root_reading_reaches(resolver, pointer, *node)) return std::nullopt;
+  if (node == nullptr) return std::nullopt;
+  inline_enclosing_component(resolver, own, pointer, local);
+  if (root_reading_reaches(resolver, pointer, *node)) return std::nullopt;
   return reference_into(path_from(own, walk_base), local);
 }
 
