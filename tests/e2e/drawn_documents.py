@@ -589,7 +589,13 @@ def split_trees(draw: typing.Callable[[st.SearchStrategy], typing.Any],
     its own file (`#/Pet`) and to those of other files by relative paths (`../../models/rest.json#/Pet`), or by
     the root's component name when that file is a document of its own; the root's component becomes a `$ref` to it. Gives {relative path: document}, the root at "openapi.json"."""
     schemas = document.get("components", {}).get("schemas", {})
-    home = {name: draw(st.sampled_from(SPLIT_FILES + [None])) for name in schemas if _MOVABLE_NAME.match(name)}
+    # A chain of components that only refer to each other stays in the root: the loader names the components that
+    # a `$ref` into another file gives apart from such chains, as the reference generator does.
+    aliased = {schema["$ref"][len(_SCHEMAS_REF):] for schema in schemas.values()
+               if isinstance(schema, dict) and list(schema) == ["$ref"] and str(schema["$ref"]).startswith(_SCHEMAS_REF)}
+    movable = [name for name in schemas if _MOVABLE_NAME.match(name) and name not in aliased
+               and not (isinstance(schemas[name], dict) and list(schemas[name]) == ["$ref"])]
+    home = {name: draw(st.sampled_from(SPLIT_FILES + [None])) for name in movable}
     home = {name: file for name, file in home.items() if file}
     whole = {file: draw(st.booleans()) for file in SPLIT_FILES}
 
