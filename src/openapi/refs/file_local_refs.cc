@@ -128,9 +128,17 @@ void localise_content(RefResolver& resolver, Content& content, const CopiedFrom&
 
 }  // namespace
 
+void note_split_tree_name(RefResolver& resolver, std::string_view reference) {
+  const std::string_view last = reference.substr(reference.rfind('/') + 1);
+  if (!last.empty() && last.find('#') == std::string_view::npos) resolver.split_tree_names.emplace(last);
+}
+
 std::optional<std::string> own_file_reference(RefResolver& resolver, const DocumentKey& own, std::string_view local,
                                               const DocumentKey& walk_base) {
-  if (!local.starts_with("#/") || local.size() < 3 || !own.is_file() || !walk_base.is_file()) return std::nullopt;
+  if (!resolver.follows_split_tree || !local.starts_with("#/") || local.size() < 3 || !own.is_file() ||
+      !walk_base.is_file()) {
+    return std::nullopt;
+  }
   const json::Value* document = loaded_document(resolver, own, local);
   const json::Value* root = loaded_document(resolver, DocumentKey::of_file(resolver.documents.spec_path()), "#");
   if (document == nullptr || document == root) return std::nullopt;
@@ -139,7 +147,9 @@ std::optional<std::string> own_file_reference(RefResolver& resolver, const Docum
   if (node == nullptr) return std::nullopt;
   inline_enclosing_component(resolver, own, pointer, local);
   if (root_reading_reaches(resolver, pointer, *node)) return std::nullopt;
-  return reference_into(path_from(own, walk_base), local);
+  std::optional<std::string> named = reference_into(path_from(own, walk_base), local);
+  if (named) note_split_tree_name(resolver, local);
+  return named;
 }
 
 void localise_reference(RefResolver& resolver, std::optional<std::string>& reference,

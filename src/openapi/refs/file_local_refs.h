@@ -32,6 +32,9 @@ struct CopiedFrom {
   bool rebase_file_refs = false;
 };
 
+// Notes the last segment of a reference's pointer among what the split tree's reading brought.
+void note_split_tree_name(RefResolver& resolver, std::string_view reference);
+
 // Rewrites `reference` by own_file_reference when it is a local reference that names a node of the file, and
 // rebases a reference to another file when asked.
 void localise_reference(RefResolver& resolver, std::optional<std::string>& reference, const CopiedFrom& from);

@@ -5,6 +5,7 @@
 
 #include "json/json_pointer.h"
 #include "openapi/query/path_item_operations.h"
+#include "openapi/query/schema_walker.h"
 #include "openapi/refs/file_local_refs.h"
 #include "openapi/refs/ref_resolver.h"
 
@@ -51,6 +52,20 @@ struct ObjectKind<ParameterExample> {
   }
 };
 
+// What an object read out of another file brings: its own name, and the names its schemas point at.
+template <class Record>
+void note_names(RefResolver& resolver, std::string_view reference, const Record& record) {
+  note_split_tree_name(resolver, reference);
+  if constexpr (requires { record.content; }) {
+    for (const auto& [media_type, declaration] : record.content) {
+      if (!declaration.schema) continue;
+      openapi::walk_schema_tree(*declaration.schema, [&](const Schema& below, const SchemaEdge&) {
+        if (below.reference) note_split_tree_name(resolver, *below.reference);
+      });
+    }
+  }
+}
+
 bool leads_into_file(const std::optional<std::string>& reference) {
   return reference && !reference->starts_with('#') && classify_ref(*reference).has_value();
 }
@@ -60,17 +75,14 @@ bool leads_into_file(const std::optional<std::string>& reference) {
 template <class Record>
 base::Status follow_into_files(RefResolver& resolver, Record& record, const DocumentKey& walk_base, const std::string& place) {
   using Kind = ObjectKind<Record>;
+  if (!resolver.follows_split_tree) return {};
   for (std::size_t step = 0; leads_into_file(record.reference); ++step) {
     const std::string reference = *record.reference;
-    if (step > resolver.limits.max_depth) {
-      return remote_ref_error(resolver.documents.spec_path(), reference,
-                              "references nest more than " + std::to_string(resolver.limits.max_depth) +
-                                  " levels deep");
-    }
+    const bool round = step > resolver.limits.max_depth;
     const DocumentKey key = target_document_key(reference, walk_base);
-    const bool missing = key.is_file() && file_is_missing(key.path);
+    const bool missing = !round && key.is_file() && file_is_missing(key.path);
     const json::Value* node = nullptr;
-    if (!missing) {
+    if (!missing && !round) {
       base::Result<const json::Value*> document = resolver.documents.load(key, reference);
       if (!document) return std::move(document).error();
       node = json::follow_fragment_pointer(**document, classify_ref(reference)->pointer, json::PointerForm::Lenient);
@@ -78,8 +90,10 @@ base::Status follow_into_files(RefResolver& resolver, Record& record, const Docu
     if (node == nullptr) {
       if constexpr (requires { Kind::lost; }) {
         resolver.warnings.push_back({place,
-                                     "its $ref `" + reference + "` names " +
-                                         (missing ? "a file that does not exist" : "nothing in its file") +
+                                     "its $ref `" + reference + "` " +
+                                         (round     ? "leads round through other files"
+                                          : missing ? "names a file that does not exist"
+                                                    : "names nothing in its file") +
                                          ", so the " + std::string(Kind::name) + " is read without content",
                                      Kind::lost});
       }
@@ -91,6 +105,7 @@ base::Status follow_into_files(RefResolver& resolver, Record& record, const Docu
     if (!read) return std::move(read).error();
     record = std::move(read).value();
     localise_refs(resolver, record, {.own = key, .walk_base = walk_base, .rebase_file_refs = true});
+    note_names(resolver, reference, record);
   }
   return {};
 }

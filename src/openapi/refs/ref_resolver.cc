@@ -557,9 +557,10 @@ base::Status resolve_external_parameter(RefResolver& resolver, openapi::Paramete
   if (!read) return std::move(read).error();
   parameter = std::move(read).value();
   rebase_missing_file_refs(parameter, key, base);
-  // Its pointers name its own file's nodes; a parameter that is itself a `$ref` into a file is followed there.
-  localise_refs(resolver, parameter, {.own = key, .walk_base = base});
+  // Its pointers name its own file's nodes; a parameter that is itself a `$ref` into a file is followed there (its
+  // own `$ref` first, as written in its file; the rest then leaves that one as it is).
   localise_reference(resolver, parameter.reference, {.own = key, .walk_base = base, .rebase_file_refs = true});
+  localise_refs(resolver, parameter, {.own = key, .walk_base = base});
   return resolve_external_parameter(resolver, parameter, base);
 }
 
@@ -580,9 +581,11 @@ void rename_component_refs(Schema& schema, const std::vector<std::pair<std::stri
 
 base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
                                                          const std::filesystem::path& spec_path,
-                                                         ResolutionLimits limits, base::Warnings* warnings) {
+                                                         ResolutionLimits limits, base::Warnings* warnings,
+                                                         const base::DepartureOptions& departures) {
   if (!has_reference_out(document)) return std::set<std::string>();
   RefResolver resolver(spec_path, std::make_unique<CurlFetcher>(limits.fetch_budget), limits);
+  resolver.follows_split_tree = departs(departures, base::Departure::kSplitTreeRefsFollowed);
   auto& schemas = document.components.schemas;
   for (const auto& [name, schema] : schemas) resolver.root_component_names.insert(name);
   const DocumentKey root = DocumentKey::of_file(spec_path);
@@ -654,6 +657,7 @@ base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docu
       if (!schemas.contains(name)) schemas.insert_or_assign(name, std::move(schema));
     }
   }
+  if (!resolver.split_tree_names.empty()) document.split_tree_names = std::move(resolver.split_tree_names);
   if (warnings != nullptr) {
     warnings->insert(warnings->end(), std::make_move_iterator(resolver.warnings.begin()),
                      std::make_move_iterator(resolver.warnings.end()));

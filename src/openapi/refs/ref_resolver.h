@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "base/result.h"
 #include "base/warning.h"
 #include "json/ordered_map.h"
@@ -64,15 +65,18 @@ struct RefResolver {
   // The error that ends the resolution names the place of the innermost reference that failed, once.
   bool error_placed = false;
   std::size_t copied_schemas = 0;
+  // Whether a pointer written in a referenced file names that file's node, and responses, request bodies and
+  // examples are read out of other files (departure split-tree-refs-followed); what that brought, by name.
+  bool follows_split_tree = true;
+  std::set<std::string> split_tree_names;
 };
 
 // Resolves every external `$ref` of the document in place and returns the names of the component schemas
 // whose own `$ref` pointed into another document (as they were settled). Fails with a RemoteRef error.
 // What it reads as empty (RefResolver::warnings) is added to `warnings` when given.
-[[nodiscard]] base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
-                                                                        const std::filesystem::path& spec_path,
-                                                                        ResolutionLimits limits = {},
-                                                                        base::Warnings* warnings = nullptr);
+[[nodiscard]] base::Result<std::set<std::string>> resolve_external_refs(
+    openapi::OpenApi& document, const std::filesystem::path& spec_path, ResolutionLimits limits = {},
+    base::Warnings* warnings = nullptr, const base::DepartureOptions& departures = {});
 
 // The schema walk: resolves the external references of the schema and of the schemas below it; `base` is
 // the document in which the schema was written.
