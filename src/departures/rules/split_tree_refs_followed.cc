@@ -1,9 +1,11 @@
 // A document split over files whose files refer to their own nodes by `#/...` pointers, or whose responses,
 // request bodies or examples are `$ref`s into other files: the reference reads those pointers in the root document
 // and leaves those objects without content, tolvane reads them where they are written. What that brings is known
-// by name (the last segments of those pointers and of the pointers inside the objects read): every line that
-// tolvane writes and the reference does not names one of them (the type, its module, the parameter), and a module
-// that only tolvane writes is the module of one of them.
+// by name (the last segments of those pointers and of the pointers inside the objects read): each line of tolvane's
+// where the files differ is made of the reference's words there and those names (the type, its module, the
+// parameter), one of them at least naming one, and a module that only tolvane writes is the module of one of them.
+#include <cctype>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,11 +40,24 @@ const std::set<std::string>& split_tree_names(const DepartureFacts& facts) {
   return facts.split_tree_names.get([&] { return find_split_tree_names(facts); });
 }
 
+bool is_word(std::string_view token) {
+  return !token.empty() && (std::isalnum(static_cast<unsigned char>(token.front())) != 0 || token.front() == '_');
+}
+
 bool names_a_split_tree_name(std::string_view line, const std::set<std::string>& names) {
   for (const std::string_view token : split_identifier_tokens(line)) {
     if (names.contains(std::string(token))) return true;
   }
   return false;
+}
+
+// Whether each word of the line is one of the names or one of the reference's words (an import that lost a name,
+// a list that ruff now writes one entry a line).
+bool made_of(std::string_view line, const std::set<std::string>& names, const std::set<std::string, std::less<>>& words) {
+  for (const std::string_view token : split_identifier_tokens(line)) {
+    if (is_word(token) && !names.contains(std::string(token)) && !words.contains(token)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -53,19 +68,18 @@ LocateResult locate_split_tree_refs_followed(const FileView& view) {
   if (names.empty()) return std::monostate{};
   const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
   if (!window) return std::monostate{};
-  // The reference's lines of the window, each of which tolvane may keep in its order.
-  std::size_t next = window->reference_start;
+  std::set<std::string, std::less<>> words;
+  for (std::size_t i = window->reference_start; i < window->reference_end; ++i) {
+    for (const std::string_view token : split_identifier_tokens(view.reference_lines[i])) {
+      if (is_word(token)) words.emplace(token);
+    }
+  }
+  // Every line of tolvane's is made of the reference's words and the names, and one at least names one.
   bool named = false;
   for (std::size_t i = window->tolvane_start; i < window->tolvane_end; ++i) {
     const std::string& line = view.tolvane_lines[i];
-    std::size_t found = next;
-    while (found < window->reference_end && view.reference_lines[found] != line) ++found;
-    if (found < window->reference_end) {
-      next = found + 1;
-      continue;
-    }
-    if (!names_a_split_tree_name(line, names)) return std::monostate{};
-    named = true;
+    if (!made_of(line, names, words)) return std::monostate{};
+    named = named || names_a_split_tree_name(line, names);
   }
   if (!named) return std::monostate{};
   return *window;
