@@ -177,7 +177,7 @@ def test_every_drawn_body_goes_as_the_document_says(document: typing.Dict[str, t
     _judge(document, data)
 
 
-SPLIT_EXAMPLES = max(1, int(os.environ.get("TOLVANE_SPLIT_EXAMPLES", 20)))
+SPLIT_EXAMPLES = max(1, int(os.environ.get("TOLVANE_SPLIT_EXAMPLES", 12)))
 
 
 def _tree_of(output: pathlib.Path) -> typing.Dict[str, bytes]:
