@@ -181,6 +181,8 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> variants_of_schema_itself;
   // The type names the reference gives the pointers that tolvane read percent-decoded and copied (`Items`).
   LazyFact<std::set<std::string>> pointer_copy_names;
+  // The names, in every spelling the SDK gives them, that tolvane's reading of a split tree brought.
+  LazyFact<std::set<std::string>> split_tree_names;
   // The type names the reference gives the pointers into operations' schemas that tolvane copies (`Zero`).
   LazyFact<std::set<std::string>> operation_pointer_copy_names;
   LazyFact<DeclaredAgainModules> all_of_property_declared_again;

@@ -619,6 +619,25 @@ std::string search_result_module(std::string_view item, std::string_view module)
   return "from ." + std::string(module) + " import " + std::string(item) +
          "\n\n\nclass MultiSearchResult(UniversalBaseModel):\n    responses: typing.List[" + std::string(item) + "]";
 }
+// A split document: schemas.yaml's Thing extends its Base and types `status` by its Status, by pointers into
+// schemas.yaml.
+constexpr std::string_view kSplitTreeSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths: {}
+components:
+  schemas:
+    Thing: {$ref: './schemas.yaml#/Thing'}
+# file: schemas.yaml
+Status: {type: string, enum: [open, closed]}
+Base: {type: object, properties: {name: {type: string}}}
+Thing: {allOf: [{$ref: '#/Base'}, {type: object, properties: {status: {$ref: '#/Status'}}}]}
+)";
+std::string thing_module(bool split_tree_read, std::string_view extra = "") {
+  return split_tree_read ? "from .base import Base\nfrom .status import Status\n\n\nclass Thing(Base):\n"
+                           "    status: typing.Optional[Status] = None" + std::string(extra)
+                         : "from ..core.pydantic_utilities import UniversalBaseModel\n\n\n"
+                           "class Thing(UniversalBaseModel):\n    status: typing.Optional[typing.Any] = None";
+}
 constexpr std::string_view kSelfSpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 paths: {}
@@ -2479,6 +2498,17 @@ std::vector<RuleCase> rule_cases() {
       {"file-schemas-named-apart", "the module of the schema keeping its name", {}, {},
        "src/acme/types/response_item.py", "", "", AcceptsUnpaired{"src/acme/types/response_item.py", true, false},
        kFileSchemasSpec},
+      {"split-tree-refs-followed", "the base and the type that pointers into the file name", {}, {},
+       "src/acme/types/thing.py", thing_module(false), thing_module(true), Locates{LineWindow{0, 5, 0, 6}},
+       kSplitTreeSpec},
+      {"split-tree-refs-followed", "a line that names nothing the file brought", {}, {}, "src/acme/types/thing.py",
+       thing_module(false), thing_module(true, "\n    extra: int"), Locates{}, kSplitTreeSpec},
+      {"split-tree-refs-followed", "a document that is not split", {}, {}, "src/acme/types/thing.py",
+       thing_module(false), thing_module(true), Locates{}},
+      {"split-tree-refs-followed", "the module of the base", {}, {}, "src/acme/types/base.py", "", "",
+       AcceptsUnpaired{"src/acme/types/base.py", true, true}, kSplitTreeSpec},
+      {"split-tree-refs-followed", "a module of another type", {}, {}, "src/acme/types/pool.py", "", "",
+       AcceptsUnpaired{"src/acme/types/pool.py", true, false}, kSplitTreeSpec},
       {"percent-encoded-pointer-copies", "the copied schema where the last segment named a component", {}, {},
        "src/acme/types/get_latest_response_alert.py", alert_module(false), alert_module(true),
        Locates{LineWindow{3, 8, 3, 8}}, kPointerCopySpec},
@@ -3259,9 +3289,20 @@ void write_tree(const testing::TempDir& root, const Files& files) {
   for (const auto& [path, text] : files) root.write(path, text);
 }
 
+// The document of the text; a line "# file: NAME" begins a file of that name beside it (a split document).
 std::optional<openapi::OpenApi> load_spec(std::string_view text) {
   testing::TempDir spec;
-  auto loaded = openapi::load_document(spec.write("openapi.yaml", text));
+  constexpr std::string_view kFileMark = "\n# file: ";
+  std::string_view root = text.substr(0, text.find(kFileMark));
+  for (std::size_t at = text.find(kFileMark); at != std::string_view::npos;) {
+    const std::size_t name_start = at + kFileMark.size();
+    const std::size_t name_end = text.find('\n', name_start);
+    const std::size_t next = text.find(kFileMark, name_end);
+    spec.write(std::string(text.substr(name_start, name_end - name_start)),
+               std::string(text.substr(name_end + 1, next == std::string_view::npos ? next : next - name_end - 1)));
+    at = next;
+  }
+  auto loaded = openapi::load_document(spec.write("openapi.yaml", root));
   EXPECT_TRUE(loaded.ok());
   if (!loaded.ok()) return std::nullopt;
   return std::move(*loaded);

@@ -25,6 +25,9 @@ placeholders, security schemes (API keys in a header, query or cookie, bearer an
 an operation, and operationIds and tags from the unlucky alphabet, repeated across operations.
 """
 
+import json
+import posixpath
+import re
 import typing
 
 from hypothesis import strategies as st
@@ -568,3 +571,61 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any], bodies: bo
     if components:
         document["components"] = components
     return document
+
+
+# The files a drawn document's component schemas are split into: three folders, two levels deep.
+SPLIT_FILES = ["schemas/shapes.json", "schemas/deep/more.json", "models/rest.json"]
+_MOVABLE_NAME = re.compile(r"[A-Za-z][A-Za-z0-9_]*\Z")
+_SCHEMAS_REF = "#/components/schemas/"
+_VALUE_KEYS = ("example", "examples", "default", "enum", "const")  # values, not schemas: their `$ref` keys are data
+
+
+@st.composite
+def split_trees(draw: typing.Callable[[st.SearchStrategy], typing.Any],
+                document: typing.Dict[str, typing.Any]) -> typing.Dict[str, typing.Any]:
+    """The document split over files as a hand-written tree is: each component schema of a plain name now and then
+    moves into one of SPLIT_FILES, either as a top-level entry (`#/Pet`) or under the file's own
+    `components/schemas` (a file that is a document of its own), and refers to the schemas beside it by pointers into
+    its own file (`#/Pet`) and to those of other files by relative paths (`../../models/rest.json#/Pet`), or by
+    the root's component name when that file is a document of its own; the root's component becomes a `$ref` to it. Gives {relative path: document}, the root at "openapi.json"."""
+    schemas = document.get("components", {}).get("schemas", {})
+    # A chain of components that only refer to each other stays in the root: the loader names the components that
+    # a `$ref` into another file gives apart from such chains, as the reference generator does.
+    aliased = {schema["$ref"][len(_SCHEMAS_REF):] for schema in schemas.values()
+               if isinstance(schema, dict) and list(schema) == ["$ref"] and str(schema["$ref"]).startswith(_SCHEMAS_REF)}
+    movable = [name for name in schemas if _MOVABLE_NAME.match(name) and name not in aliased
+               and not (isinstance(schemas[name], dict) and list(schemas[name]) == ["$ref"])]
+    home = {name: draw(st.sampled_from(SPLIT_FILES + [None])) for name in movable}
+    home = {name: file for name, file in home.items() if file}
+    whole = {file: draw(st.booleans()) for file in SPLIT_FILES}
+
+    def pointer(name: str) -> str:
+        return ("/components/schemas/" if whole[home[name]] else "/") + name
+
+    def rewritten(value: typing.Any, here: str) -> typing.Any:
+        if isinstance(value, list):
+            return [rewritten(item, here) for item in value]
+        if not isinstance(value, dict):
+            return value
+        out = {}
+        for key, item in value.items():
+            if key == "$ref" and isinstance(item, str) and item.startswith(_SCHEMAS_REF):
+                name, slash, rest = item[len(_SCHEMAS_REF):].partition("/")
+                # A schema of another file that is a document of its own is named by its root component, as such
+                # trees name them (a path to it would read as a schema apart from that component, and be copied).
+                if name in home and (home[name] == here or not whole[home[name]]):
+                    there = home[name]
+                    path = "" if there == here else posixpath.relpath(there, posixpath.dirname(here) or ".")
+                    out[key] = path + "#" + pointer(name) + slash + rest
+                    continue
+            out[key] = item if key in _VALUE_KEYS else rewritten(item, here)
+        return out
+
+    files: typing.Dict[str, typing.Any] = {}
+    for name, there in home.items():
+        entries = files.setdefault(there, {"components": {"schemas": {}}} if whole[there] else {})
+        (entries["components"]["schemas"] if whole[there] else entries)[name] = rewritten(schemas[name], there)
+    root = json.loads(json.dumps(document))
+    for name, there in home.items():
+        root["components"]["schemas"][name] = {"$ref": "./" + there + "#" + pointer(name)}
+    return {"openapi.json": root, **files}

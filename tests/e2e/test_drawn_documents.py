@@ -177,6 +177,42 @@ def test_every_drawn_body_goes_as_the_document_says(document: typing.Dict[str, t
     _judge(document, data)
 
 
+SPLIT_EXAMPLES = max(1, int(os.environ.get("TOLVANE_SPLIT_EXAMPLES", 12)))
+
+
+def _tree_of(output: pathlib.Path) -> typing.Dict[str, bytes]:
+    return {str(path.relative_to(output)): path.read_bytes() for path in sorted(output.rglob("*"))
+            if path.is_file() and path.relative_to(output).parts[0] != ".vorn"}
+
+
+@pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
+@settings(_settings(), max_examples=SPLIT_EXAMPLES)
+@seed(int(SEED or 0) + 2)
+@given(data=st.data())
+def test_a_drawn_document_split_over_files_gives_the_sdk_of_its_bundled_form(data: st.DataObject) -> None:
+    """The drawn document, and the same document with its component schemas moved into files of three folders that
+    refer to each other by file-local pointers and relative paths (drawn_documents.split_trees), give one SDK, byte
+    for byte."""
+    document = data.draw(drawn_documents.documents())
+    tree = data.draw(drawn_documents.split_trees(document))
+    with tempfile.TemporaryDirectory() as scratch:
+        work = pathlib.Path(scratch)
+        (work / "bundled.json").write_text(json.dumps(document, ensure_ascii=False))
+        for relative, part in tree.items():
+            (work / "split" / relative).parent.mkdir(parents=True, exist_ok=True)
+            (work / "split" / relative).write_text(json.dumps(part, ensure_ascii=False))
+        bundled = generated_sdk.generate(work / "bundled.json", work / "out-bundled")
+        split = generated_sdk.generate(work / "split" / "openapi.json", work / "out-split")
+        shown = json.dumps(tree, indent=1, ensure_ascii=False)
+        # The checks that refuse a document before it is loaded read the root file's own text, so a refusal of the
+        # bundled form is not asked of the split one.
+        if bundled.returncode == 0:
+            assert split.returncode == 0, split.stderr + shown
+            ours, theirs = _tree_of(work / "out-split"), _tree_of(work / "out-bundled")
+            assert sorted(ours) == sorted(theirs), shown
+            assert [name for name in ours if ours[name] != theirs[name]] == [], shown
+
+
 def teardown_module() -> None:
     print(f"\ndrawn documents: {json.dumps(STATS)}")
     if os.environ.get("TOLVANE_SOUNDNESS_STATS"):

@@ -71,11 +71,8 @@ CASES = [
     Case(
         "missing-path-item-file/openapi.yaml",
         ["paths//orders/{order_id}: its $ref `./paths/orderz.yaml` names a file that does not exist, so the path item "
-         "is read as empty and its operations are left out",
-         "paths//orders/post/responses/400: its $ref `../common/responses.yaml#/BadRequest` leads into another file, "
-         "where responses are not followed, so the response is read without content; bundle the document first "
-         "(inline the referenced responses)"],
-        50,
+         "is read as empty and its operations are left out"],
+        51,
         {"orders/client.py": ["    def list_orders(", "    def create_order("],
          "customers/client.py": [
              "    def get_customer(self, customer_id: str, *, request_options: typing.Optional[RequestOptions] = None)"
@@ -116,32 +113,21 @@ CASES = [
          "types/tag.py": ["    colour: typing.Optional[typing.Any] = None"]},
     ),
     Case(
-        "unfollowed-refs/openapi.yaml",  # the parameter `$ref` into common.yaml is followed: `limit` is kept
+        "unfollowed-refs/openapi.yaml",  # the `$ref`s into common.yaml are followed; a chain within the document is not
         ["paths//pets/get: a parameter $ref names a parameter that is itself a $ref "
          "`#/components/parameters/PageSize`, which is not followed, so the parameter is left out; bundle the "
-         "document first (inline the referenced parameters)",
-         "paths//pets/get/responses/200: its $ref `common.yaml#/components/responses/PetList` leads into another "
-         "file, where responses are not followed, so the response is read without content; bundle the document "
-         "first (inline the referenced responses)",
-         "paths//pets/get/responses/404: its $ref `#/components/responses/NotFound` names a response that is itself "
-         "a $ref `common.yaml#/components/responses/NotFound`, which is not followed, so the response is read "
-         "without content; bundle the document first (inline the referenced responses)",
-         "paths//pets/post/requestBody: its $ref `common.yaml#/components/requestBodies/PetBody` leads into another "
-         "file, where request bodies are not followed, so the request body is read without content; bundle the "
-         "document first (inline the referenced request bodies)",
-         "paths//pets/{pet_id}/put/requestBody: its $ref names a request body that is itself a $ref "
-         "`common.yaml#/components/requestBodies/PetBody`, which is not followed, so the request body is read "
-         "without content; bundle the document first (inline the referenced request bodies)"],
-        40,
+         "document first (inline the referenced parameters)"],
+        41,
         {"client.py": [
             "        self, *, limit: typing.Optional[int] = None, request_options: typing.Optional[RequestOptions] = "
             "None",
-            "    def create_pet(self, *, request_options: typing.Optional[RequestOptions] = None) -> Pet:",
-            "    def replace_pet(self, pet_id: str, *, request_options: typing.Optional[RequestOptions] = None) -> "
-            "None:"],
+            "    ) -> typing.List[Pet]:",
+            "        self, *, name: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None",
+            "        self, pet_id: str, *, name: typing.Optional[str] = OMIT, request_options: "
+            "typing.Optional[RequestOptions] = None"],
          "errors/not_found_error.py": [
-             "    def __init__(self, body: typing.Any, headers: typing.Optional[typing.Dict[str, str]] = None):"]},
-        {"client.py": ["page_size", "PetList", "typing.List[Pet]"]},
+             "    def __init__(self, body: Error, headers: typing.Optional[typing.Dict[str, str]] = None):"]},
+        {"client.py": ["page_size"]},
     ),
     Case(
         "media-type-capitals.yaml",  # media types are matched as written; `Text/Plain` and a lower-case twin lose nothing
@@ -288,10 +274,7 @@ def test_losses_of_operations_come_first_and_the_rest_is_counted_by_kind(tmp_pat
     paths += "".join(f"  /p{i}:\n    get:\n      $ref: 'op{i}.yml'\n" for i in range(1, 4))
     spec = tmp_path / "many.yaml"
     spec.write_text(f"openapi: 3.0.3\ninfo: {{title: Many, version: '1'}}\npaths:\n{paths}")
-    (tmp_path / "other.yaml").write_text(
-        "openapi: 3.0.3\ninfo: {title: Other, version: '1'}\npaths: {}\n"
-        "components: {responses: {R: {description: r, content: {application/json: {schema: {type: string}}}}}}\n"
-    )
+    (tmp_path / "other.yaml").write_text("openapi: 3.0.3\ninfo: {title: Other, version: '1'}\npaths: {}\n")
     output = tmp_path / "out"
     result = generated_sdk.generate(spec, output)
     assert result.returncode == 0, result.stderr
@@ -301,9 +284,8 @@ def test_losses_of_operations_come_first_and_the_rest_is_counted_by_kind(tmp_pat
         "as an empty operation; bundle the document first (inline the referenced operations)"
     )
     response = (
-        "paths//r{}/get/responses/200: its $ref `other.yaml#/components/responses/R` leads into another file, where "
-        "responses are not followed, so the response is read without content; bundle the document first (inline "
-        "the referenced responses)"
+        "paths//r{}/get/responses/200: its $ref `other.yaml#/components/responses/R` names nothing in its file, so "
+        "the response is read without content"
     )
     assert lines == [f"tolvane: warning: {line}" for line in [
         "sub-client s: left out with its 1 endpoint, because paths//s/get is not supported",

@@ -69,7 +69,7 @@ base::Status operation_ids(NormalisationState& state) { return check_operation_i
 // Hands the names of the component schemas it inlined on to rewrite_inlined_schema_refs.
 base::Status external_refs(NormalisationState& state) {
   base::Result<std::set<std::string>> names =
-      refs::resolve_external_refs(state.document, state.spec, {}, &state.warnings);
+      refs::resolve_external_refs(state.document, state.spec, {}, &state.warnings, state.departures);
   if (!names) return std::move(names).error();
   state.inlined_schema_names = std::move(names).value();
   return {};

@@ -46,6 +46,11 @@ struct OpenApi {
   // The `$ref`s into operations, webhooks or component parameters that the loader copied only once their pointer
   // was percent-decoded; the comparison with the reference SDK reads them. Not part of the document's dump.
   std::optional<std::set<std::string>> decoded_pointer_refs;
+  // The names that the loader's reading of a split tree brought where the reference reads nothing or the root's
+  // node: the last segments of the pointers written in referenced files that it read in their own file, and of the
+  // `$ref`s of the responses, request bodies and examples it read out of other files and of the pointers inside
+  // them; the comparison with the reference SDK reads them. Not part of the document's dump.
+  std::optional<std::set<std::string>> split_tree_names;
   friend bool operator==(const OpenApi&, const OpenApi&) = default;
 };
 

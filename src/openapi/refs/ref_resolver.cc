@@ -18,7 +18,9 @@
 #include "openapi/query/schema_places.h"
 #include "openapi/query/schema_walker.h"
 #include "openapi/query/unread_operation_warnings.h"
+#include "openapi/refs/file_local_refs.h"
 #include "openapi/refs/files_read_outside.h"
+#include "openapi/refs/objects_in_files.h"
 
 namespace tolvane::openapi::refs {
 
@@ -259,11 +261,15 @@ base::Status resolve_path_item(RefResolver& resolver, const std::string& path_ke
       if (!read) return placed(resolver, std::move(read).error());
       item = std::move(read).value();
       base = std::move(key);
+      localise_refs(resolver, item, {.own = base, .walk_base = base});
     }
   }
   TOLVANE_TRY(resolve_parameters(resolver, item.parameters, item_place, base));
   for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-    TOLVANE_TRY(resolve_parameters(resolver, operation->parameters, openapi::operation_place(path_key, method), base));
+    const std::string place = openapi::operation_place(path_key, method);
+    TOLVANE_TRY(resolve_parameters(resolver, operation->parameters, place, base));
+    const PlaceGuard guard(resolver, place);
+    TOLVANE_TRY(placed(resolver, follow_operation_objects(resolver, *operation, base, place)));
   }
   return walk_named_places(resolver, base, [&](auto&& f) {
     openapi::for_each_named_path_item_schema(item, path_key, f);
@@ -379,6 +385,7 @@ bool has_reference_out(const openapi::OpenApi& document) {
       if (has_parameter_leading_out(operation->parameters)) return true;
     }
   }
+  if (has_object_leading_out(document)) return true;
   bool found = false;
   openapi::for_each_schema_place(document, [&](const Schema& schema) {
     found = found || openapi::any_schema_in_tree(schema, [](const Schema& below) { return leads_out(below.reference); });
@@ -435,7 +442,12 @@ base::Result<std::optional<std::string>> inline_external_schema(RefResolver& res
   if (!read) return std::move(read).error();
   Schema schema = std::move(read).value();
   std::vector<std::pair<std::string, std::string>> worklist;
-  collect_nested_refs(schema, document_name, pointer, worklist);
+  std::vector<std::string*> left_local;
+  collect_nested_refs(schema, document_name, pointer, worklist, &left_local);
+  // A pointer that no rule names a component by is read in the file that holds it.
+  for (std::string* text : left_local) {
+    if (std::optional<std::string> own = own_file_reference(resolver, key, *text, key)) *text = std::move(*own);
+  }
   for (const auto& [needed, at] : worklist) {
     base::Result<std::optional<std::string>> inlined =
         inline_external_schema(resolver, key, needed, at, document_name, reference);
@@ -466,13 +478,17 @@ base::Result<std::optional<std::string>> inline_external_schema(RefResolver& res
 }
 
 void collect_nested_refs(Schema& schema, const std::optional<std::string>& document_name, std::string_view pointer,
-                         std::vector<std::pair<std::string, std::string>>& worklist) {
+                         std::vector<std::pair<std::string, std::string>>& worklist,
+                         std::vector<std::string*>* left_local) {
   if (schema.reference) {
     std::string& text = *schema.reference;
+    auto leave = [&] {
+      if (left_local != nullptr && text.starts_with('#')) left_local->push_back(&text);
+    };
     // The first rule whose condition holds decides; a name that is empty or holds "/" leaves the text.
     auto named = [&](std::string_view prefix, std::string_view at, bool rewrite) {
       const std::string name = text.substr(prefix.size());
-      if (!is_plain_name(name)) return;
+      if (!is_plain_name(name)) return leave();
       worklist.emplace_back(name, std::string(at) + name);
       if (rewrite) text = component_schema_ref(name);
     };
@@ -484,10 +500,13 @@ void collect_nested_refs(Schema& schema, const std::optional<std::string>& docum
       named(kComponentSchemasPrefix, kSchemasPointer, false);
     } else if (text.starts_with("#/")) {
       named("#/", "/", true);
+    } else {
+      leave();
     }
   }
-  openapi::for_each_subschema(
-      schema, [&](Schema& child, const SchemaEdge&) { collect_nested_refs(child, document_name, pointer, worklist); });
+  openapi::for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) {
+    collect_nested_refs(child, document_name, pointer, worklist, left_local);
+  });
 }
 
 base::Result<Schema> resolve_external_schema(RefResolver& resolver, const std::string& reference,
@@ -510,6 +529,7 @@ base::Result<Schema> resolve_external_schema(RefResolver& resolver, const std::s
   base::Result<Schema> read = copy_schema(resolver, *node, reference);
   if (!read) return read;
   Schema schema = std::move(read).value();
+  localise_refs(resolver, schema, {.own = key, .walk_base = key});
   resolver.references_in_progress.push_back(reference);
   base::Status status = inline_schema_refs(resolver, schema, key);
   resolver.references_in_progress.pop_back();
@@ -521,6 +541,9 @@ base::Status resolve_external_parameter(RefResolver& resolver, openapi::Paramete
   if (!parameter.reference) return {};
   const std::optional<ExternalRef> external = classify_ref(*parameter.reference);
   if (!external) return {};
+  // A chain of parameters that goes round is left where it turns, its `$ref` unfollowed.
+  const DepthGuard depth(resolver);
+  if (depth.too_deep()) return {};
   const std::string reference = *parameter.reference;
   const DocumentKey key = target_document_key(reference, base);
   base::Result<const json::Value*> document = resolver.documents.load(key, reference);
@@ -534,7 +557,11 @@ base::Status resolve_external_parameter(RefResolver& resolver, openapi::Paramete
   if (!read) return std::move(read).error();
   parameter = std::move(read).value();
   rebase_missing_file_refs(parameter, key, base);
-  return {};
+  // Its pointers name its own file's nodes; a parameter that is itself a `$ref` into a file is followed there (its
+  // own `$ref` first, as written in its file; the rest then leaves that one as it is).
+  localise_reference(resolver, parameter.reference, {.own = key, .walk_base = base, .rebase_file_refs = true});
+  localise_refs(resolver, parameter, {.own = key, .walk_base = base});
+  return resolve_external_parameter(resolver, parameter, base);
 }
 
 void rename_component_refs(Schema& schema, const std::vector<std::pair<std::string, std::string>>& renames) {
@@ -554,9 +581,11 @@ void rename_component_refs(Schema& schema, const std::vector<std::pair<std::stri
 
 base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
                                                          const std::filesystem::path& spec_path,
-                                                         ResolutionLimits limits, base::Warnings* warnings) {
+                                                         ResolutionLimits limits, base::Warnings* warnings,
+                                                         const base::DepartureOptions& departures) {
   if (!has_reference_out(document)) return std::set<std::string>();
   RefResolver resolver(spec_path, std::make_unique<CurlFetcher>(limits.fetch_budget), limits);
+  resolver.follows_split_tree = departs(departures, base::Departure::kSplitTreeRefsFollowed);
   auto& schemas = document.components.schemas;
   for (const auto& [name, schema] : schemas) resolver.root_component_names.insert(name);
   const DocumentKey root = DocumentKey::of_file(spec_path);
@@ -603,6 +632,10 @@ base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docu
     const PlaceGuard place(resolver, "components/parameters/" + name);
     TOLVANE_TRY(placed(resolver, resolve_external_parameter(resolver, parameter, root)));
   }
+  {
+    const PlaceGuard place(resolver, "components");
+    TOLVANE_TRY(placed(resolver, follow_component_objects(resolver, document.components)));
+  }
   for (auto& [path, item] : document.paths) TOLVANE_TRY(resolve_path_item(resolver, path, item, root));
 
   // First merge: what the path items inlined may replace a component of the same name in its place.
@@ -624,6 +657,7 @@ base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docu
       if (!schemas.contains(name)) schemas.insert_or_assign(name, std::move(schema));
     }
   }
+  if (!resolver.split_tree_names.empty()) document.split_tree_names = std::move(resolver.split_tree_names);
   if (warnings != nullptr) {
     warnings->insert(warnings->end(), std::make_move_iterator(resolver.warnings.begin()),
                      std::make_move_iterator(resolver.warnings.end()));

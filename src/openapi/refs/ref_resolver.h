@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "base/result.h"
 #include "base/warning.h"
 #include "json/ordered_map.h"
@@ -64,15 +65,18 @@ struct RefResolver {
   // The error that ends the resolution names the place of the innermost reference that failed, once.
   bool error_placed = false;
   std::size_t copied_schemas = 0;
+  // Whether a pointer written in a referenced file names that file's node, and responses, request bodies and
+  // examples are read out of other files (departure split-tree-refs-followed); what that brought, by name.
+  bool follows_split_tree = true;
+  std::set<std::string> split_tree_names;
 };
 
 // Resolves every external `$ref` of the document in place and returns the names of the component schemas
 // whose own `$ref` pointed into another document (as they were settled). Fails with a RemoteRef error.
 // What it reads as empty (RefResolver::warnings) is added to `warnings` when given.
-[[nodiscard]] base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
-                                                                        const std::filesystem::path& spec_path,
-                                                                        ResolutionLimits limits = {},
-                                                                        base::Warnings* warnings = nullptr);
+[[nodiscard]] base::Result<std::set<std::string>> resolve_external_refs(
+    openapi::OpenApi& document, const std::filesystem::path& spec_path, ResolutionLimits limits = {},
+    base::Warnings* warnings = nullptr, const base::DepartureOptions& departures = {});
 
 // The schema walk: resolves the external references of the schema and of the schemas below it; `base` is
 // the document in which the schema was written.
@@ -86,9 +90,11 @@ struct RefResolver {
     const std::optional<std::string>& document_name, std::string_view reference);
 
 // Rewrites the local references of a schema being inlined and lists the further entries of the same
-// document (name, pointer) that it needs.
+// document (name, pointer) that it needs; the local references that it leaves as they are go to `left_local`
+// when given.
 void collect_nested_refs(openapi::Schema& schema, const std::optional<std::string>& document_name,
-                         std::string_view pointer, std::vector<std::pair<std::string, std::string>>& worklist);
+                         std::string_view pointer, std::vector<std::pair<std::string, std::string>>& worklist,
+                         std::vector<std::string*>* left_local = nullptr);
 
 // The referenced schema, copied, with its own references resolved against its document.
 [[nodiscard]] base::Result<openapi::Schema> resolve_external_schema(RefResolver& resolver, const std::string& reference,

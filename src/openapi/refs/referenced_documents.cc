@@ -107,6 +107,18 @@ base::Result<openapi::Parameter> parameter_from_node(const std::filesystem::path
                                               &openapi::read_parameter_from_value);
 }
 
+base::Result<openapi::Response> response_from_node(const std::filesystem::path& spec_path, const json::Value& node,
+                                                  std::string_view reference) {
+  return record_from_node<openapi::Response>(spec_path, node, reference, "a response",
+                                             &openapi::read_response_from_value);
+}
+
+base::Result<openapi::RequestBody> request_body_from_node(const std::filesystem::path& spec_path,
+                                                         const json::Value& node, std::string_view reference) {
+  return record_from_node<openapi::RequestBody>(spec_path, node, reference, "a request body",
+                                                &openapi::read_request_body_from_value);
+}
+
 base::Result<openapi::PathItem> path_item_from_node(const std::filesystem::path& spec_path, const json::Value& node,
                                                     std::string_view reference) {
   return record_from_node<openapi::PathItem>(spec_path, node, reference, "a Path Item",

@@ -71,6 +71,11 @@ class ReferencedDocuments {
                                                              const json::Value& node, std::string_view reference);
 [[nodiscard]] base::Result<openapi::Parameter> parameter_from_node(const std::filesystem::path& spec_path,
                                                                    const json::Value& node, std::string_view reference);
+[[nodiscard]] base::Result<openapi::Response> response_from_node(const std::filesystem::path& spec_path,
+                                                                const json::Value& node, std::string_view reference);
+[[nodiscard]] base::Result<openapi::RequestBody> request_body_from_node(const std::filesystem::path& spec_path,
+                                                                       const json::Value& node,
+                                                                       std::string_view reference);
 [[nodiscard]] base::Result<openapi::PathItem> path_item_from_node(const std::filesystem::path& spec_path,
                                                                   const json::Value& node, std::string_view reference);
 [[nodiscard]] base::Result<openapi::SecurityScheme> security_scheme_from_node(const std::filesystem::path& spec_path,

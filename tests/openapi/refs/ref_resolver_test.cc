@@ -139,6 +139,63 @@ TEST(ResolveExternalRefs, NamesAlreadyTakenDecideBetweenInliningAndReplacing) {
   EXPECT_EQ(component(document, "stem").properties.values.get("x")->reference, "#/components/schemas/Local");
 }
 
+// A `#/...` pointer written in a referenced file names that file's node, for every kind of object; where the root's
+// reading of the pointer reaches the same node it is left as written, and where the file has no node there it is
+// read in the root.
+TEST(ResolveExternalRefs, PointersInAFileNameThatFilesNodes) {
+  testing::TempDir dir;
+  dir.write("schemas/pets.yaml", "Base: {type: object, properties: {name: {type: string}}}\n"
+                                 "Pet: {allOf: [{$ref: '#/Base'}, {properties: {tag: {$ref: '#/components/schemas/Tag'}}}]}\n");
+  dir.write("paths/pets.yaml",
+            "paths:\n  /pets:\n    get:\n      parameters: [{$ref: '#/components/parameters/Kind'}, {$ref: '../common.yaml#/Chain'}]\n"
+            "      responses:\n        '200': {$ref: '#/components/responses/Page'}\n"
+            "        '404': {$ref: '../common.yaml#/Nope'}\n"
+            "        '500': {$ref: '../common.yaml#/A'}\n"
+            "components:\n  parameters: {Kind: {name: kind, in: query, schema: {$ref: '#/components/schemas/Kind'}}}\n"
+            "  responses: {Page: {description: page, content: {application/json: {schema: "
+            "{properties: {same: {$ref: '#/components/schemas/Tag'}, other: {$ref: '#/components/schemas/Owner'}}}}}}}\n"
+            "  schemas:\n    Kind: {type: string}\n    Tag: {type: string}\n    Owner: {type: integer}\n");
+  dir.write("common.yaml", "Other: {description: other}\nA: {$ref: '#/B'}\nB: {$ref: '#/A'}\nChain: {$ref: '#/Real'}\n"
+                           "Real: {name: real, in: query, schema: {type: string}}\n");
+  const fs::path spec = dir.write(
+      "root.yaml", "openapi: 3.0.0\ninfo: {title: t, version: '1'}\npaths:\n  /pets: {$ref: 'paths/pets.yaml#/paths/~1pets'}\n"
+                   "components:\n  schemas:\n    Pet: {$ref: 'schemas/pets.yaml#/Pet'}\n    Tag: {type: string}\n"
+                   "    Owner: {type: boolean}\n");
+  OpenApi document = read(spec);
+  base::Warnings warnings;
+  base::Result<std::set<std::string>> names = resolve_external_refs(document, spec, {}, &warnings);
+  ASSERT_TRUE(names.ok()) << base::error_message(names.error());
+
+  // schemas/pets.yaml's Base is its own; `#/components/schemas/Tag`, which it lacks, is the root's.
+  EXPECT_EQ(component(document, "Pet").all_of->at(0).reference, "#/components/schemas/Base");
+  EXPECT_EQ(component(document, "Pet").all_of->at(1).properties.values.get("tag")->reference, "#/components/schemas/Tag");
+  EXPECT_TRUE(component(document, "Base").properties.values.contains("name"));
+  // The path item file's parameter and response are its own, and their schemas too: its Tag equals the root's and
+  // stays a pointer to it; its Owner differs from the root's and is copied in place.
+  const openapi::Operation& get = *document.paths.get("/pets")->get;
+  EXPECT_EQ(get.parameters.at(0).name, "kind");
+  EXPECT_EQ(get.parameters.at(0).schema->reference, "#/components/schemas/Kind");
+  // A parameter of another folder's file that is itself a pointer into its file is followed there.
+  EXPECT_EQ(get.parameters.at(1).name, "real");
+  const Schema& page = *get.responses.get("200")->content.get("application/json")->schema;
+  EXPECT_EQ(page.properties.values.get("same")->reference, "#/components/schemas/Tag");
+  EXPECT_FALSE(page.properties.values.get("other")->reference.has_value());
+  EXPECT_TRUE(page.properties.values.get("other")->ty.has_value());
+  // A response into another file where the pointer names nothing, or whose pointers go round: read without
+  // content, said once each.
+  EXPECT_FALSE(get.responses.get("404")->reference.has_value());
+  EXPECT_FALSE(get.responses.get("500")->reference.has_value());
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].place, "paths//pets/get/responses/404");
+  EXPECT_EQ(warnings[0].what,
+            "its $ref `../common.yaml#/Nope` names nothing in its file, so the response is read without content");
+  EXPECT_EQ(warnings[1].place, "paths//pets/get/responses/500");
+  EXPECT_TRUE(warnings[1].what.find("leads round through other files, so the response is read without content") !=
+              std::string::npos)
+      << warnings[1].what;
+  EXPECT_EQ(document.split_tree_names, (std::set<std::string>{"A", "B", "Base", "Kind", "Owner", "Page", "Real", "Tag"}));
+}
+
 TEST(ResolveExternalRefs, RelativeSpecPathsResolveAgainstTheWorkingDirectory) {
   const fs::path program = fs::path(TOLVANE_BINARY).parent_path() / "dump-document";
   platform::RunResult run = platform::run_process(
