@@ -1216,6 +1216,23 @@ components:
     Chunk: {type: object, properties: {b64: {type: string}}}
 )";
 
+// An event stream alone.
+constexpr std::string_view kTicksSpec = R"(openapi: 3.1.0
+info: {title: Speech, version: "1"}
+paths:
+  /ticks:
+    get:
+      operationId: speech
+      responses:
+        "200":
+          description: ok
+          content:
+            text/event-stream: {schema: {$ref: '#/components/schemas/Chunk'}}
+components:
+  schemas:
+    Chunk: {type: object, properties: {b64: {type: string}}}
+)";
+
 // Ollama's generate: one chunk as JSON, or a chunk per line as nd-json.
 constexpr std::string_view kJsonBesideLinesSpec = R"(openapi: 3.1.0
 info: {title: Media, version: "1"}
@@ -2830,17 +2847,17 @@ std::vector<RuleCase> rule_cases() {
                "    def other(self) -> None:", "        pass"}),
        joined({"class RawSpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        raise ApiError(x)",
                "    def other(self) -> None:", "        pass"}),
-       Locates{LineWindow{2, 3, 2, 3}}, kFileOrEventsSpec},
+       Locates{LineWindow{2, 3, 2, 3}}, kTicksSpec},
       {"unreadable-event-raises", "another method changed as well", {}, {}, "src/speech/raw_client.py",
        joined({"class RawSpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        warning(x)",
                "    def other(self) -> None:", "        pass"}),
        joined({"class RawSpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        raise ApiError(x)",
                "    def other(self) -> int:", "        pass"}),
-       Locates{}, kFileOrEventsSpec},
+       Locates{}, kTicksSpec},
       {"unreadable-event-raises", "outside a raw client", {}, {}, "src/speech/client.py",
        joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        warning(x)"}),
        joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        raise ApiError(x)"}),
-       Locates{}, kFileOrEventsSpec},
+       Locates{}, kTicksSpec},
       {"unreadable-event-raises", "a document without an event stream", {}, {}, "src/speech/raw_client.py",
        joined({"class RawSpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        warning(x)"}),
        joined({"class RawSpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        raise ApiError(x)"}),
