@@ -44,6 +44,7 @@ enum class WarningKind {
   TypeNamedApart,            // a component schema's type written under another name than its key gives
   CycleReadAsAny,            // the references that close a cycle of type aliases, read as any value
   XmlPartSentAsJson,         // a multipart part whose encoding names XML, which the SDK does not write, sent as JSON
+  MediaTypeNotRead,          // a success answer the document declares that the method does not read as such
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

@@ -86,6 +86,7 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::StyleNotSent, "style sent as the default", "styles sent as the default"},
     {base::WarningKind::SchemaWordNotRead, "schema word not read", "schema words not read"},
     {base::WarningKind::XmlPartSentAsJson, "XML part sent as JSON text", "XML parts sent as JSON text"},
+    {base::WarningKind::MediaTypeNotRead, "success answer not read", "success answers not read"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

@@ -163,6 +163,10 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> json_lines_media_methods;
   // (sub-client path, method name) of the event streams that yield a file's bytes by the answer's Content-Type.
   LazyFact<std::set<std::pair<std::string, std::string>>> file_or_event_stream_methods;
+  // The methods that stream what their success response lists beside JSON, and read a JSON answer as one item.
+  LazyFact<std::set<std::string>> json_beside_stream_methods;
+  // (sub-client path, method name) of the methods that read an event stream.
+  LazyFact<std::set<std::pair<std::string, std::string>>> event_stream_methods;
   // The unions of two or more variants whose discriminant some member's schema does not require.
   LazyFact<std::set<std::string>> optional_discriminant_unions;
   LazyFact<std::set<std::string>> reference_class_names;

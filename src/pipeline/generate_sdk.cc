@@ -31,6 +31,7 @@
 #include "ir/api/optional_client_header_warnings.h"
 #include "ir/api/unsent_scheme_warnings.h"
 #include "ir/api/pagination_loss_warnings.h"
+#include "ir/api/unread_answer_warnings.h"
 #include "ir/api/server_warnings.h"
 #include "ir/api/style_loss_warnings.h"
 #include "ir/api/subclient_names_apart.h"
@@ -509,6 +510,7 @@ void warn_about_lowering(Generation& run) {
   append(warnings, ir::unsent_scheme_warnings(document, api));
   append(warnings, ir::optional_client_header_warnings(document, api));
   append(warnings, ir::pagination_loss_warnings(document, api));
+  append(warnings, ir::unread_answer_warnings(document, api));
   ir::note_pagers_lost_with_schemas(document, api, warnings);
 }
 

@@ -1235,6 +1235,41 @@ components:
     Chunk: {type: object, properties: {b64: {type: string}}}
 )";
 
+// An event stream alone.
+constexpr std::string_view kTicksSpec = R"(openapi: 3.1.0
+info: {title: Speech, version: "1"}
+paths:
+  /ticks:
+    get:
+      operationId: speech
+      responses:
+        "200":
+          description: ok
+          content:
+            text/event-stream: {schema: {$ref: '#/components/schemas/Chunk'}}
+components:
+  schemas:
+    Chunk: {type: object, properties: {b64: {type: string}}}
+)";
+
+// Ollama's generate: one chunk as JSON, or a chunk per line as nd-json.
+constexpr std::string_view kJsonBesideLinesSpec = R"(openapi: 3.1.0
+info: {title: Media, version: "1"}
+paths:
+  /generate:
+    post:
+      operationId: generate
+      responses:
+        "200":
+          description: ok
+          content:
+            application/json: {schema: {$ref: '#/components/schemas/Chunk'}}
+            application/x-ndjson: {schema: {$ref: '#/components/schemas/Chunk'}}
+components:
+  schemas:
+    Chunk: {type: object, properties: {response: {type: string}}}
+)";
+
 // A multipart string that is a file by its contentMediaType, and an image body without a schema.
 constexpr std::string_view kBinaryMediaSpec = R"(openapi: 3.1.0
 info: {title: Media, version: "1"}
@@ -1289,7 +1324,7 @@ components:
 
 // The loop over a JSON-lines stream's lines, skipping what does not parse as the reference does, or raising as
 // tolvane does (with `body` as the first error's body).
-std::string json_lines_loop(bool raising, std::string_view body = "body=_text") {
+std::string json_lines_loop(bool raising, std::string_view body = "body=_text", bool unreadable_handler = false) {
   std::vector<std::string> lines = {"                        def _iter():",
                                     "                            for _text in _response.iter_lines():",
                                     "                                try:",
@@ -1306,6 +1341,14 @@ std::string json_lines_loop(bool raising, std::string_view body = "body=_text") 
                              "                                    )"}) {
       if (const std::size_t at = line.find("BODY"); at != std::string::npos) line.replace(at, 4, body);
       lines.push_back(line);
+    }
+    if (unreadable_handler) {
+      for (const char* line : {"                                except (RecursionError, ValueError):",
+                               "                                    raise ApiError(",
+                               "                                        status_code=_response.status_code, body=_text",
+                               "                                    )"}) {
+        lines.emplace_back(line);
+      }
     }
   } else {
     lines.emplace_back("                                except Exception:");
@@ -2827,6 +2870,23 @@ std::vector<RuleCase> rule_cases() {
        joined({"x", "client.stream_events()", "y"}),
        joined({"x", "response = client.stream_events()", "for chunk in response:", "    print(chunk)", "y"}),
        Locates{}, kJobsSpec},
+      {"json-beside-stream-by-content-type", "the method streamed, its import added", {}, {}, "src/media/client.py",
+       joined({"class MediaApi:", "    def generate(self) -> Chunk:", "        return x",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"import contextlib", "class MediaApi:", "    @contextlib.contextmanager", "    def generate(",
+               "        self", "    ) -> typing.Iterator[Chunk]:", "        with y:", "            yield z",
+               "    def other(self) -> None:", "        pass"}),
+       Locates{LineWindow{0, 3, 0, 8}}, kJsonBesideLinesSpec},
+      {"json-beside-stream-by-content-type", "another method changed as well", {}, {}, "src/media/client.py",
+       joined({"class MediaApi:", "    def generate(self) -> Chunk:", "        return x",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class MediaApi:", "    def generate(self) -> typing.Iterator[Chunk]:", "        yield z",
+               "    def other(self) -> int:", "        pass"}),
+       Locates{}, kJsonBesideLinesSpec},
+      {"json-beside-stream-by-content-type", "a document without such a response", {}, {}, "reference.md",
+       joined({"x", "client.generate()", "y"}),
+       joined({"x", "response = client.generate()", "for chunk in response:", "    print(chunk)", "y"}),
+       Locates{}, kJsonLinesSpec},
       {"file-or-event-stream-by-content-type", "the stream yields events or bytes", {}, {}, "src/speech/client.py",
        joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        yield z",
                "    def other(self) -> None:", "        pass"}),
@@ -2887,6 +2947,28 @@ std::vector<RuleCase> rule_cases() {
        Locates{}, kBinaryMediaSpec},
       {"unreadable-json-line-raises", "the lines that do not parse raised", {}, {}, "src/nd/raw_client.py",
        json_lines_loop(false), json_lines_loop(true), Locates{LineWindow{4, 6, 4, 13}}},
+      {"unreadable-json-line-raises", "with the handler of unreadable JSON", {}, {}, "src/nd/raw_client.py",
+       json_lines_loop(false), json_lines_loop(true, "body=_text", true), Locates{LineWindow{4, 6, 4, 17}}},
+      {"unreadable-event-raises", "the events that do not parse raised", {}, {}, "src/speech/raw_client.py",
+       joined({"class RawSpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        warning(x)",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class RawSpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        raise ApiError(x)",
+               "    def other(self) -> None:", "        pass"}),
+       Locates{LineWindow{2, 3, 2, 3}}, kTicksSpec},
+      {"unreadable-event-raises", "another method changed as well", {}, {}, "src/speech/raw_client.py",
+       joined({"class RawSpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        warning(x)",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class RawSpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        raise ApiError(x)",
+               "    def other(self) -> int:", "        pass"}),
+       Locates{}, kTicksSpec},
+      {"unreadable-event-raises", "outside a raw client", {}, {}, "src/speech/client.py",
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        warning(x)"}),
+       joined({"class SpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        raise ApiError(x)"}),
+       Locates{}, kTicksSpec},
+      {"unreadable-event-raises", "a document without an event stream", {}, {}, "src/speech/raw_client.py",
+       joined({"class RawSpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        warning(x)"}),
+       joined({"class RawSpeechApi:", "    def speech(self) -> typing.Iterator[Chunk]:", "        raise ApiError(x)"}),
+       Locates{}, kJsonLinesSpec},
       {"unreadable-json-line-raises", "an error with another body", {}, {}, "src/nd/raw_client.py",
        json_lines_loop(false), json_lines_loop(true, "body=_response.text"), Locates{}},
       {"unreadable-json-line-raises", "outside a raw client", {}, {}, "src/nd/client.py", json_lines_loop(false),

@@ -7,7 +7,6 @@ sends the text verbatim and logs it without evaluating it.
 """
 
 import ast
-import logging
 import pathlib
 import re
 import sys
@@ -109,29 +108,28 @@ def test_wire_names_and_path_text_go_out_verbatim(hostile_sdk: None) -> None:
     assert request.headers["X-Key'!#$%&*+.^_`|~"] == "k"
 
 
-def test_event_names_and_terminator_are_compared_and_logged_as_text(
-    hostile_sdk: None, caplog: pytest.LogCaptureFixture
-) -> None:
+def test_event_names_and_terminator_are_compared_as_text(hostile_sdk: None) -> None:
+    from hostile_text.core.parse_error import ParsingError
+
     stream = (
-        f"event: {PAYLOAD}\ndata: not json\n\n"
         f'event: {PAYLOAD}\ndata: {{"event": "x", "data": {{"text": "t"}}}}\n\n'
         'event: it\'s "deleted" {1/0} \\\ndata: {"event": "y", "data": "gone"}\n\n'
         'data: [DONE] "{1/0}" \\\n\n'
         'event: it\'s "deleted" {1/0} \\\ndata: {"event": "z", "data": "after the end"}\n\n'
     )
 
-    def handler(request: httpx.Request) -> httpx.Response:
-        return httpx.Response(200, headers={"content-type": "text/event-stream"}, content=stream.encode())
+    def handler(body: str) -> typing.Callable[[httpx.Request], httpx.Response]:
+        return lambda request: httpx.Response(200, headers={"content-type": "text/event-stream"}, content=body.encode())
 
-    with caplog.at_level(logging.WARNING):
-        events = list(_client(handler).notes.stream_note_events())
+    events = list(_client(handler(stream)).notes.stream_note_events())
     assert [(event.event, event.data if isinstance(event.data, str) else event.data.text) for event in events] == [
         ("x", "t"),
         ("y", "gone"),
     ]
-    assert [record.getMessage().split(": ", 1)[0] for record in caplog.records] == [
-        f"Failed to parse SSE event '{PAYLOAD}'"
-    ]
+    # An event of a named variant that does not parse ends the stream, the event (its name as sent) its body.
+    with pytest.raises(ParsingError) as raised:
+        list(_client(handler(f"event: {PAYLOAD}\ndata: not json\n\n" + stream)).notes.stream_note_events())
+    assert raised.value.body.event == PAYLOAD and raised.value.body.data == "not json"
 
 
 EXAMPLE_KEYS = """openapi: 3.0.3

@@ -34,6 +34,7 @@ SPEC = {
                 "started": "#/components/schemas/Started", "stopped": "#/components/schemas/Stopped"}}}}}),
         "/chat": {"post": {"operationId": "chat", "responses": {"200": {
             "description": "ok", "content": {"text/event-stream": {"schema": EVENT}}}}}},
+        "/ticks": _get("ticks", {"text/event-stream": {"schema": EVENT}}),
     },
     "components": {"schemas": {
         "Event": {"type": "object", "required": ["type"],
@@ -59,7 +60,8 @@ def item(value):
 
 
 def failure(error):
-    return [type(error).__name__, getattr(error, "status_code", None), getattr(error, "body", None)]
+    body = getattr(error, "body", None)
+    return [type(error).__name__, getattr(error, "status_code", None), getattr(body, "data", body)]
 
 
 with httpx.Client(timeout=5) as http:
@@ -107,6 +109,17 @@ CASES = [
                         content_type="text/event-stream"),
      [["ChangesResponse_Started", {"eventType": "started", "at": "x"}],
       ["ChangesResponse_Stopped", {"eventType": "stopped", "code": 3}]]),
+    # JSON that Python cannot hold (an integer of 5,000 digits) is no JSON to the reader.
+    ("stream_events", respond(200, '{"type": "one"}\n{"type": ' + "1" * 5000 + "}\n", content_type=NDJSON),
+     [["Event", {"type": "one"}], ["ApiError", 200, '{"type": ' + "1" * 5000 + "}"]]),
+    # An event that is not JSON, or that its type refuses, ends the stream with the event as the error's body.
+    ("ticks", respond(200, 'data: {"type": "a"}\n\ndata: not json\n\ndata: {"type": "c"}\n\n',
+                      content_type="text/event-stream"),
+     [["Event", {"type": "a"}], ["ApiError", 200, "not json"]]),
+    ("ticks", respond(200, 'data: {"type": "a"}\n\ndata: {"id": "no type"}\n\n', content_type="text/event-stream"),
+     [["Event", {"type": "a"}], ["ParsingError", 200, '{"id": "no type"}']]),
+    ("ticks", respond(200, "data: " + "[" * 100_000 + "\n\n", content_type="text/event-stream"),
+     [["ApiError", 200, "[" * 100_000]]),
     # A POST cut off after an event with an id is not sent again unasked.
     ("chat", event_stream(['id: 1\ndata: {"type": "a"}\n\n'], complete=False),
      [["Event", {"type": "a"}], ["SSEError", None, None]]),
@@ -129,8 +142,8 @@ def test_streams_are_read_by_media_type_and_lose_no_line(sdk, python):
     stdout, received = driven_sdk.drive(sdk, DRIVER, [*replies, *replies], calls, python=python)
     expected = [outcome for _, _, outcome in CASES]
     assert [json.loads(line) for line in stdout.splitlines()] == [*expected, *expected]
-    assert [request.path for request in received] == [f"/{path}" for path in
-                                                      ["events", "records", "events", "lines", "changes", "chat"] * 2]
+    paths = {"stream_events": "/events", "stream_records": "/records", "stream_lines": "/lines"}
+    assert [request.path for request in received] == [paths.get(name, f"/{name}") for name, _, _ in CASES * 2]
 
 
 def _raw_methods(sdk):
@@ -147,3 +160,4 @@ def test_vorn_strict_reads_the_media_types_as_the_reference_does(sdk, tmp_path):
     assert "iter_lines" in sound["stream_events"]
     skipped = "except Exception:\n                                    pass"
     assert skipped in strict["stream_lines"] and skipped not in sound["stream_lines"]
+    assert "Skipping SSE event" in strict["ticks"] and "Skipping SSE event" not in sound["ticks"]

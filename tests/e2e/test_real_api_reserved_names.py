@@ -681,14 +681,20 @@ def test_builtins_that_only_some_method_bodies_read_are_escaped_there(tmp_path: 
     client = AcmeApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
     client.h.get(str_="a", tuple="b", trace="t", error="x", warning="y")
     client.r.reject(error="invalid_grant", error_description="d")
-    print([event.a for event in client.e.stream(type_="c", warning_="w", error_="e")])
+    read = []
+    try:
+        for event in client.e.stream(type_="c", warning_="w", error_="e"):
+            read.append(event.a)
+    except Exception as failure:  # the event that does not parse ends the stream
+        read.append(type(failure).__name__)
+    print(read)
     """,
     )
     assert printed.splitlines() == [
         "str=a&tuple=b&error=x&warning=y t ",
         ' None {"error":"invalid_grant","error_description":"d"}',
         "type=c&warning=w&error=e None ",
-        "['x']",
+        "['x', 'ParsingError']",
     ]
 
 

@@ -53,6 +53,31 @@ def test_a_line_or_event_over_its_bound_raises(
     assert len(_events([b"data: " + b"x" * 994 + b"\n"] * 4 + [b"\n"])[0].data) == 4 * 994 + 3
 
 
+def test_a_json_line_over_its_bound_raises_api_error(monkeypatch: pytest.MonkeyPatch) -> None:
+    import acme.core.json_lines as json_lines
+    from acme.core.api_error import ApiError
+
+    monkeypatch.setattr(json_lines, "MAX_LINE_CHARACTERS", 1000)
+
+    def lines(body: bytes) -> typing.List[str]:
+        response = httpx.Response(200, content=body, headers={"content-type": "application/x-ndjson"})
+        return list(json_lines.iter_json_lines(response))
+
+    assert lines(b"x" * 1000 + b"\r\n" + b"y" * 1000) == ["x" * 1000, "y" * 1000]
+    for body in [b"x" * 1001 + b"\n", b"{}\n" + b"x" * 1001]:
+        with pytest.raises(ApiError) as raised:
+            lines(body)
+        assert raised.value.body == "A JSON-lines line is longer than MAX_LINE_CHARACTERS (1000 characters)"
+
+
+def test_an_event_shows_a_bounded_part_of_itself() -> None:
+    from acme.core.http_sse import ServerSentEvent
+
+    shown = repr(ServerSentEvent(event="e" * 5000, data="d" * 10_000_000, id="1"))
+    assert len(shown) < 1000 and "(10000000 characters)" in shown and "(5000 characters)" in shown
+    assert repr(ServerSentEvent(data="{}")) == "ServerSentEvent(event='message', data='{}', id='', retry=None)"
+
+
 def test_a_retry_field_of_any_length_is_cut_to_the_longest_wait() -> None:
     from acme.core.http_sse._decoders import MAX_RETRY_MILLISECONDS
 

@@ -387,6 +387,10 @@ def test_bad_responses_raise_documented_errors() -> None:
         (httpx.Response(200, json=[1, 2]), ParsingError, [1, 2]),
         (httpx.Response(404, json={"message": "gone"}), NotFoundError, {"message": "gone"}),
         (httpx.Response(418, json={"tea": True}), ApiError, {"tea": True}),
+        # JSON that Python's json module cannot hold: nesting past the recursion limit, too many digits for int().
+        (httpx.Response(200, text="[" * 100_000 + "]" * 100_000), ApiError, "[" * 100_000 + "]" * 100_000),
+        (httpx.Response(200, text='{"n": ' + "1" * 5000 + "}"), ApiError, '{"n": ' + "1" * 5000 + "}"),
+        (httpx.Response(404, text="[" * 100_000), ApiError, "[" * 100_000),
     ]
     for response, error_type, body in cases:
         handler, _ = _status_sequence(response, response)

@@ -3,6 +3,7 @@
 import dataclasses
 import datetime as dt
 import enum
+import json
 import typing
 import uuid
 
@@ -167,6 +168,11 @@ def test_discriminated_union_and_sse_objects() -> None:
     assert parse_sse_obj(ServerSentEvent(data='{"a": 1}'), typing.Any) == {"a": 1}  # type: ignore[arg-type]
     with pytest.raises(ValueError):
         parse_sse_obj(ServerSentEvent(data="{broken"), Event)
+    # JSON that Python cannot hold reads as no JSON at all.
+    for unreadable in ["[" * 100_000 + "]" * 100_000, '{"n": ' + "1" * 5000 + "}"]:
+        with pytest.raises(json.JSONDecodeError):
+            parse_sse_obj(ServerSentEvent(data=unreadable), Event)
+        assert parse_sse_obj(ServerSentEvent(data=unreadable), typing.Any) == unreadable  # type: ignore[arg-type]
 
 
 def test_forward_references_and_validators() -> None:

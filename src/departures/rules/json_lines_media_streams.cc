@@ -92,18 +92,21 @@ std::vector<std::string> docs_without_methods(const std::vector<std::string>& li
 
 }  // namespace
 
-LocateResult locate_json_lines_media_stream(const FileView& view) {
+LocateResult locate_streamed_methods(const FileView& view, const std::set<std::string>& methods) {
   const bool client_module = view.path == "client.py" || view.path == "raw_client.py" ||
                              view.path.ends_with("/client.py") || view.path.ends_with("/raw_client.py");
   const bool documentation = view.path == "README.md" || view.path == "reference.md";
   if (!client_module && !documentation) return std::monostate{};
-  const std::set<std::string>& methods = json_lines_media_methods(view.facts);
   if (methods.empty()) return std::monostate{};
   const auto without = client_module ? python_without_methods : docs_without_methods;
   if (without(view.reference_lines, methods) != without(view.tolvane_lines, methods)) return std::monostate{};
   const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
   if (!window) return std::monostate{};
   return *window;
+}
+
+LocateResult locate_json_lines_media_stream(const FileView& view) {
+  return locate_streamed_methods(view, json_lines_media_methods(view.facts));
 }
 
 const DepartureRule kJsonLinesMediaTypeStreamRule{.locate = locate_json_lines_media_stream};

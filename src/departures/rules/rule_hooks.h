@@ -20,6 +20,10 @@ LocateResult locate_styled_calls(const FileView& view, bool merged_fields);
 // A hook that another rule reuses: a client header's value written as its text (`header_values.cc`).
 bool accept_client_header_value_text(const FileView& view, std::string_view reference_line,
                                      std::string_view tolvane_line);
+// A hook that another rule reuses: the window of a client module, README.md or reference.md that differs only in the
+// named methods whole, which stream in tolvane's tree, and the README's streaming section
+// (`json_lines_media_streams.cc`).
+LocateResult locate_streamed_methods(const FileView& view, const std::set<std::string>& methods);
 // A hook that another rule reuses: the types that pointer copies are named after (`percent_encoded_pointer_copies.cc`).
 LocateResult locate_pointer_copies(const FileView& view, const std::set<std::string>& names);
 // A hook that another rule reuses: compact signature text with each required nullable argument's `=None` written

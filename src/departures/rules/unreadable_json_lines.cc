@@ -31,7 +31,8 @@ bool block_holds(const std::vector<std::string>& lines, std::size_t from, std::s
 }
 
 // tolvane's lines with each pair of raising handlers of a JSON-lines loop (`except <json error>:` raising with
-// `body=_text`, then `except <validation error> as e:` parsing the line again) written as Vorn's skipping one;
+// `body=_text`, then `except <validation error> as e:` parsing the line again, and the handler of unreadable JSON
+// after them) written as Vorn's skipping one;
 // none when there is no such pair.
 std::optional<std::vector<std::string>> handlers_as_skips(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
@@ -44,8 +45,13 @@ std::optional<std::vector<std::string>> handlers_as_skips(const std::vector<std:
       if (first_end < lines.size() && indentation_of(lines[first_end]) == indent &&
           rest_of(lines[first_end]).starts_with("except ") && rest_of(lines[first_end]).ends_with(" as e:") &&
           block_holds(lines, i + 1, first_end, "body=_text")) {
-        const std::size_t second_end = block_end(lines, first_end);
+        std::size_t second_end = block_end(lines, first_end);
         if (block_holds(lines, first_end + 1, second_end, ".loads(_text)")) {
+          // The handler of JSON that Python cannot hold, when it follows.
+          if (second_end < lines.size() && indentation_of(lines[second_end]) == indent &&
+              rest_of(lines[second_end]) == "except (RecursionError, ValueError):") {
+            second_end = block_end(lines, second_end);
+          }
           out.push_back(std::string(indent) + "except Exception:");
           out.push_back(std::string(indent) + "    pass");
           i = second_end - 1;

@@ -114,10 +114,12 @@ void record_imports(const ir::Endpoint& endpoint, Form form, const Twin& twin, c
   if (parses_json && !endpoint.response_kind.reads_text()) imports.import_from_core("pydantic_utilities", "parse_obj_as");
   if (form == Form::ItemStream) {
     if (const auto* sse = std::get_if<ir::SseStream>(&endpoint.stream)) {
-      imports.import_from("logging", "warning");
+      // Events that do not parse are logged and skipped only as the reference writes it; otherwise they raise.
+      const bool logs_skipped_events = !departs(departures, base::Departure::kUnreadableEventRaises);
+      if (logs_skipped_events) imports.import_from("logging", "warning");
       imports.import_from_core("http_sse._api", "EventSource");
       if (sse->events.empty()) {
-        imports.import_from("logging", "error");
+        if (logs_skipped_events) imports.import_from("logging", "error");
         imports.import_from_core("pydantic_utilities", "parse_sse_obj");
       } else {
         imports.import_from_core("pydantic_utilities", "parse_obj_as");
@@ -384,8 +386,68 @@ void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& sig
 
 // --- stream bodies ---
 
+// The handlers of an event that is not JSON or that its type refuses: the error the whole body would give, with
+// the event as its body, so that no event is lost unseen.
+void print_unreadable_event_raises(const Names& names, bool json_error_apart, CodePrinter& p) {
+  const CodePrinter::Variables variables{{"json_error", names.json_decode_error},
+                                         {"validation_error", names.validation_error},
+                                         {"api_error", names.api_error},
+                                         {"parsing_error", names.parsing_error},
+                                         {"status", "status_code=_response.status_code, headers=dict(_response.headers)"}};
+  if (json_error_apart) {
+    p.emit(R"(
+        except $json_error$:
+            raise $api_error$(
+                $status$, body=_sse
+            )
+        except $validation_error$ as e:
+            raise $parsing_error$(
+                $status$, body=_sse, cause=e
+            )
+        )",
+           variables);
+    return;
+  }
+  p.emit(R"(
+      except Exception as e:
+          raise $parsing_error$(
+              $status$, body=_sse, cause=e
+          )
+      )",
+         variables);
+}
+
+// Where the success response lists JSON beside the stream, an answer whose Content-Type is JSON is read whole, as
+// the stream's one item, with the errors a plain method's body gives.
+void print_json_answer_item(const Twin& twin, const std::string& item, const Names& names,
+                            python::ImportSet& imports, CodePrinter& p) {
+  imports.import_from_core("pydantic_utilities", "parse_obj_as");
+  p.emit(R"(
+      _media_type = _response.headers.get("content-type", "").partition(";")[0].strip().lower()
+      if _media_type == "application/json" or _media_type.endswith("+json"):
+          $read$
+          try:
+              _item = typing.cast($item$, parse_obj_as(type_=$item$, object_=_response.json()))
+          except $json_error$:
+              raise $api_error$($status$, body=_response.text)
+          except $validation_error$ as e:
+              raise $parsing_error$($status$, body=_response.json(), cause=e)
+          yield _item
+          return
+      )",
+         {{"read", twin.read},
+          {"item", item},
+          {"json_error", names.json_decode_error},
+          {"validation_error", names.validation_error},
+          {"api_error", names.api_error},
+          {"parsing_error", names.parsing_error},
+          {"status", "status_code=_response.status_code, headers=dict(_response.headers)"}});
+}
+
 void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::string& item, const Names& names,
-                     python::ImportSet& imports, CodePrinter& p) {
+                     const base::DepartureOptions& departures, python::ImportSet& imports, CodePrinter& p) {
+  const bool unreadable_event_raises = departs(departures, base::Departure::kUnreadableEventRaises);
+  if (endpoint.response_kind.json_beside_stream) print_json_answer_item(twin, item, names, imports, p);
   const auto* sse_stream = std::get_if<ir::SseStream>(&endpoint.stream);
   // A parameter named json would hide the module, so the module may go by another name.
   const std::string json = sse_stream == nullptr || !sse_stream->events.empty() ? json_module_name(endpoint, imports)
@@ -411,7 +473,8 @@ void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::
           )");
       return;
     }
-    // A line that does not parse ends the stream with the error its whole body would give: none is lost unseen.
+    // A line that does not parse ends the stream with the error its whole body would give: none is lost unseen. JSON
+    // that Python cannot hold (nesting past the recursion limit, an integer of too many digits) is no JSON to it.
     p.emit(R"(
         except $json_error$:
             raise $api_error$(
@@ -420,6 +483,10 @@ void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::
         except $validation_error$ as e:
             raise $parsing_error$(
                 $status$, body=$json$.loads(_text), cause=e
+            )
+        except (RecursionError, ValueError):
+            raise $api_error$(
+                $status$, body=_text
             )
         )",
            {{"json_error", names.json_decode_error},
@@ -466,6 +533,13 @@ void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::
                     type_=$item$,
                 ),
             )
+        )",
+           {{"item", item}});
+    if (unreadable_event_raises) {
+      print_unreadable_event_raises(names, true, p);
+      return;
+    }
+    p.emit(R"(
         except $json_error$ as e:
             warning(f"Skipping SSE event with invalid JSON: {e}, sse: {_sse!r}")
         except (TypeError, ValueError, KeyError, AttributeError) as e:
@@ -477,7 +551,7 @@ void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::
                 f"Unexpected error processing SSE event: {type(e).__name__}: {e}, sse: {_sse!r}"
             )
         )",
-           {{"item", item}, {"json_error", names.json_decode_error}});
+           {{"json_error", names.json_decode_error}});
     return;
   }
   for (std::size_t i = 0; i < sse.events.size(); ++i) {
@@ -494,6 +568,10 @@ void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::
     {
       auto in_try = p.indent();
       print_parsed_cast(p, "yield ", type, json + ".loads(_sse.data)", ")");
+    }
+    if (unreadable_event_raises) {
+      print_unreadable_event_raises(names, false, p);
+      continue;
     }
     p.emit(R"(
         except Exception as e:
@@ -545,7 +623,7 @@ void print_item_stream_body(const ir::Endpoint& endpoint, const Twin& twin, cons
     p.emit("$async$def _iter():", {{"async", twin.async_}});
     {
       auto in_def = p.indent();
-      print_item_loop(endpoint, twin, event_item, names, imports, p);
+      print_item_loop(endpoint, twin, event_item, names, departures, imports, p);
       p.emit("return");
     }
     p.blank_line();

@@ -132,6 +132,38 @@ bool offers_file_beside_events(const openapi::Operation& operation) {
   return false;
 }
 
+// What the success response lists beside application/json, of the same schema (or where neither constrains
+// anything), that its method may stream: an event stream, or JSON lines. Nothing when the operation declares its
+// streaming, or lists a text or file media type as well.
+enum class StreamBesideJson { None, Events, Lines };
+
+bool same_item_schema(const openapi::MediaTypeDecl& json, const openapi::MediaTypeDecl& stream) {
+  const bool json_free = !json.schema || openapi::constrains_nothing(*json.schema);
+  const bool stream_free = !stream.schema || openapi::constrains_nothing(*stream.schema);
+  if (json_free || stream_free) return json_free && stream_free;
+  return *json.schema == *stream.schema;
+}
+
+StreamBesideJson stream_beside_json(const openapi::Operation& operation) {
+  if (declaration(operation) != nullptr) return StreamBesideJson::None;
+  const openapi::Response* success = success_response(operation);
+  if (success == nullptr) return StreamBesideJson::None;
+  const Content& content = success->content;
+  const openapi::MediaTypeDecl* json = content.get("application/json");
+  if (json == nullptr) return StreamBesideJson::None;
+  const openapi::MediaTypeDecl* stream = content.get("text/event-stream");
+  StreamBesideJson kind = StreamBesideJson::Events;
+  for (const auto& [key, entry] : content) {
+    if (is_text_media_type(key) || is_file_media_type(key)) return StreamBesideJson::None;
+    if (stream == nullptr && is_json_lines_media_type(key)) {
+      stream = &entry;
+      kind = StreamBesideJson::Lines;
+    }
+  }
+  if (stream == nullptr || !same_item_schema(*json, *stream)) return StreamBesideJson::None;
+  return kind;
+}
+
 bool has_text_media(const Content& content) {
   for (const auto& [key, entry] : content) {
     if (is_text_media_type(key)) return true;
@@ -207,8 +239,12 @@ void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpo
   endpoint.response_kind.json_lines_media =
       departs(scope.context.departures, base::Departure::kJsonLinesMediaTypeStream) &&
       streams_json_lines_by_media_type(operation);
-  endpoint.response_kind.streaming =
-      endpoint.response_kind.json_lines_media || endpoint_streams(scope.document, operation);
+  endpoint.response_kind.json_beside_stream =
+      departs(scope.context.departures, base::Departure::kJsonBesideStreamByContentType) &&
+      stream_beside_json(operation) != StreamBesideJson::None;
+  endpoint.response_kind.streaming = endpoint.response_kind.json_lines_media ||
+                                     endpoint.response_kind.json_beside_stream ||
+                                     endpoint_streams(scope.document, operation);
   // Only an event stream reads a changed copy; a copy of the others would copy every inline schema. A JSON-lines
   // media type is a JSON one already.
   std::optional<openapi::Operation> events_view;
@@ -270,6 +306,8 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
   if (!endpoint.response_kind.streaming) {
     endpoint.stream = NotStreaming{};
   } else if (endpoint.response_kind.json_lines_media ||
+             (endpoint.response_kind.json_beside_stream &&
+              stream_beside_json(operation) == StreamBesideJson::Lines) ||
              (streaming != nullptr &&
              (std::get_if<bool>(streaming) != nullptr
                   ? std::get<bool>(*streaming)

@@ -12,6 +12,9 @@ struct ResponseKind {
   // An event stream whose success response offers a file media type beside text/event-stream: an answer whose
   // Content-Type is not the event stream yields its body's bytes, so the method yields events or bytes.
   bool bytes_beside_events = false;
+  // The success response lists JSON beside the event stream or JSON-lines type it streams, of one schema: an answer
+  // whose Content-Type is JSON is read whole, as the stream's one item.
+  bool json_beside_stream = false;
   // The success content has neither "application/json" nor "*/*", but a text media type: the method returns the
   // body's text.
   bool text = false;

@@ -17,6 +17,7 @@ from local_server import LocalServer, event_stream, respond  # noqa: E402
 
 from acme.core.api_error import ApiError  # noqa: E402
 from acme.core.client_wrapper import AsyncClientWrapper, SyncClientWrapper  # noqa: E402
+from acme.core.parse_error import ParsingError  # noqa: E402
 from acme.errors.not_found_error import NotFoundError  # noqa: E402
 from acme.raw_client import AsyncRawAcmeApi, RawAcmeApi  # noqa: E402
 
@@ -158,15 +159,22 @@ def check_streams(server: LocalServer) -> None:
         raw = RawAcmeApi(client_wrapper=SyncClientWrapper(base_url=server.base_url, httpx_client=http))
         with raw.stream_events(topic="t") as response:
             assert [event.text for event in response.data] == ["hi"]
-        # A malformed event of a typed stream is logged; its hostile name runs nothing.
+        # A malformed event of a typed stream ends it with ParsingError, the event as its body; a hostile event name
+        # runs nothing.
         typed = [
             'event: message\ndata: {"type": "message", "text": "a"}\n\n',
-            "event: message\ndata: {oops\n\n",
             "event: x{__import__('os')._exit(7)}\"\ndata: {oops\n\n",
+            "event: message\ndata: {oops\n\n",
         ]
         server.queue(event_stream(typed, complete=True))
         with raw.stream_typed_events() as response:
-            assert [event.text for event in response.data] == ["a"]
+            read: typing.List[typing.Any] = []
+            try:
+                for event in response.data:
+                    read.append(event.text)
+            except ParsingError as error:
+                read.append(error.body.data)
+            assert read == ["a", "{oops"]
         server.queue(respond(200, '{"id": 1, "name": "a"}\n\n{"id": 2, "name": "b"}\n', content_type="application/x-ndjson"))
         with raw.stream_pets() as response:
             assert [pet.id for pet in response.data] == [1, 2]

@@ -108,10 +108,16 @@ TEST(EndpointLowering, DeclaredStreamingNeedsASuccessResponse) {
   EXPECT_FALSE(none.response_kind.streaming);
   EXPECT_EQ(none.stream, StreamMode(NotStreaming{}));
 
+  // JSON beside an event stream of another schema is read as JSON; of the same schema, by the answer's Content-Type.
   const Endpoint both = endpoint_of(
       "paths:\n  /x:\n    get:\n      responses: {'200': {description: ok, content: {application/json: {schema: "
-      "{type: string}}, text/event-stream: {schema: {type: string}}}}}\n");
+      "{type: string}}, text/event-stream: {schema: {type: integer}}}}}\n");
   EXPECT_FALSE(both.response_kind.streaming);
+  const Endpoint same = endpoint_of(
+      "paths:\n  /x:\n    get:\n      responses: {'200': {description: ok, content: {application/json: {schema: "
+      "{type: string}}, text/event-stream: {schema: {type: string}}}}}\n");
+  EXPECT_TRUE(same.response_kind.streaming && same.response_kind.json_beside_stream);
+  EXPECT_TRUE(std::holds_alternative<SseStream>(same.stream));
 }
 
 TEST(EndpointLowering, EmptySuccessMakesTheResponseOptional) {

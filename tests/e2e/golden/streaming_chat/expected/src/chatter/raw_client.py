@@ -3,7 +3,6 @@
 import contextlib
 import typing
 from json.decoder import JSONDecodeError
-from logging import error, warning
 
 from .core.api_error import ApiError
 from .core.client_wrapper import AsyncClientWrapper, SyncClientWrapper
@@ -73,15 +72,16 @@ class RawChatterApi:
                                             type_=Chunk,
                                         ),
                                     )
-                                except JSONDecodeError as e:
-                                    warning(f"Skipping SSE event with invalid JSON: {e}, sse: {_sse!r}")
-                                except (TypeError, ValueError, KeyError, AttributeError) as e:
-                                    warning(
-                                        f"Skipping SSE event due to model construction error: {type(e).__name__}: {e}, sse: {_sse!r}"
+                                except JSONDecodeError:
+                                    raise ApiError(
+                                        status_code=_response.status_code, headers=dict(_response.headers), body=_sse
                                     )
-                                except Exception as e:
-                                    error(
-                                        f"Unexpected error processing SSE event: {type(e).__name__}: {e}, sse: {_sse!r}"
+                                except ValidationError as e:
+                                    raise ParsingError(
+                                        status_code=_response.status_code,
+                                        headers=dict(_response.headers),
+                                        body=_sse,
+                                        cause=e,
                                     )
                             return
 
@@ -256,15 +256,16 @@ class AsyncRawChatterApi:
                                             type_=Chunk,
                                         ),
                                     )
-                                except JSONDecodeError as e:
-                                    warning(f"Skipping SSE event with invalid JSON: {e}, sse: {_sse!r}")
-                                except (TypeError, ValueError, KeyError, AttributeError) as e:
-                                    warning(
-                                        f"Skipping SSE event due to model construction error: {type(e).__name__}: {e}, sse: {_sse!r}"
+                                except JSONDecodeError:
+                                    raise ApiError(
+                                        status_code=_response.status_code, headers=dict(_response.headers), body=_sse
                                     )
-                                except Exception as e:
-                                    error(
-                                        f"Unexpected error processing SSE event: {type(e).__name__}: {e}, sse: {_sse!r}"
+                                except ValidationError as e:
+                                    raise ParsingError(
+                                        status_code=_response.status_code,
+                                        headers=dict(_response.headers),
+                                        body=_sse,
+                                        cause=e,
                                     )
                             return
 

@@ -4,7 +4,6 @@ import contextlib
 import json
 import typing
 from json.decoder import JSONDecodeError
-from logging import warning
 
 from ..core.api_error import ApiError
 from ..core.client_wrapper import AsyncClientWrapper, SyncClientWrapper
@@ -146,8 +145,11 @@ class RawNotesClient:
                                             ),
                                         )
                                     except Exception as e:
-                                        warning(
-                                            f'Failed to parse SSE event \'{{__import__("os").system("echo PWNED")}}\': {e}, sse: {_sse!r}'
+                                        raise ParsingError(
+                                            status_code=_response.status_code,
+                                            headers=dict(_response.headers),
+                                            body=_sse,
+                                            cause=e,
                                         )
                                 elif _sse.event == 'it\'s "deleted" {1/0} \\':
                                     try:
@@ -159,8 +161,11 @@ class RawNotesClient:
                                             ),
                                         )
                                     except Exception as e:
-                                        warning(
-                                            f"Failed to parse SSE event 'it's \"deleted\" {{1/0}} \\': {e}, sse: {_sse!r}"
+                                        raise ParsingError(
+                                            status_code=_response.status_code,
+                                            headers=dict(_response.headers),
+                                            body=_sse,
+                                            cause=e,
                                         )
                             return
 
@@ -307,8 +312,11 @@ class AsyncRawNotesClient:
                                             ),
                                         )
                                     except Exception as e:
-                                        warning(
-                                            f'Failed to parse SSE event \'{{__import__("os").system("echo PWNED")}}\': {e}, sse: {_sse!r}'
+                                        raise ParsingError(
+                                            status_code=_response.status_code,
+                                            headers=dict(_response.headers),
+                                            body=_sse,
+                                            cause=e,
                                         )
                                 elif _sse.event == 'it\'s "deleted" {1/0} \\':
                                     try:
@@ -320,8 +328,11 @@ class AsyncRawNotesClient:
                                             ),
                                         )
                                     except Exception as e:
-                                        warning(
-                                            f"Failed to parse SSE event 'it's \"deleted\" {{1/0}} \\': {e}, sse: {_sse!r}"
+                                        raise ParsingError(
+                                            status_code=_response.status_code,
+                                            headers=dict(_response.headers),
+                                            body=_sse,
+                                            cause=e,
                                         )
                             return
 

@@ -4,7 +4,6 @@ import contextlib
 import json
 import typing
 from json.decoder import JSONDecodeError
-from logging import error, warning
 
 from ..core.api_error import ApiError
 from ..core.client_wrapper import AsyncClientWrapper, SyncClientWrapper
@@ -116,15 +115,16 @@ class RawOrdersClient:
                                             type_=OrderEvent,
                                         ),
                                     )
-                                except JSONDecodeError as e:
-                                    warning(f"Skipping SSE event with invalid JSON: {e}, sse: {_sse!r}")
-                                except (TypeError, ValueError, KeyError, AttributeError) as e:
-                                    warning(
-                                        f"Skipping SSE event due to model construction error: {type(e).__name__}: {e}, sse: {_sse!r}"
+                                except JSONDecodeError:
+                                    raise ApiError(
+                                        status_code=_response.status_code, headers=dict(_response.headers), body=_sse
                                     )
-                                except Exception as e:
-                                    error(
-                                        f"Unexpected error processing SSE event: {type(e).__name__}: {e}, sse: {_sse!r}"
+                                except ValidationError as e:
+                                    raise ParsingError(
+                                        status_code=_response.status_code,
+                                        headers=dict(_response.headers),
+                                        body=_sse,
+                                        cause=e,
                                     )
                             return
 
@@ -193,6 +193,10 @@ class RawOrdersClient:
                                         headers=dict(_response.headers),
                                         body=json.loads(_text),
                                         cause=e,
+                                    )
+                                except (RecursionError, ValueError):
+                                    raise ApiError(
+                                        status_code=_response.status_code, headers=dict(_response.headers), body=_text
                                     )
                             return
 
@@ -309,15 +313,16 @@ class AsyncRawOrdersClient:
                                             type_=OrderEvent,
                                         ),
                                     )
-                                except JSONDecodeError as e:
-                                    warning(f"Skipping SSE event with invalid JSON: {e}, sse: {_sse!r}")
-                                except (TypeError, ValueError, KeyError, AttributeError) as e:
-                                    warning(
-                                        f"Skipping SSE event due to model construction error: {type(e).__name__}: {e}, sse: {_sse!r}"
+                                except JSONDecodeError:
+                                    raise ApiError(
+                                        status_code=_response.status_code, headers=dict(_response.headers), body=_sse
                                     )
-                                except Exception as e:
-                                    error(
-                                        f"Unexpected error processing SSE event: {type(e).__name__}: {e}, sse: {_sse!r}"
+                                except ValidationError as e:
+                                    raise ParsingError(
+                                        status_code=_response.status_code,
+                                        headers=dict(_response.headers),
+                                        body=_sse,
+                                        cause=e,
                                     )
                             return
 
@@ -386,6 +391,10 @@ class AsyncRawOrdersClient:
                                         headers=dict(_response.headers),
                                         body=json.loads(_text),
                                         cause=e,
+                                    )
+                                except (RecursionError, ValueError):
+                                    raise ApiError(
+                                        status_code=_response.status_code, headers=dict(_response.headers), body=_text
                                     )
                             return
 
