@@ -19,6 +19,7 @@ class Request(typing.NamedTuple):
     path: str
     headers: typing.Dict[str, str]
     body: bytes
+    repeated: typing.Tuple[str, ...] = ()  # header names (lower case) that came more than once; `headers` has the last
 
 
 Reply = typing.Callable[[socket.socket, Request], None]
@@ -30,11 +31,14 @@ def _read_request(rfile: typing.BinaryIO) -> typing.Optional[Request]:
         return None
     method, path, _ = line.decode("latin-1").split(" ", 2)
     headers: typing.Dict[str, str] = {}
+    repeated: typing.List[str] = []
     while True:
         header = rfile.readline(65536).decode("latin-1")
         if header in ("\r\n", "\n", ""):
             break
         name, _, value = header.partition(":")
+        if name.strip().lower() in headers:
+            repeated.append(name.strip().lower())
         headers[name.strip().lower()] = value.strip()
     body = b""
     if "content-length" in headers:
@@ -47,7 +51,7 @@ def _read_request(rfile: typing.BinaryIO) -> typing.Optional[Request]:
             if size == 0:
                 break
             body += chunk
-    return Request(method, path, headers, body)
+    return Request(method, path, headers, body, tuple(repeated))
 
 
 def respond(

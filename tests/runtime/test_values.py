@@ -277,8 +277,9 @@ def test_jsonable_encoder_and_path_values() -> None:
 
     assert jsonable_encoder(parse_obj_as(Boxed, {"__root__": "v"})) == {"__root__": "v"}  # a field, not a root
     assert jsonable_encoder(parse_obj_as(Names, ["a"])) == ["a"]
-    assert [encode_path_param(v) for v in [True, 3, Color.RED, dt.date(2024, 1, 2), ["a", "b/c"], "."]] == [
-        "true", "3", "red", "2024-01-02", "a%2Cb%2Fc", "%2E",
+    # A list's commas as written, a comma inside an item encoded: ["a,b"] is not ["a", "b"].
+    assert [encode_path_param(v) for v in [True, 3, Color.RED, dt.date(2024, 1, 2), ["a", "b/c"], ["a,b"], "."]] == [
+        "true", "3", "red", "2024-01-02", "a,b%2Fc", "a%2Cb", "%2E",
     ]  # fmt: skip
 
 

@@ -3,6 +3,7 @@
 // not exist and a timeout that bounds each read.
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "departures/rules/rule_hooks.h"
@@ -78,15 +79,30 @@ bool holds(const std::array<std::string_view, N>& lines, std::string_view line) 
 
 bool is_client_module(std::string_view path) { return path == "client.py" || path.ends_with("/client.py"); }
 
+// The line with the retry limit's default, whatever the configuration makes it, written as the default 2.
+std::string with_default_retries(std::string_view line) {
+  constexpr std::string_view kOpen = "(default: ";
+  std::string text(line);
+  const std::size_t open = text.find(kOpen);
+  if (open == std::string::npos) return text;
+  const std::size_t digits = open + kOpen.size();
+  std::size_t end = digits;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == digits || end >= text.size() || text[end] != ')') return text;
+  return text.replace(digits, end - digits, "2");
+}
+
+bool holds_tolvane_line(std::string_view line) { return holds(kTolvaneLines, with_default_retries(line)); }
+
 }  // namespace
 
 bool accept_transport_rules_pair(const FileView& view, std::string_view reference_line, std::string_view tolvane_line) {
-  if (view.path == "README.md") return holds(kReferenceLines, reference_line) && holds(kTolvaneLines, tolvane_line);
+  if (view.path == "README.md") return holds(kReferenceLines, reference_line) && holds_tolvane_line(tolvane_line);
   return is_client_module(view.path) && reference_line == kReferenceTimeoutDoc && tolvane_line == kTolvaneTimeoutDoc;
 }
 
 bool accept_transport_rules_line(const FileView& view, std::string_view tolvane_line) {
-  return view.path == "README.md" && holds(kTolvaneLines, tolvane_line);
+  return view.path == "README.md" && holds_tolvane_line(tolvane_line);
 }
 
 const DepartureRule kTransportRulesDocumentedRule{

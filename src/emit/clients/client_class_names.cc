@@ -1,6 +1,7 @@
 // Sub-client class names and their import order.
 #include "emit/clients/client_class_names.h"
 
+
 #include "naming/words.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
@@ -30,6 +31,31 @@ std::pair<std::string, std::string> sub_client_class_names_in_import_order(std::
   std::string async = sub_client_class_name(path, true);
   if (lower_full(async) < lower_full(sync)) return {std::move(async), std::move(sync)};
   return {std::move(sync), std::move(async)};
+}
+
+std::set<std::string> child_classes_imported_apart(const std::vector<std::string>& children,
+                                                   const std::vector<std::string>& own, bool siblings) {
+  std::set<std::string> apart(own.begin(), own.end());
+  std::set<std::string> exported;
+  for (const std::string& child : children) {
+    for (const bool is_async : {false, true}) {
+      std::string name = sub_client_class_name(child, is_async);
+      if (siblings && !exported.insert(name).second) apart.insert(std::move(name));
+    }
+  }
+  return apart;
+}
+
+std::string child_class_import(std::string_view attr, const std::string& class_name,
+                               const std::set<std::string>& apart) {
+  if (!apart.contains(class_name)) return class_name;
+  return class_name + " as " + child_class_local_name(attr, class_name, apart);
+}
+
+std::string child_class_local_name(std::string_view attr, const std::string& class_name,
+                                   const std::set<std::string>& apart) {
+  if (!apart.contains(class_name)) return class_name;
+  return std::string(attr) + "_client_" + class_name;
 }
 
 }  // namespace tolvane::emit::clients

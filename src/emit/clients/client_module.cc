@@ -3,6 +3,7 @@
 #include "emit/clients/client_module.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,14 @@
 namespace tolvane::emit::clients {
 namespace {
 
+// The child class names this module imports under an alias: apart from the reference, those that equal its own
+// classes' names or that two children both export.
+std::set<std::string> children_imported_apart(const ClientContext& context) {
+  if (!departs(context.api->options.departures, base::Departure::kSubclientClassesImportedApart)) return {};
+  return child_classes_imported_apart(
+      context.children, {sub_client_class_name(context.path, false), sub_client_class_name(context.path, true)}, true);
+}
+
 base::Result<std::string> render_client_class(const templating::Environment& environment,
                                               const ClientContext& context,
                                               std::span<const ir::Endpoint* const> endpoints, bool is_async,
@@ -31,12 +40,15 @@ base::Result<std::string> render_client_class(const templating::Environment& env
     methods.emplace_back(render_client_method(context, *endpoint, is_async, imports));
   }
   const bool annotated = departs(context.api->options.departures, base::Departure::kSubclientReturnAnnotation);
+  const std::set<std::string> apart = children_imported_apart(context);
   templating::ValueList children;
   for (const std::string& child : context.children) {
-    const std::string cls = sub_client_class_name(child, is_async);
+    const std::string name = sub_client_class_name(child, is_async);
+    const std::string cls = child_class_local_name(last_segment(child), name, apart);
     children.push_back(templating::Value::map({
         {"attr", last_segment(child)},
         {"cls", cls},
+        {"import", child_class_import(last_segment(child), name, apart)},
         {"returns", annotated ? " -> " + cls : ""},
     }));
   }
@@ -51,13 +63,21 @@ base::Result<std::string> render_client_class(const templating::Environment& env
 }
 
 // The child clients for type checkers only, so that importing this module imports no child.
-templating::ValueList type_checking_imports(const std::vector<std::string>& children) {
-  std::vector<std::string> paths = children;
+templating::ValueList type_checking_imports(const ClientContext& context) {
+  std::vector<std::string> paths = context.children;
   std::ranges::stable_sort(paths);
+  const std::set<std::string> apart = children_imported_apart(context);
   templating::ValueList lines;
   for (const std::string& path : paths) {
     const auto [first, second] = sub_client_class_names_in_import_order(path);
-    lines.emplace_back("from ." + last_segment(path) + ".client import " + first + ", " + second);
+    const std::string attr = last_segment(path);
+    if (!apart.contains(first) && !apart.contains(second)) {
+      lines.emplace_back("from ." + attr + ".client import " + first + ", " + second);
+      continue;
+    }
+    for (const std::string* name : {&first, &second}) {
+      lines.emplace_back("from ." + attr + ".client import " + child_class_import(attr, *name, apart));
+    }
   }
   return lines;
 }
@@ -81,7 +101,7 @@ base::Result<base::GeneratedFile> write_client(const templating::Environment& en
                            render_client_class(environment, context, endpoints, true, imports));
   const bool has_body =
       std::ranges::any_of(endpoints, [](const ir::Endpoint* endpoint) { return endpoint->body.has_value(); });
-  templating::ValueList type_checking = type_checking_imports(context.children);
+  templating::ValueList type_checking = type_checking_imports(context);
   std::string first_use;
   if (auto texts = import_types_on_first_use(context.api->options.departures, context.type_reach, imports)) {
     for (templating::Value& line : texts->type_checking) type_checking.push_back(std::move(line));

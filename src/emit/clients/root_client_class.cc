@@ -16,10 +16,11 @@ constexpr std::size_t kWrappedImportLength = 107;
 constexpr std::size_t kImportLinePrefix = std::string_view("            from .").size() +
                                           std::string_view(".client import ").size();
 
-templating::Value module_entry(const std::string& path, const RootClientClassInputs& inputs) {
+templating::Value module_entry(const std::string& path, const RootClientClassInputs& inputs,
+                              const std::set<std::string>& apart) {
   const std::string name = sub_client_class_name(path, inputs.is_async);
-  const std::string import = child_client_import(path, name, inputs.client_class_name);
-  const std::string cls = clashes_with_root(name, inputs.client_class_name) ? path + "_client_" + name : name;
+  const std::string import = child_class_import(path, name, apart);
+  const std::string cls = child_class_local_name(path, name, apart);
   const bool wrap = kImportLinePrefix + path.size() + import.size() >= kWrappedImportLength;
   const bool annotated = departs(inputs.departures, base::Departure::kSubclientReturnAnnotation);
   return templating::Value::map({
@@ -33,15 +34,12 @@ templating::Value module_entry(const std::string& path, const RootClientClassInp
 
 }  // namespace
 
-bool clashes_with_root(std::string_view class_name, std::string_view client_class_name) {
-  return class_name == client_class_name || class_name == "Async" + std::string(client_class_name);
-}
-
-std::string child_client_import(std::string_view path, std::string_view class_name,
-                                std::string_view client_class_name) {
-  const std::string name(class_name);
-  if (!clashes_with_root(class_name, client_class_name)) return name;
-  return name + " as " + std::string(path) + "_client_" + name;
+std::set<std::string> root_children_imported_apart(std::span<const std::string> children,
+                                                   std::string_view client_class_name,
+                                                   const base::DepartureOptions& departures) {
+  const std::string client(client_class_name);
+  return child_classes_imported_apart({children.begin(), children.end()}, {client, "Async" + client},
+                                      departs(departures, base::Departure::kSubclientClassesImportedApart));
 }
 
 base::Result<std::string> render_root_client_class(const templating::Environment& environment,
@@ -49,7 +47,9 @@ base::Result<std::string> render_root_client_class(const templating::Environment
   const std::string client(inputs.client_class_name);
   templating::ValueList methods(inputs.methods.begin(), inputs.methods.end());
   templating::ValueList modules;
-  for (const std::string& path : inputs.children) modules.push_back(module_entry(path, inputs));
+  const std::set<std::string> apart =
+      root_children_imported_apart(inputs.children, inputs.client_class_name, inputs.departures);
+  for (const std::string& path : inputs.children) modules.push_back(module_entry(path, inputs, apart));
 
   templating::TemplateContext values =
       root_parameter_values(inputs.auth, inputs.headers, inputs.variables, inputs.environments, inputs.departures,

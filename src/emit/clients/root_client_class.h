@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,9 +35,11 @@ struct RootClientClassInputs {
   std::span<const ir::AuthParam> operation_credentials = {};  // taken for the operations that send them
 };
 
-// A child class name that equals the root client's class, or its asynchronous twin, is imported under an alias.
-bool clashes_with_root(std::string_view class_name, std::string_view client_class_name);
-std::string child_client_import(std::string_view path, std::string_view class_name, std::string_view client_class_name);
+// The child class names that the root client module imports under an alias: those that equal the root client's
+// class or its asynchronous twin, and, apart from the reference, those that two children both export.
+std::set<std::string> root_children_imported_apart(std::span<const std::string> children,
+                                                   std::string_view client_class_name,
+                                                   const base::DepartureOptions& departures);
 
 // The class text, ending with the line feed of its last line. Error: Render, labelled "client.py".
 [[nodiscard]] base::Result<std::string> render_root_client_class(const templating::Environment& environment,

@@ -2,6 +2,7 @@
 #include "emit/clients/root_client_module.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -60,20 +61,21 @@ void record_imports(const RootClientContext& context, python::ImportSet& imports
 }
 
 // The imports of the top-level sub-clients for type checkers only, in byte order; a class name that clashes with
-// the root client's is aliased.
+// the root client's, or with another child's, is aliased.
 templating::ValueList type_checking_imports(const RootClientContext& context) {
   std::vector<std::string> paths = context.root_children;
   std::ranges::stable_sort(paths);
-  const std::string& client = context.api->options.client_class_name;
+  const std::set<std::string> apart = root_children_imported_apart(
+      context.root_children, context.api->options.client_class_name, context.api->options.departures);
   templating::ValueList lines;
   for (const std::string& path : paths) {
     const auto [first, second] = sub_client_class_names_in_import_order(path);
-    if (!clashes_with_root(first, client) && !clashes_with_root(second, client)) {
+    if (!apart.contains(first) && !apart.contains(second)) {
       lines.emplace_back("from ." + path + ".client import " + first + ", " + second);
       continue;
     }
     for (const std::string* name : {&first, &second}) {
-      lines.emplace_back("from ." + path + ".client import " + child_client_import(path, *name, client));
+      lines.emplace_back("from ." + path + ".client import " + child_class_import(path, *name, apart));
     }
   }
   return lines;

@@ -203,6 +203,8 @@ base::Result<std::optional<base::GeneratedFile>> write_readme(const templating::
       {"streaming_call", streaming_shown.call},
       {"pagination", templating::Value::boolean(paginated != nullptr)},
       {"pagination_call_path", paginated != nullptr ? example_call_path(api, *paginated) : ""},
+      // The client's own default, which the configuration may set.
+      {"max_retries", std::to_string(api.options.default_max_retries)},
   };
   TOLVANE_ASSIGN_OR_RETURN(std::string text,
                            templating::render_template(environment, "sdk_readme.md", "README.md", values));

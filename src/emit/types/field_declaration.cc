@@ -109,7 +109,8 @@ FieldDeclaration declare_field(const ir::ModelField& field, python::ImportSet& i
                                  "]");
   }
   std::string default_text;
-  if (renamed || !field.description) {
+  // A type whose annotation carries its own pydantic Field takes no second one as the value: pydantic 1 refuses it.
+  if (renamed || !field.description || (field.type_carries_field && !field.optional)) {
     if (field.optional) default_text = " = None";
   } else {
     imports.import_module("pydantic");

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ir/api/annotated_union_fields.h"
 #include "ir/api/body_flattening.h"
 #include "ir/api/class_read_method_escapes.h"
 #include "ir/api/client_auth_rules.h"
@@ -203,7 +204,13 @@ void date_time_member_order(ApiLowering& state) {
 
 void union_member_order(ApiLowering& state) { order_enums_before_lenient_members(state.api); }
 
-constexpr std::array<LoweringPass, 33> kPasses = {{
+void annotated_union_fields(ApiLowering& state) {
+  if (departs(state.options.departures, base::Departure::kAnnotatedUnionFieldWithoutValue)) {
+    mark_annotated_union_fields(state.api);
+  }
+}
+
+constexpr std::array<LoweringPass, 34> kPasses = {{
     {"lower_webhook_payloads", "", webhook_payloads},
     {"scope_enum", "lower_webhook_payloads", oauth_scope_enum},
     {"dedupe_root_definitions", "lower_webhook_payloads scope_enum", dedupe_root_definitions},
@@ -247,6 +254,9 @@ constexpr std::array<LoweringPass, 33> kPasses = {{
     {"order_date_times_before_dates", "assemble_api", date_time_member_order},
     // Sees the date-time members where they now stand.
     {"order_enums_before_lenient_members", "assemble_api order_date_times_before_dates", union_member_order},
+    // Reads whether each union keeps pydantic's discriminator, once the discriminants are settled.
+    {"mark_annotated_union_fields", "require_lone_variant_discriminants keep_event_union_discriminators",
+     annotated_union_fields},
 }};
 
 }  // namespace rows

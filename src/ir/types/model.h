@@ -28,6 +28,9 @@ struct ModelField {
   bool named_apart = false;  // the Python name took underscores to keep apart from an earlier field's
   // The wire name gives no Python name ("", "$", "*"): the name spells its marks ("empty", "dollar", "asterisk").
   bool named_from_marks = false;
+  // The type is a union that pydantic tells apart by its discriminator, whose annotation carries a pydantic Field
+  // of its own: pydantic 1 refuses a second one given as the field's value.
+  bool type_carries_field = false;
   friend bool operator==(const ModelField&, const ModelField&) = default;
 };
 

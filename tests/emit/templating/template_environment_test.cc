@@ -92,7 +92,8 @@ TEST(TemplateEnvironment, ClassBodyWithoutDocstringFieldsOrExtra) {
 TEST(TemplateEnvironment, ClientClassWithChildrenAndMethods) {
   const auto environment = templating::build_template_environment();
   ValueList children;
-  children.push_back(Value::map({{"attr", "toys"}, {"cls", "ToysClient"}, {"returns", " -> ToysClient"}}));
+  children.push_back(
+      Value::map({{"attr", "toys"}, {"cls", "ToysClient"}, {"import", "ToysClient"}, {"returns", " -> ToysClient"}}));
   auto text = templating::render_template(environment, "client_class.py", "pets",
                               {{"class_name", "PetsClient"},
                                {"wrapper", "SyncClientWrapper"},

@@ -5,6 +5,7 @@ import typing
 import urllib.parse
 
 from .jsonable_encoder import jsonable_encoder
+from .query_encoder import DelimitedText
 
 # The delimiter each query style puts between the items of an array, or the names and values of an object, sent
 # as one field.
@@ -40,8 +41,8 @@ def encode_styled_fields(
 ) -> typing.Dict[str, typing.Any]:
     """The query or form fields of one value in a style: form with explode spreads an object's members into fields
     of their own and repeats an array's field; form without explode, spaceDelimited and pipeDelimited send one
-    field with the items (or names and values) joined by ",", " " or "|"; deepObject sends "name[member]"
-    fields. None and an omitted value send no field."""
+    field with the items (or names and values) joined by ",", " " or "|" (in a query, a delimiter inside an item
+    percent-encoded and those between items as written); deepObject sends "name[member]" fields. None and an omitted value send no field."""
     if value is None or (omit is not None and value is omit):
         return {}
     value = jsonable_encoder(value)
@@ -52,13 +53,13 @@ def encode_styled_fields(
             return {f"{name}[{key}]": _field(item) for key, item in members}
         if style == "form" and explode:
             return {key: _field(item) for key, item in members}
-        return {name: delimiter.join(f"{key}{delimiter}{_text(item)}" for key, item in members)}
+        return {name: DelimitedText(delimiter, [part for key, item in members for part in (key, _text(item))])}
     if isinstance(value, list):
         # A None item is undefined and left out, as the query encoder leaves it out of repeated fields.
         items = [item for item in value if item is not None]
         if explode or style == "deepObject":
             return {name: [_field(item) for item in items]}
-        return {name: delimiter.join(_text(item) for item in items)}
+        return {name: DelimitedText(delimiter, [_text(item) for item in items])}
     return {name: _field(value)}
 
 

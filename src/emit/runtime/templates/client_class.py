@@ -13,7 +13,7 @@ class {{ class_name }}:
     @property
     def {{ c.attr }}(self){{ c.returns }}:
         if self._{{ c.attr }} is None:
-            from .{{ c.attr }}.client import {{ c.cls }}
+            from .{{ c.attr }}.client import {{ c.import }}
 
             self._{{ c.attr }} = {{ c.cls }}(client_wrapper=self._client_wrapper)
         return self._{{ c.attr }}
