@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -335,19 +336,48 @@ namespace {
 
 // What sorting a package directory reads besides the directory itself.
 struct PackageSorting {
-  const std::set<std::string, std::less<>>& generated;  // the files the generation writes, by "/"-separated path
+  // The files the generation writes, by "/"-separated path: the last of each path.
+  const std::map<std::string, const base::GeneratedFile*, std::less<>>& generated;
   const std::vector<fs::path>& keep;
   bool holds_kept = false;  // whether the package directory holds one of `keep`
   // The mount points below the package directory: what is mounted there is no generation's, and never entered.
   std::set<fs::path> mounts;
 };
 
+bool sort_package_directory(const fs::path& directory, const fs::path& relative, const fs::path& inside,
+                            const PackageSorting& sorting, int depth, PackageClearing& clearing);
+
+// Whether what stands at the place of a generated file was written by an earlier generation, so that replacing it
+// loses nothing: a link (replaced, never followed), a module with the generated header or a fixed runtime module
+// unchanged, a blank one, a file at a place the generation itself writes without the header (the version module,
+// `py.typed`), or a directory of nothing but an earlier generation's files. A module whose header is gone, another
+// file of the user's, and a directory holding one are the user's.
+bool earlier_at_generated_place(const fs::path& entry, const fs::path& relative, const fs::path& inside,
+                                const base::GeneratedFile& writes, const PackageSorting& sorting, int depth) {
+  switch (kind_of(entry)) {
+    case Kind::Link:
+      return true;
+    case Kind::File:
+      if (module_kind(entry, inside) != Module::Other) return true;
+      return !writes.contents.starts_with(emit::python::kGeneratedHeader);
+    case Kind::Directory: {
+      if (sorting.mounts.contains(entry)) return false;
+      // What the directory holds is named as in the way with it, not as kept.
+      PackageClearing below;
+      return sort_package_directory(entry, relative, inside, sorting, depth + 1, below);
+    }
+    default:
+      return false;
+  }
+}
+
 // Sorts a directory below the package directory (`relative` to the output, `inside` the package) into what
-// an earlier generation wrote and what it did not: a file the generation writes again, a module that starts with
-// the generated header or is a fixed runtime module unchanged, a blank module beside such modules, Python's
-// caches and directories of nothing else are the earlier generation's; anything else is not, and neither is an
-// entry that is or holds one of the kept files, nor a mount point. When everything is an earlier generation's, says so and adds
-// nothing (the directory goes whole); else adds what goes to the removals and the files that stay to `kept`.
+// an earlier generation wrote and what it did not: a module that starts with the generated header or is a fixed
+// runtime module unchanged, a blank module beside such modules, Python's caches and directories of nothing else
+// are the earlier generation's; anything else is not, and neither is an entry that is or holds one of the kept
+// files, nor a mount point. At a generated file's place, what is not an earlier generation's is in the way. When
+// everything is an earlier generation's, says so and adds nothing (the directory goes whole); else adds what goes
+// to the removals, the files that stay to `kept` and what is in the way to `in_the_way`.
 bool sort_package_directory(const fs::path& directory, const fs::path& relative, const fs::path& inside,
                             const PackageSorting& sorting, int depth, PackageClearing& clearing) {
   base::Result<std::vector<fs::path>> names = entry_names(directory);
@@ -367,9 +397,15 @@ bool sort_package_directory(const fs::path& directory, const fs::path& relative,
       whole = false;
       continue;
     }
-    if (sorting.generated.contains(path.generic_string())) {
-      marked = true;
-      generated.push_back(path);
+    if (const auto writes = sorting.generated.find(path.generic_string()); writes != sorting.generated.end()) {
+      // Where the generation writes a file, what is there goes only when an earlier generation wrote it too.
+      if (earlier_at_generated_place(entry, path, inside / name, *writes->second, sorting, depth)) {
+        marked = true;
+        generated.push_back(path);
+      } else {
+        whole = false;
+        clearing.in_the_way.push_back(path);
+      }
       continue;
     }
     switch (kind_of(entry)) {
@@ -431,10 +467,10 @@ base::Result<PackageClearing> package_removals(const fs::path& output, std::stri
     clearing.removals.push_back(relative);
     return clearing;
   }
-  std::set<std::string, std::less<>> generated;
+  std::map<std::string, const base::GeneratedFile*, std::less<>> generated;
   const std::string below_package = relative.generic_string() + "/";
   for (const base::GeneratedFile& file : files) {
-    if (file.path.starts_with(below_package)) generated.insert(file.path);
+    if (file.path.starts_with(below_package)) generated.insert_or_assign(file.path, &file);
   }
   const std::vector<fs::path> mounts = platform::mount_points_below(package);
   const PackageSorting sorting{.generated = generated, .keep = keep, .holds_kept = holds_kept_file(package, keep),
@@ -443,6 +479,7 @@ base::Result<PackageClearing> package_removals(const fs::path& output, std::stri
     clearing.removals = {relative};
   }
   std::sort(clearing.kept.begin(), clearing.kept.end());
+  std::sort(clearing.in_the_way.begin(), clearing.in_the_way.end());
   return clearing;
 }
 
@@ -512,6 +549,24 @@ base::Status check_earlier_generation(const fs::path& output, const std::vector<
                                  ", which no earlier generation wrote here; use an empty directory, or remove them");
 }
 
+base::Status check_nothing_in_the_way(const fs::path& output, std::string_view package_name,
+                                      const std::vector<fs::path>& in_the_way) {
+  if (in_the_way.empty()) return {};
+  constexpr std::size_t kNamed = 5;
+  std::vector<std::string> shown;
+  for (const fs::path& path : in_the_way) {
+    if (shown.size() == kNamed) break;
+    shown.push_back(base::display_path(path) + (kind_of(output / path) == Kind::Directory ? "/" : ""));
+  }
+  if (in_the_way.size() > kNamed) shown.push_back(std::to_string(in_the_way.size() - kNamed) + " more");
+  const bool one = in_the_way.size() == 1;
+  const std::string package = base::display_path(fs::path("src") / fs::path(package_name));
+  return write_error(output, "generating would replace " + base::join_listed(shown) + ", which no earlier " +
+                                 "generation wrote, with " + (one ? "a generated file" : "generated files") +
+                                 "; nothing changed: move " + (one ? "it" : "them") + " out of " + package +
+                                 " (or rename " + (one ? "it" : "them") + ") and generate again");
+}
+
 base::Status write_output_tree(const fs::path& output, const std::vector<base::GeneratedFile>& files,
                                const OutputRequest& request) {
   TOLVANE_TRY(check_output_directory(output));
@@ -528,6 +583,7 @@ base::Status write_output_tree(const fs::path& output, const std::vector<base::G
   } else {
     TOLVANE_ASSIGN_OR_RETURN(PackageClearing clearing,
                              package_removals(output, request.package_name, request.keep, files));
+    TOLVANE_TRY(check_nothing_in_the_way(output, request.package_name, clearing.in_the_way));
     removals = std::move(clearing.removals);
     kept = std::move(clearing.kept);
   }

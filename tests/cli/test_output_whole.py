@@ -183,3 +183,50 @@ def test_a_regeneration_keeps_and_names_the_users_files_in_the_package_and_repla
     assert again.returncode == 0, again.stderr
     assert again.stderr == f"generated {len(files(work / 'fresh-a-packaged'))} files into out\n"
     assert files(out) == files(work / "fresh-a-packaged")
+
+
+def strip_header(out, name):
+    path = out / name
+    path.write_bytes(path.read_bytes().split(b"\n", 1)[1])
+
+
+# Each: what the user does to an SDK generated from a.yaml, and what the generation from b.yaml names in its way.
+IN_THE_WAY = {
+    "a module of the user's named like a new model": (
+        lambda out: (out / "src/acme/types/animal.py").write_bytes(b"def to_cents(x):\n    return round(x * 100)\n"),
+        "src/acme/types/animal.py"),
+    "a directory of the user's at a generated module's place": (
+        lambda out: ((out / "src/acme/client.py").unlink(), (out / "src/acme/client.py").mkdir(),
+                     (out / "src/acme/client.py/notes.md").write_bytes(b"mine\n")),
+        "src/acme/client.py/"),
+    "a generated module whose header the user removed": (
+        lambda out: strip_header(out, "src/acme/client.py"), "src/acme/client.py"),
+}
+
+
+@pytest.mark.parametrize("case", IN_THE_WAY)
+def test_a_regeneration_never_replaces_what_no_earlier_generation_wrote_at_a_generated_files_place(work, case):
+    change, named = IN_THE_WAY[case]
+    out = work / "out"
+    shutil.copytree(work / "fresh-a-packaged", out, symlinks=True)
+    change(out)
+    before = files(out)
+    done = generate(work, "b.yaml")
+    assert (done.returncode, done.stderr) == (
+        1, f"tolvane: could not write out: generating would replace {named}, which no earlier generation wrote, with a "
+           "generated file; nothing changed: move it out of src/acme (or rename it) and generate again\n")
+    assert files(out) == before
+    assert left_behind(out) == []
+
+
+def test_a_regeneration_replaces_what_an_earlier_generation_wrote_without_the_header(work):
+    # The runtime modules of another version, the version module, `py.typed` and blank modules carry no header:
+    # at the places where the generation writes them again they are an earlier generation's.
+    out = work / "out"
+    shutil.copytree(work / "fresh-a-packaged", out, symlinks=True)
+    for name in ("src/acme/core/http_client.py", "src/acme/version.py", "src/acme/py.typed"):
+        (out / name).write_bytes((out / name).read_bytes() + b"# from another version\n")
+    (out / "src/acme/client.py").write_bytes(b"\n")
+    done = generate(work, "b.yaml")
+    assert done.returncode == 0, done.stderr
+    assert files(out) == files(work / "fresh-b-packaged")
