@@ -184,7 +184,7 @@ bool python_cache(const fs::path& directory) {
 // A package directory an earlier generation wrote: an `__init__.py`, at least one marked module, and nothing but
 // generated modules, Python's caches and packages of the same kind. A package of blank modules only is the
 // user's. Depth is bounded well past any generated nesting.
-bool generated_package(const fs::path& directory, const fs::path& relative, int depth) {
+bool generated_package(const fs::path& directory, const fs::path& relative, int depth, EarlierEntries& earlier) {
   if (depth > 64) return false;
   base::Result<std::vector<fs::path>> names = entry_names(directory);
   if (!names) return false;
@@ -192,9 +192,10 @@ bool generated_package(const fs::path& directory, const fs::path& relative, int 
   bool marked = false;
   for (const fs::path& name : *names) {
     const fs::path entry = directory / name;
+    earlier.insert((relative / name).generic_string());
     switch (kind_of(entry)) {
       case Kind::Directory:
-        if (name == "__pycache__" ? !python_cache(entry) : !generated_package(entry, relative / name, depth + 1)) {
+        if (name == "__pycache__" ? !python_cache(entry) : !generated_package(entry, relative / name, depth + 1, earlier)) {
           return false;
         }
         break;
@@ -212,12 +213,12 @@ bool generated_package(const fs::path& directory, const fs::path& relative, int 
   return has_init && marked;
 }
 
-bool written_by_flat_generation(const fs::path& output, const fs::path& name) {
+bool written_by_flat_generation(const fs::path& output, const fs::path& name, EarlierEntries& earlier) {
   switch (kind_of(output / name)) {
     case Kind::File:
       return module_kind(output / name, name) == Module::Marked;
     case Kind::Directory:
-      return generated_package(output / name, name, 0);
+      return generated_package(output / name, name, 0, earlier);
     default:
       return false;
   }
@@ -319,16 +320,19 @@ base::Status check_distinct_outputs(const std::vector<std::pair<std::string, fs:
   return {};
 }
 
-base::Result<std::vector<fs::path>> flat_removals(const fs::path& output, const std::vector<fs::path>& keep) {
+base::Result<std::vector<fs::path>> flat_removals(const fs::path& output, const std::vector<fs::path>& keep,
+                                                  EarlierEntries* earlier) {
   std::vector<fs::path> removals;
   if (!has_generation_marker(output)) return removals;
   TOLVANE_ASSIGN_OR_RETURN(const std::vector<fs::path> names, entry_names(output));
+  EarlierEntries read;
   for (const fs::path& name : names) {
     if (name.native().starts_with('.')) continue;
     const fs::path entry = output / name;
-    if (holds_kept_file(entry, keep) || !written_by_flat_generation(output, name)) continue;
+    if (holds_kept_file(entry, keep) || !written_by_flat_generation(output, name, read)) continue;
     removals.push_back(name);
   }
+  if (earlier != nullptr) *earlier = std::move(read);
   return removals;
 }
 
@@ -353,7 +357,8 @@ bool sort_package_directory(const fs::path& directory, const fs::path& relative,
 // `py.typed`), or a directory of nothing but an earlier generation's files. A module whose header is gone, another
 // file of the user's, and a directory holding one are the user's.
 bool earlier_at_generated_place(const fs::path& entry, const fs::path& relative, const fs::path& inside,
-                                const base::GeneratedFile& writes, const PackageSorting& sorting, int depth) {
+                                const base::GeneratedFile& writes, const PackageSorting& sorting, int depth,
+                                PackageClearing& clearing) {
   switch (kind_of(entry)) {
     case Kind::Link:
       return true;
@@ -364,7 +369,9 @@ bool earlier_at_generated_place(const fs::path& entry, const fs::path& relative,
       if (sorting.mounts.contains(entry)) return false;
       // What the directory holds is named as in the way with it, not as kept.
       PackageClearing below;
-      return sort_package_directory(entry, relative, inside, sorting, depth + 1, below);
+      const bool whole = sort_package_directory(entry, relative, inside, sorting, depth + 1, below);
+      clearing.earlier.merge(below.earlier);
+      return whole;
     }
     default:
       return false;
@@ -393,13 +400,14 @@ bool sort_package_directory(const fs::path& directory, const fs::path& relative,
   for (const fs::path& name : *names) {
     const fs::path entry = directory / name;
     const fs::path path = relative / name;
+    clearing.earlier.insert(path.generic_string());
     if (sorting.holds_kept && holds_kept_file(entry, sorting.keep)) {
       whole = false;
       continue;
     }
     if (const auto writes = sorting.generated.find(path.generic_string()); writes != sorting.generated.end()) {
       // Where the generation writes a file, what is there goes only when an earlier generation wrote it too.
-      if (earlier_at_generated_place(entry, path, inside / name, *writes->second, sorting, depth)) {
+      if (earlier_at_generated_place(entry, path, inside / name, *writes->second, sorting, depth, clearing)) {
         marked = true;
         generated.push_back(path);
       } else {
@@ -578,14 +586,16 @@ base::Status write_output_tree(const fs::path& output, const std::vector<base::G
   TOLVANE_ASSIGN_OR_RETURN(OutputLock lock, OutputLock::take(output, request.notify));
   std::vector<fs::path> removals;
   std::vector<fs::path> kept;
+  EarlierEntries earlier;
   if (flat) {
-    TOLVANE_ASSIGN_OR_RETURN(removals, flat_removals(output, request.keep));
+    TOLVANE_ASSIGN_OR_RETURN(removals, flat_removals(output, request.keep, &earlier));
   } else {
     TOLVANE_ASSIGN_OR_RETURN(PackageClearing clearing,
                              package_removals(output, request.package_name, request.keep, files));
     TOLVANE_TRY(check_nothing_in_the_way(output, request.package_name, clearing.in_the_way));
     removals = std::move(clearing.removals);
     kept = std::move(clearing.kept);
+    earlier = std::move(clearing.earlier);
   }
   TOLVANE_TRY(check_earlier_generation(output, files, removals, request.layout, request.package_name));
   TOLVANE_TRY(check_no_mount_below(output, removals));
@@ -593,12 +603,16 @@ base::Status write_output_tree(const fs::path& output, const std::vector<base::G
   const base::Status finished = request.finish ? request.finish(writer) : base::Status{};
   TOLVANE_TRY(writer.staged());
   TOLVANE_TRY(finished);
-  TOLVANE_TRY(writer.commit(removals));
+  TOLVANE_TRY(writer.commit(removals, earlier));
   lock.keep_created();
   if (request.removal != nullptr) writer.remove_in(*request.removal);
+  // What was saved into the earlier tree while this generation ran is kept too, and named with the rest.
+  kept.insert(kept.end(), writer.put_back().begin(), writer.put_back().end());
+  std::sort(kept.begin(), kept.end());
+  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
   if (request.warnings != nullptr) {
-    const fs::path package = fs::path("src") / fs::path(request.package_name);
-    if (std::optional<base::Warning> warning = kept_files_warning(package, kept)) {
+    const fs::path place = flat ? output : fs::path("src") / fs::path(request.package_name);
+    if (std::optional<base::Warning> warning = kept_files_warning(place, kept)) {
       request.warnings->push_back(std::move(*warning));
     }
   }

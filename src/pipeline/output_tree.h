@@ -14,6 +14,7 @@
 #include "base/generated_file.h"
 #include "base/result.h"
 #include "base/warning.h"
+#include "pipeline/late_entries.h"
 #include "pipeline/output_lock.h"
 #include "platform/background_removal.h"
 #include "settings/setting_words.h"
@@ -48,8 +49,10 @@ namespace tolvane::pipeline {
 // (a package of blank modules only is the user's).
 // Anything else (a link, another file, a directory holding one, a dot entry) is kept, and so is an entry
 // that is or holds one of the `keep` files (the document, the configuration files in use).
+// `earlier`, when given, receives the path of every entry read below the removals (late_entries.h).
 [[nodiscard]] base::Result<std::vector<std::filesystem::path>> flat_removals(
-    const std::filesystem::path& output, const std::vector<std::filesystem::path>& keep);
+    const std::filesystem::path& output, const std::vector<std::filesystem::path>& keep,
+    EarlierEntries* earlier = nullptr);
 
 // Packaged layout: what a generation clears of `src/{package_name}` and what it keeps there.
 struct PackageClearing {
@@ -59,6 +62,7 @@ struct PackageClearing {
   // writes one, a directory at a generated file's place), relative to the output directory, in order: the
   // generation would replace it, so it is refused (check_nothing_in_the_way).
   std::vector<std::filesystem::path> in_the_way;
+  EarlierEntries earlier;  // every entry read below the package directory (late_entries.h)
 };
 
 // Without the `.vorn/metadata.json` of an earlier generation, or when it is not a directory, the whole package
