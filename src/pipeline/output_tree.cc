@@ -557,8 +557,7 @@ base::Status check_earlier_generation(const fs::path& output, const std::vector<
                                  ", which no earlier generation wrote here; use an empty directory, or remove them");
 }
 
-base::Status check_nothing_in_the_way(const fs::path& output, std::string_view package_name,
-                                      const std::vector<fs::path>& in_the_way) {
+base::Status check_nothing_in_the_way(const fs::path& output, const std::vector<fs::path>& in_the_way) {
   if (in_the_way.empty()) return {};
   constexpr std::size_t kNamed = 5;
   std::vector<std::string> shown;
@@ -568,11 +567,29 @@ base::Status check_nothing_in_the_way(const fs::path& output, std::string_view p
   }
   if (in_the_way.size() > kNamed) shown.push_back(std::to_string(in_the_way.size() - kNamed) + " more");
   const bool one = in_the_way.size() == 1;
-  const std::string package = base::display_path(fs::path("src") / fs::path(package_name));
+  const std::string them = one ? "it" : "them";
   return write_error(output, "generating would replace " + base::join_listed(shown) + ", which no earlier " +
                                  "generation wrote, with " + (one ? "a generated file" : "generated files") +
-                                 "; nothing changed: move " + (one ? "it" : "them") + " out of " + package +
-                                 " (or rename " + (one ? "it" : "them") + ") and generate again");
+                                 "; nothing changed: move " + them + " away (or rename " + them +
+                                 ") and generate again");
+}
+
+std::vector<fs::path> flat_in_the_way(const fs::path& output, const std::vector<base::GeneratedFile>& files,
+                                      const std::vector<fs::path>& removals) {
+  std::vector<fs::path> in_the_way;
+  if (!has_generation_marker(output)) return in_the_way;  // check_earlier_generation names all there is
+  std::set<std::string> removed;
+  for (const fs::path& removal : removals) removed.insert(removal.generic_string());
+  std::map<std::string_view, const base::GeneratedFile*> last;
+  for (const base::GeneratedFile& file : files) last.insert_or_assign(file.path, &file);
+  for (const auto& [path, file] : last) {
+    // What the generation removes first is all an earlier generation's.
+    if (removed.contains(std::string(path.substr(0, path.find('/'))))) continue;
+    const fs::path place = output / fs::path(path);
+    if (kind_of(place) != Kind::File || !file->contents.starts_with(emit::python::kGeneratedHeader)) continue;
+    if (module_kind(place, fs::path(path)) == Module::Other) in_the_way.emplace_back(path);
+  }
+  return in_the_way;
 }
 
 base::Status write_output_tree(const fs::path& output, const std::vector<base::GeneratedFile>& files,
@@ -589,10 +606,11 @@ base::Status write_output_tree(const fs::path& output, const std::vector<base::G
   EarlierEntries earlier;
   if (flat) {
     TOLVANE_ASSIGN_OR_RETURN(removals, flat_removals(output, request.keep, &earlier));
+    TOLVANE_TRY(check_nothing_in_the_way(output, flat_in_the_way(output, files, removals)));
   } else {
     TOLVANE_ASSIGN_OR_RETURN(PackageClearing clearing,
                              package_removals(output, request.package_name, request.keep, files));
-    TOLVANE_TRY(check_nothing_in_the_way(output, request.package_name, clearing.in_the_way));
+    TOLVANE_TRY(check_nothing_in_the_way(output, clearing.in_the_way));
     removals = std::move(clearing.removals);
     kept = std::move(clearing.kept);
     earlier = std::move(clearing.earlier);

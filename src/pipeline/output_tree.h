@@ -80,11 +80,16 @@ struct PackageClearing {
                                                              const std::vector<std::filesystem::path>& keep = {},
                                                              const std::vector<base::GeneratedFile>& files = {});
 
-// What package_removals found in the way of generated files (`in_the_way`), refused naming it (the first few, and
-// a count) and the way out, before anything changes.
+// What no earlier generation wrote at the places of generated files, refused naming it (the first few, and a
+// count) and the way out, before anything changes.
 [[nodiscard]] base::Status check_nothing_in_the_way(const std::filesystem::path& output,
-                                                    std::string_view package_name,
                                                     const std::vector<std::filesystem::path>& in_the_way);
+
+// Flat layout, over an earlier generation: the files at the places of generated modules, outside what the
+// generation removes first, that lack the generated header (the user's modules, a module whose header is gone).
+std::vector<std::filesystem::path> flat_in_the_way(const std::filesystem::path& output,
+                                                   const std::vector<base::GeneratedFile>& files,
+                                                   const std::vector<std::filesystem::path>& removals);
 
 // The warning that names the files kept in the package directory `package` (the first few, and a count).
 std::optional<base::Warning> kept_files_warning(const std::filesystem::path& package,

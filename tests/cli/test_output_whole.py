@@ -190,31 +190,36 @@ def strip_header(out, name):
     path.write_bytes(path.read_bytes().split(b"\n", 1)[1])
 
 
-# Each: what the user does to an SDK generated from a.yaml, and what the generation from b.yaml names in its way.
+# Each: the layout, what the user does to an SDK generated from a.yaml, and what the generation from b.yaml names in
+# its way.
 IN_THE_WAY = {
     "a module of the user's named like a new model": (
+        "packaged",
         lambda out: (out / "src/acme/types/animal.py").write_bytes(b"def to_cents(x):\n    return round(x * 100)\n"),
         "src/acme/types/animal.py"),
     "a directory of the user's at a generated module's place": (
+        "packaged",
         lambda out: ((out / "src/acme/client.py").unlink(), (out / "src/acme/client.py").mkdir(),
                      (out / "src/acme/client.py/notes.md").write_bytes(b"mine\n")),
         "src/acme/client.py/"),
     "a generated module whose header the user removed": (
-        lambda out: strip_header(out, "src/acme/client.py"), "src/acme/client.py"),
+        "packaged", lambda out: strip_header(out, "src/acme/client.py"), "src/acme/client.py"),
+    "a flat SDK's module of the user's named like a new model": (
+        "flat", lambda out: (out / "types/animal.py").write_bytes(b"mine = 1\n"), "types/animal.py"),
 }
 
 
 @pytest.mark.parametrize("case", IN_THE_WAY)
 def test_a_regeneration_never_replaces_what_no_earlier_generation_wrote_at_a_generated_files_place(work, case):
-    change, named = IN_THE_WAY[case]
+    layout, change, named = IN_THE_WAY[case]
     out = work / "out"
-    shutil.copytree(work / "fresh-a-packaged", out, symlinks=True)
+    shutil.copytree(work / f"fresh-a-{layout}", out, symlinks=True)
     change(out)
     before = files(out)
-    done = generate(work, "b.yaml")
+    done = generate(work, "b.yaml", "out", "--layout", layout)
     assert (done.returncode, done.stderr) == (
         1, f"tolvane: could not write out: generating would replace {named}, which no earlier generation wrote, with a "
-           "generated file; nothing changed: move it out of src/acme (or rename it) and generate again\n")
+           "generated file; nothing changed: move it away (or rename it) and generate again\n")
     assert files(out) == before
     assert left_behind(out) == []
 
