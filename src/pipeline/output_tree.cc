@@ -585,8 +585,16 @@ std::vector<fs::path> flat_in_the_way(const fs::path& output, const std::vector<
   for (const auto& [path, file] : last) {
     // What the generation removes first is all an earlier generation's.
     if (removed.contains(std::string(path.substr(0, path.find('/'))))) continue;
+    // A link on the way is never looked through (the writer refuses it).
+    bool plain_way = true;
+    for (std::size_t slash = path.find('/'); plain_way && slash != std::string_view::npos;
+         slash = path.find('/', slash + 1)) {
+      plain_way = kind_of(output / fs::path(path.substr(0, slash))) == Kind::Directory;
+    }
     const fs::path place = output / fs::path(path);
-    if (kind_of(place) != Kind::File || !file->contents.starts_with(emit::python::kGeneratedHeader)) continue;
+    if (!plain_way || kind_of(place) != Kind::File || !file->contents.starts_with(emit::python::kGeneratedHeader)) {
+      continue;
+    }
     if (module_kind(place, fs::path(path)) == Module::Other) in_the_way.emplace_back(path);
   }
   return in_the_way;
