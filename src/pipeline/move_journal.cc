@@ -100,6 +100,38 @@ std::optional<FileIdentity> identity_at(const fs::path& path) {
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+base::Status write_synced_file(const fs::path& directory, const char* name, std::string_view text) {
+  const fs::path temporary = directory / (std::string(name) + ".new");
+  const fs::path file = directory / name;
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return journal_error(file, errno);
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int code = errno;
+      ::close(fd);
+      return journal_error(file, code);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    const int code = errno;
+    ::close(fd);
+    return journal_error(file, code);
+  }
+  if (::close(fd) != 0) return journal_error(file, errno);
+  if (::rename(temporary.c_str(), file.c_str()) != 0) return journal_error(file, errno);
+  // The name too must outlast a crash.
+  const int handle = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return journal_error(file, errno);
+  const int synced = ::fsync(handle) == 0 ? 0 : errno;
+  ::close(handle);
+  if (synced != 0 && synced != EINVAL) return journal_error(file, synced);
+  return {};
+}
+
 base::Status write_move_journal(const fs::path& staging, const std::vector<PlannedMove>& moves) {
   std::string text;
   auto field = [&text](std::string_view value) {
@@ -118,35 +150,7 @@ base::Status write_move_journal(const fs::path& staging, const std::vector<Plann
   }
   field(kEnd);
 
-  const fs::path temporary = staging / (std::string(kMoveJournalName) + ".new");
-  const fs::path journal = staging / kMoveJournalName;
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return journal_error(journal, errno);
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int code = errno;
-      ::close(fd);
-      return journal_error(journal, code);
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    const int code = errno;
-    ::close(fd);
-    return journal_error(journal, code);
-  }
-  if (::close(fd) != 0) return journal_error(journal, errno);
-  if (::rename(temporary.c_str(), journal.c_str()) != 0) return journal_error(journal, errno);
-  // The name too must outlast a crash.
-  const int directory = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) return journal_error(journal, errno);
-  const int synced = ::fsync(directory) == 0 ? 0 : errno;
-  ::close(directory);
-  if (synced != 0 && synced != EINVAL) return journal_error(journal, synced);
-  return {};
+  return write_synced_file(staging, kMoveJournalName, text);
 }
 
 base::Result<std::optional<std::vector<PlannedMove>>> read_move_journal(const fs::path& staging) {

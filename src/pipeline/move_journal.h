@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.h"
@@ -45,6 +46,11 @@ struct PlannedMove {
 
 // The name of the list in the staging directory.
 inline constexpr const char* kMoveJournalName = "moves";
+
+// Writes `text` into the file `name` of `directory` under a temporary name first, and makes it durable (the file
+// and its name), so that it is there whole or not at all; an error names the file.
+[[nodiscard]] base::Status write_synced_file(const std::filesystem::path& directory, const char* name,
+                                             std::string_view text);
 
 // Writes the list into the staging directory and makes it durable (the file and its name), under a temporary name
 // first, so that the list is there whole or not at all.

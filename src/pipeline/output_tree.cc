@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -183,7 +184,7 @@ bool python_cache(const fs::path& directory) {
 // A package directory an earlier generation wrote: an `__init__.py`, at least one marked module, and nothing but
 // generated modules, Python's caches and packages of the same kind. A package of blank modules only is the
 // user's. Depth is bounded well past any generated nesting.
-bool generated_package(const fs::path& directory, const fs::path& relative, int depth) {
+bool generated_package(const fs::path& directory, const fs::path& relative, int depth, EarlierEntries& earlier) {
   if (depth > 64) return false;
   base::Result<std::vector<fs::path>> names = entry_names(directory);
   if (!names) return false;
@@ -191,9 +192,10 @@ bool generated_package(const fs::path& directory, const fs::path& relative, int 
   bool marked = false;
   for (const fs::path& name : *names) {
     const fs::path entry = directory / name;
+    earlier.insert((relative / name).generic_string());
     switch (kind_of(entry)) {
       case Kind::Directory:
-        if (name == "__pycache__" ? !python_cache(entry) : !generated_package(entry, relative / name, depth + 1)) {
+        if (name == "__pycache__" ? !python_cache(entry) : !generated_package(entry, relative / name, depth + 1, earlier)) {
           return false;
         }
         break;
@@ -211,12 +213,12 @@ bool generated_package(const fs::path& directory, const fs::path& relative, int 
   return has_init && marked;
 }
 
-bool written_by_flat_generation(const fs::path& output, const fs::path& name) {
+bool written_by_flat_generation(const fs::path& output, const fs::path& name, EarlierEntries& earlier) {
   switch (kind_of(output / name)) {
     case Kind::File:
       return module_kind(output / name, name) == Module::Marked;
     case Kind::Directory:
-      return generated_package(output / name, name, 0);
+      return generated_package(output / name, name, 0, earlier);
     default:
       return false;
   }
@@ -318,16 +320,19 @@ base::Status check_distinct_outputs(const std::vector<std::pair<std::string, fs:
   return {};
 }
 
-base::Result<std::vector<fs::path>> flat_removals(const fs::path& output, const std::vector<fs::path>& keep) {
+base::Result<std::vector<fs::path>> flat_removals(const fs::path& output, const std::vector<fs::path>& keep,
+                                                  EarlierEntries* earlier) {
   std::vector<fs::path> removals;
   if (!has_generation_marker(output)) return removals;
   TOLVANE_ASSIGN_OR_RETURN(const std::vector<fs::path> names, entry_names(output));
+  EarlierEntries read;
   for (const fs::path& name : names) {
     if (name.native().starts_with('.')) continue;
     const fs::path entry = output / name;
-    if (holds_kept_file(entry, keep) || !written_by_flat_generation(output, name)) continue;
+    if (holds_kept_file(entry, keep) || !written_by_flat_generation(output, name, read)) continue;
     removals.push_back(name);
   }
+  if (earlier != nullptr) *earlier = std::move(read);
   return removals;
 }
 
@@ -335,19 +340,51 @@ namespace {
 
 // What sorting a package directory reads besides the directory itself.
 struct PackageSorting {
-  const std::set<std::string, std::less<>>& generated;  // the files the generation writes, by "/"-separated path
+  // The files the generation writes, by "/"-separated path: the last of each path.
+  const std::map<std::string, const base::GeneratedFile*, std::less<>>& generated;
   const std::vector<fs::path>& keep;
   bool holds_kept = false;  // whether the package directory holds one of `keep`
   // The mount points below the package directory: what is mounted there is no generation's, and never entered.
   std::set<fs::path> mounts;
 };
 
+bool sort_package_directory(const fs::path& directory, const fs::path& relative, const fs::path& inside,
+                            const PackageSorting& sorting, int depth, PackageClearing& clearing);
+
+// Whether what stands at the place of a generated file was written by an earlier generation, so that replacing it
+// loses nothing: a link (replaced, never followed), a module with the generated header or a fixed runtime module
+// unchanged, a blank one, a file at a place the generation itself writes without the header (the version module,
+// `py.typed`), or a directory of nothing but an earlier generation's files. A module whose header is gone, another
+// file of the user's, and a directory holding one are the user's.
+bool earlier_at_generated_place(const fs::path& entry, const fs::path& relative, const fs::path& inside,
+                                const base::GeneratedFile& writes, const PackageSorting& sorting, int depth,
+                                PackageClearing& clearing) {
+  switch (kind_of(entry)) {
+    case Kind::Link:
+      return true;
+    case Kind::File:
+      if (module_kind(entry, inside) != Module::Other) return true;
+      return !writes.contents.starts_with(emit::python::kGeneratedHeader);
+    case Kind::Directory: {
+      if (sorting.mounts.contains(entry)) return false;
+      // What the directory holds is named as in the way with it, not as kept.
+      PackageClearing below;
+      const bool whole = sort_package_directory(entry, relative, inside, sorting, depth + 1, below);
+      clearing.earlier.merge(below.earlier);
+      return whole;
+    }
+    default:
+      return false;
+  }
+}
+
 // Sorts a directory below the package directory (`relative` to the output, `inside` the package) into what
-// an earlier generation wrote and what it did not: a file the generation writes again, a module that starts with
-// the generated header or is a fixed runtime module unchanged, a blank module beside such modules, Python's
-// caches and directories of nothing else are the earlier generation's; anything else is not, and neither is an
-// entry that is or holds one of the kept files, nor a mount point. When everything is an earlier generation's, says so and adds
-// nothing (the directory goes whole); else adds what goes to the removals and the files that stay to `kept`.
+// an earlier generation wrote and what it did not: a module that starts with the generated header or is a fixed
+// runtime module unchanged, a blank module beside such modules, Python's caches and directories of nothing else
+// are the earlier generation's; anything else is not, and neither is an entry that is or holds one of the kept
+// files, nor a mount point. At a generated file's place, what is not an earlier generation's is in the way. When
+// everything is an earlier generation's, says so and adds nothing (the directory goes whole); else adds what goes
+// to the removals, the files that stay to `kept` and what is in the way to `in_the_way`.
 bool sort_package_directory(const fs::path& directory, const fs::path& relative, const fs::path& inside,
                             const PackageSorting& sorting, int depth, PackageClearing& clearing) {
   base::Result<std::vector<fs::path>> names = entry_names(directory);
@@ -363,13 +400,20 @@ bool sort_package_directory(const fs::path& directory, const fs::path& relative,
   for (const fs::path& name : *names) {
     const fs::path entry = directory / name;
     const fs::path path = relative / name;
+    clearing.earlier.insert(path.generic_string());
     if (sorting.holds_kept && holds_kept_file(entry, sorting.keep)) {
       whole = false;
       continue;
     }
-    if (sorting.generated.contains(path.generic_string())) {
-      marked = true;
-      generated.push_back(path);
+    if (const auto writes = sorting.generated.find(path.generic_string()); writes != sorting.generated.end()) {
+      // Where the generation writes a file, what is there goes only when an earlier generation wrote it too.
+      if (earlier_at_generated_place(entry, path, inside / name, *writes->second, sorting, depth, clearing)) {
+        marked = true;
+        generated.push_back(path);
+      } else {
+        whole = false;
+        clearing.in_the_way.push_back(path);
+      }
       continue;
     }
     switch (kind_of(entry)) {
@@ -431,10 +475,10 @@ base::Result<PackageClearing> package_removals(const fs::path& output, std::stri
     clearing.removals.push_back(relative);
     return clearing;
   }
-  std::set<std::string, std::less<>> generated;
+  std::map<std::string, const base::GeneratedFile*, std::less<>> generated;
   const std::string below_package = relative.generic_string() + "/";
   for (const base::GeneratedFile& file : files) {
-    if (file.path.starts_with(below_package)) generated.insert(file.path);
+    if (file.path.starts_with(below_package)) generated.insert_or_assign(file.path, &file);
   }
   const std::vector<fs::path> mounts = platform::mount_points_below(package);
   const PackageSorting sorting{.generated = generated, .keep = keep, .holds_kept = holds_kept_file(package, keep),
@@ -443,6 +487,7 @@ base::Result<PackageClearing> package_removals(const fs::path& output, std::stri
     clearing.removals = {relative};
   }
   std::sort(clearing.kept.begin(), clearing.kept.end());
+  std::sort(clearing.in_the_way.begin(), clearing.in_the_way.end());
   return clearing;
 }
 
@@ -512,6 +557,49 @@ base::Status check_earlier_generation(const fs::path& output, const std::vector<
                                  ", which no earlier generation wrote here; use an empty directory, or remove them");
 }
 
+base::Status check_nothing_in_the_way(const fs::path& output, const std::vector<fs::path>& in_the_way) {
+  if (in_the_way.empty()) return {};
+  constexpr std::size_t kNamed = 5;
+  std::vector<std::string> shown;
+  for (const fs::path& path : in_the_way) {
+    if (shown.size() == kNamed) break;
+    shown.push_back(base::display_path(path) + (kind_of(output / path) == Kind::Directory ? "/" : ""));
+  }
+  if (in_the_way.size() > kNamed) shown.push_back(std::to_string(in_the_way.size() - kNamed) + " more");
+  const bool one = in_the_way.size() == 1;
+  const std::string them = one ? "it" : "them";
+  return write_error(output, "generating would replace " + base::join_listed(shown) + ", which no earlier " +
+                                 "generation wrote, with " + (one ? "a generated file" : "generated files") +
+                                 "; nothing changed: move " + them + " away (or rename " + them +
+                                 ") and generate again");
+}
+
+std::vector<fs::path> flat_in_the_way(const fs::path& output, const std::vector<base::GeneratedFile>& files,
+                                      const std::vector<fs::path>& removals) {
+  std::vector<fs::path> in_the_way;
+  if (!has_generation_marker(output)) return in_the_way;  // check_earlier_generation names all there is
+  std::set<std::string> removed;
+  for (const fs::path& removal : removals) removed.insert(removal.generic_string());
+  std::map<std::string_view, const base::GeneratedFile*> last;
+  for (const base::GeneratedFile& file : files) last.insert_or_assign(file.path, &file);
+  for (const auto& [path, file] : last) {
+    // What the generation removes first is all an earlier generation's.
+    if (removed.contains(std::string(path.substr(0, path.find('/'))))) continue;
+    // A link on the way is never looked through (the writer refuses it).
+    bool plain_way = true;
+    for (std::size_t slash = path.find('/'); plain_way && slash != std::string_view::npos;
+         slash = path.find('/', slash + 1)) {
+      plain_way = kind_of(output / fs::path(path.substr(0, slash))) == Kind::Directory;
+    }
+    const fs::path place = output / fs::path(path);
+    if (!plain_way || kind_of(place) != Kind::File || !file->contents.starts_with(emit::python::kGeneratedHeader)) {
+      continue;
+    }
+    if (module_kind(place, fs::path(path)) == Module::Other) in_the_way.emplace_back(path);
+  }
+  return in_the_way;
+}
+
 base::Status write_output_tree(const fs::path& output, const std::vector<base::GeneratedFile>& files,
                                const OutputRequest& request) {
   TOLVANE_TRY(check_output_directory(output));
@@ -523,13 +611,17 @@ base::Status write_output_tree(const fs::path& output, const std::vector<base::G
   TOLVANE_ASSIGN_OR_RETURN(OutputLock lock, OutputLock::take(output, request.notify));
   std::vector<fs::path> removals;
   std::vector<fs::path> kept;
+  EarlierEntries earlier;
   if (flat) {
-    TOLVANE_ASSIGN_OR_RETURN(removals, flat_removals(output, request.keep));
+    TOLVANE_ASSIGN_OR_RETURN(removals, flat_removals(output, request.keep, &earlier));
+    TOLVANE_TRY(check_nothing_in_the_way(output, flat_in_the_way(output, files, removals)));
   } else {
     TOLVANE_ASSIGN_OR_RETURN(PackageClearing clearing,
                              package_removals(output, request.package_name, request.keep, files));
+    TOLVANE_TRY(check_nothing_in_the_way(output, clearing.in_the_way));
     removals = std::move(clearing.removals);
     kept = std::move(clearing.kept);
+    earlier = std::move(clearing.earlier);
   }
   TOLVANE_TRY(check_earlier_generation(output, files, removals, request.layout, request.package_name));
   TOLVANE_TRY(check_no_mount_below(output, removals));
@@ -537,12 +629,16 @@ base::Status write_output_tree(const fs::path& output, const std::vector<base::G
   const base::Status finished = request.finish ? request.finish(writer) : base::Status{};
   TOLVANE_TRY(writer.staged());
   TOLVANE_TRY(finished);
-  TOLVANE_TRY(writer.commit(removals));
+  TOLVANE_TRY(writer.commit(removals, earlier));
   lock.keep_created();
   if (request.removal != nullptr) writer.remove_in(*request.removal);
+  // What was saved into the earlier tree while this generation ran is kept too, and named with the rest.
+  kept.insert(kept.end(), writer.put_back().begin(), writer.put_back().end());
+  std::sort(kept.begin(), kept.end());
+  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
   if (request.warnings != nullptr) {
-    const fs::path package = fs::path("src") / fs::path(request.package_name);
-    if (std::optional<base::Warning> warning = kept_files_warning(package, kept)) {
+    const fs::path place = flat ? output : fs::path("src") / fs::path(request.package_name);
+    if (std::optional<base::Warning> warning = kept_files_warning(place, kept)) {
       request.warnings->push_back(std::move(*warning));
     }
   }

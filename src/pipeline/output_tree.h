@@ -14,6 +14,7 @@
 #include "base/generated_file.h"
 #include "base/result.h"
 #include "base/warning.h"
+#include "pipeline/late_entries.h"
 #include "pipeline/output_lock.h"
 #include "platform/background_removal.h"
 #include "settings/setting_words.h"
@@ -48,27 +49,47 @@ namespace tolvane::pipeline {
 // (a package of blank modules only is the user's).
 // Anything else (a link, another file, a directory holding one, a dot entry) is kept, and so is an entry
 // that is or holds one of the `keep` files (the document, the configuration files in use).
+// `earlier`, when given, receives the path of every entry read below the removals (late_entries.h).
 [[nodiscard]] base::Result<std::vector<std::filesystem::path>> flat_removals(
-    const std::filesystem::path& output, const std::vector<std::filesystem::path>& keep);
+    const std::filesystem::path& output, const std::vector<std::filesystem::path>& keep,
+    EarlierEntries* earlier = nullptr);
 
 // Packaged layout: what a generation clears of `src/{package_name}` and what it keeps there.
 struct PackageClearing {
   std::vector<std::filesystem::path> removals;  // relative to the output directory
   std::vector<std::filesystem::path> kept;      // the files no earlier generation wrote, relative to it, in order
+  // What no earlier generation wrote at the places of generated files (a module of the user's where the SDK now
+  // writes one, a directory at a generated file's place), relative to the output directory, in order: the
+  // generation would replace it, so it is refused (check_nothing_in_the_way).
+  std::vector<std::filesystem::path> in_the_way;
+  EarlierEntries earlier;  // every entry read below the package directory (late_entries.h)
 };
 
 // Without the `.vorn/metadata.json` of an earlier generation, or when it is not a directory, the whole package
 // directory (what is there is refused by check_earlier_generation). With it, what an earlier generation wrote
-// there goes and everything else stays: a file the generation writes again (`files`), a module that starts with
-// the generated header or is a fixed runtime module unchanged, a blank module beside such modules, Python's caches
-// and directories of nothing else go (a directory of nothing but those goes whole, the package directory too);
-// another file, a link, and a directory holding either stay, and are named in `kept`; so does an entry that is or
-// holds one of the `keep` files (the document, the configuration files in use), without a name. A `src` that is a
-// symbolic link is refused like the output directory.
+// there goes and everything else stays: a module that starts with the generated header or is a fixed runtime
+// module unchanged, a blank module beside such modules, Python's caches and directories of nothing else go (a
+// directory of nothing but those goes whole, the package directory too); another file, a link, and a directory
+// holding either stay, and are named in `kept`; so does an entry that is or holds one of the `keep` files (the
+// document, the configuration files in use), without a name. At the place of a file the generation writes
+// (`files`), what an earlier generation did not write (the user's module, a directory holding the user's files) is
+// named in `in_the_way`; a link there, a file the generation writes without the header, and a blank module go. A
+// `src` that is a symbolic link is refused like the output directory.
 [[nodiscard]] base::Result<PackageClearing> package_removals(const std::filesystem::path& output,
                                                              std::string_view package_name,
                                                              const std::vector<std::filesystem::path>& keep = {},
                                                              const std::vector<base::GeneratedFile>& files = {});
+
+// What no earlier generation wrote at the places of generated files, refused naming it (the first few, and a
+// count) and the way out, before anything changes.
+[[nodiscard]] base::Status check_nothing_in_the_way(const std::filesystem::path& output,
+                                                    const std::vector<std::filesystem::path>& in_the_way);
+
+// Flat layout, over an earlier generation: the files at the places of generated modules, outside what the
+// generation removes first, that lack the generated header (the user's modules, a module whose header is gone).
+std::vector<std::filesystem::path> flat_in_the_way(const std::filesystem::path& output,
+                                                   const std::vector<base::GeneratedFile>& files,
+                                                   const std::vector<std::filesystem::path>& removals);
 
 // The warning that names the files kept in the package directory `package` (the first few, and a count).
 std::optional<base::Warning> kept_files_warning(const std::filesystem::path& package,

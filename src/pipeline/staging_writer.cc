@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "base/text_display.h"
+#include "pipeline/late_entries.h"
 #include "platform/child_signals.h"
 #include "platform/exit_cleanup.h"
 #include "platform/mount_point.h"
@@ -471,12 +472,14 @@ base::Status StagingWriter::make_move(const PlannedMove& move) {
   return rename_into_free_place(output_, staged, placed);
 }
 
-base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
+base::Status StagingWriter::commit(const std::vector<fs::path>& removals, const EarlierEntries& earlier) {
   // A signal that ends the process waits until every move is made or undone, so that it never leaves the
   // output directory half replaced. A kill cannot be made to wait: the list of the moves, written down before
   // the first, lets the next generation into the output finish or undo them.
   const platform::ChildSignalBlock block;
   TOLVANE_ASSIGN_OR_RETURN(const std::vector<PlannedMove> moves, plan(removals));
+  // Before the list of moves, so that a generation killed among them leaves both for the next one.
+  if (!removals.empty()) TOLVANE_TRY(write_earlier_entries(staging_, earlier));
   TOLVANE_TRY(write_move_journal(staging_, moves));
   const KillAtMoveStep test_hook;
   test_hook.at(0);
@@ -487,6 +490,15 @@ base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
     status = make_move(move);
     if (!status.ok()) break;
     test_hook.at(reached);
+  }
+  // What appeared in the earlier tree since it was sorted went aside with it: it goes back into the new tree, or,
+  // where the new tree takes its place, every move is undone and it is back where it was saved.
+  std::vector<LateEntry> late;
+  if (status.ok()) late = find_late_entries(output_, staging_, moves, earlier);
+  if (!late.empty()) {
+    const std::vector<std::string> in_the_way = late_entries_in_the_way(output_, late);
+    status = in_the_way.empty() ? put_back_late_entries(output_, late)
+                                : base::Status(late_entries_in_the_way_error(output_, in_the_way));
   }
   if (!status.ok()) {
     bool undone = true;
@@ -510,6 +522,7 @@ base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
   }
   clear_move_journal(staging_);
   committed_ = true;
+  for (LateEntry& entry : late) put_back_.push_back(std::move(entry.place));
   // A file linked from the earlier tree is new to whoever looks at times, as a written one would be: a build
   // that compares the SDK's files with the document must not find them older than it. Only now, so that a
   // generation that fails leaves the earlier files' times as they were.

@@ -21,6 +21,7 @@
 #include "base/finished_files.h"
 #include "base/generated_file.h"
 #include "base/result.h"
+#include "pipeline/late_entries.h"
 #include "pipeline/move_journal.h"
 #include "platform/background_removal.h"
 #include "platform/held_directory.h"
@@ -59,9 +60,15 @@ class StagingWriter : public base::FinishedFiles {
   // and a staged entry trades places with a file or link at a file's place, or with a removal at its own place,
   // in one step (a link is replaced, never followed). Every directory on a file's way must be a directory and
   // not a link. The moves are planned, and written down, before the first is made. The ending signals wait
-  // meanwhile. On failure every move is undone, latest first; should one of those fail too, the error says where
-  // the earlier files are kept, and the list of moves stays for the next generation to undo them.
-  [[nodiscard]] base::Status commit(const std::vector<std::filesystem::path>& removals);
+  // meanwhile. What appeared below the removals since the output was sorted (what is not among `earlier`) is put
+  // back in the new tree (`put_back`); where a generated entry took its place, the commit fails, naming it. On
+  // failure every move is undone, latest first; should one of those fail too, the error says where the earlier
+  // files are kept, and the list of moves stays for the next generation to undo them.
+  [[nodiscard]] base::Status commit(const std::vector<std::filesystem::path>& removals, const EarlierEntries& earlier);
+
+  // After a commit, the entries that appeared in the earlier tree while the generation ran and were put back, by
+  // their place relative to the output directory.
+  const std::vector<std::string>& put_back() const { return put_back_; }
 
   // After a commit, leaves the removal of the staging directory, with the earlier files moved aside into it, to
   // `removal`, while the caller goes on.
@@ -104,6 +111,7 @@ class StagingWriter : public base::FinishedFiles {
   // The removals that the commit moves aside, by path, with their place in its list of moves.
   std::map<std::string, std::size_t, std::less<>> removed_;
   std::size_t moved_aside_ = 0;
+  std::vector<std::string> put_back_;
   bool committed_ = false;
   bool registered_ = false;    // the staging directory is removed by a signal that ends the process
   bool keep_staging_ = false;  // a move could not be undone: the staging directory holds earlier files

@@ -122,16 +122,24 @@ def test_files_that_refs_read_outside_the_documents_directory_are_named(tmp_path
                  "secret.json", "abs.json"):
         (tmp_path / name).write_text('{"type": "string"}')
     (api / "linked.json").symlink_to("../../secret.json")
+    # A ".." after a link climbs from where the link leads, not from the document's directory: `hop/../beyond.json`
+    # is victim/beyond.json, though a beyond.json lies beside the document too.
+    (tmp_path / "victim" / "sub").mkdir(parents=True)
+    for name in ("victim/beyond.json", "project/api/beyond.json"):
+        (tmp_path / name).write_text('{"type": "string"}')
+    (api / "hop").symlink_to(tmp_path / "victim" / "sub")
     inside = {"In": "schemas/in.json", "In2": "./../api/schemas/in2.json"}
-    outside = {"Shared": "../shared.json", "Abs": str(tmp_path / "abs.json"), "Linked": "linked.json"}
+    outside = {"Shared": "../shared.json", "Abs": str(tmp_path / "abs.json"), "Linked": "linked.json",
+               "Beyond": "hop/../beyond.json"}
 
     def document(refs):
         return HEAD + "paths: {}\ncomponents:\n  schemas:\n    T:\n      type: object\n      properties:\n" + "".join(
             f"        {name.lower()}: {{$ref: '{ref}'}}\n" for name, ref in refs.items())
 
     env = {**os.environ, "PATH": f"{ROOT / '.venv' / 'bin'}{os.pathsep}{os.environ.get('PATH', '')}"}
-    for refs, named in ((inside, []), ({**inside, **outside},
-                                       ["project/shared.json", str(tmp_path / "abs.json"), "project/api/linked.json"])):
+    beyond = os.path.realpath(tmp_path / "victim" / "beyond.json")
+    for refs, named in ((inside, []), ({**inside, **outside}, ["project/shared.json", str(tmp_path / "abs.json"),
+                                                               "project/api/linked.json", beyond])):
         (api / "doc.yaml").write_text(document(refs))
         done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", "project/api/doc.yaml", "--output",
                                "out"], cwd=tmp_path, env=env, capture_output=True, text=True, timeout=120)
@@ -141,8 +149,8 @@ def test_files_that_refs_read_outside_the_documents_directory_are_named(tmp_path
         if not named:
             assert lines == lines[-1:]
             continue
-        assert lines[:-1] == ["tolvane: warning: project/api/doc.yaml: its $refs read 3 files outside the document's "
-                              f"directory: {named[0]}, {named[1]} and {named[2]}"]
+        assert lines[:-1] == ["tolvane: warning: project/api/doc.yaml: its $refs read 4 files outside the document's "
+                              f"directory: {named[0]}, {named[1]}, {named[2]} and {named[3]}"]
 
 
 def test_forty_thousand_parameters_generate_in_linear_time(tmp_path):

@@ -183,3 +183,126 @@ def test_a_regeneration_keeps_and_names_the_users_files_in_the_package_and_repla
     assert again.returncode == 0, again.stderr
     assert again.stderr == f"generated {len(files(work / 'fresh-a-packaged'))} files into out\n"
     assert files(out) == files(work / "fresh-a-packaged")
+
+
+def strip_header(out, name):
+    path = out / name
+    path.write_bytes(path.read_bytes().split(b"\n", 1)[1])
+
+
+# Each: the layout, what the user does to an SDK generated from a.yaml, and what the generation from b.yaml names in
+# its way.
+IN_THE_WAY = {
+    "a module of the user's named like a new model": (
+        "packaged",
+        lambda out: (out / "src/acme/types/animal.py").write_bytes(b"def to_cents(x):\n    return round(x * 100)\n"),
+        "src/acme/types/animal.py"),
+    "a directory of the user's at a generated module's place": (
+        "packaged",
+        lambda out: ((out / "src/acme/client.py").unlink(), (out / "src/acme/client.py").mkdir(),
+                     (out / "src/acme/client.py/notes.md").write_bytes(b"mine\n")),
+        "src/acme/client.py/"),
+    "a generated module whose header the user removed": (
+        "packaged", lambda out: strip_header(out, "src/acme/client.py"), "src/acme/client.py"),
+    "a flat SDK's module of the user's named like a new model": (
+        "flat", lambda out: (out / "types/animal.py").write_bytes(b"mine = 1\n"), "types/animal.py"),
+}
+
+
+@pytest.mark.parametrize("case", IN_THE_WAY)
+def test_a_regeneration_never_replaces_what_no_earlier_generation_wrote_at_a_generated_files_place(work, case):
+    layout, change, named = IN_THE_WAY[case]
+    out = work / "out"
+    shutil.copytree(work / f"fresh-a-{layout}", out, symlinks=True)
+    change(out)
+    before = files(out)
+    done = generate(work, "b.yaml", "out", "--layout", layout)
+    assert (done.returncode, done.stderr) == (
+        1, f"tolvane: could not write out: generating would replace {named}, which no earlier generation wrote, with a "
+           "generated file; nothing changed: move it away (or rename it) and generate again\n")
+    assert files(out) == before
+    assert left_behind(out) == []
+
+
+def test_a_regeneration_replaces_what_an_earlier_generation_wrote_without_the_header(work):
+    # The runtime modules of another version, the version module, `py.typed` and blank modules carry no header:
+    # at the places where the generation writes them again they are an earlier generation's.
+    out = work / "out"
+    shutil.copytree(work / "fresh-a-packaged", out, symlinks=True)
+    for name in ("src/acme/core/http_client.py", "src/acme/version.py", "src/acme/py.typed"):
+        (out / name).write_bytes((out / name).read_bytes() + b"# from another version\n")
+    (out / "src/acme/client.py").write_bytes(b"\n")
+    done = generate(work, "b.yaml")
+    assert done.returncode == 0, done.stderr
+    assert files(out) == files(work / "fresh-b-packaged")
+
+
+def ruff_that_first_runs(work, script):
+    """An environment whose `ruff` runs `script` (sh, in the work directory) before the real ruff: it acts while
+    the generation runs, once the output is sorted and before the SDK is moved into place."""
+    real = shutil.which("ruff", path=ENV["PATH"])
+    bin_dir = work / "saving-bin"
+    bin_dir.mkdir(exist_ok=True)
+    (bin_dir / "ruff").write_text(f"#!/bin/sh\n[ -n \"$NESTED\" ] || (cd {work} && {script})\nexec {real} \"$@\"\n")
+    (bin_dir / "ruff").chmod(0o755)
+    return {**ENV, "PATH": f"{bin_dir}{os.pathsep}{ENV['PATH']}"}
+
+
+HELPER = b"# my own helper\n"
+# Each: what is saved into the package while the regeneration from b.yaml runs, and the files it saves.
+SAVED_MEANWHILE = {
+    "a module of the user's": ("printf '# my own helper\\n' > out/src/acme/my_helpers.py",
+                               lambda work: {"src/acme/my_helpers.py": HELPER}),
+    "an SDK generated into a directory inside it": (
+        f"NESTED=1 {BINARY} --no-config generate --spec a.yaml --output out/src/acme/inner >/dev/null 2>&1",
+        lambda work: {f"src/acme/inner/{name}": data for name, data in files(work / "fresh-a-packaged").items()}),
+}
+
+
+@pytest.mark.parametrize("case", SAVED_MEANWHILE)
+def test_what_is_saved_into_the_package_while_a_regeneration_runs_is_kept_and_named(work, case):
+    script, saved = SAVED_MEANWHILE[case]
+    out = work / "out"
+    shutil.copytree(work / "fresh-a-packaged", out, symlinks=True)
+    done = generate(work, "b.yaml", env=ruff_that_first_runs(work, script))
+    expected = files(work / "fresh-b-packaged")
+    named = "src/acme/my_helpers.py" if "module" in case else "src/acme/inner"
+    assert (done.returncode, done.stderr) == (
+        0, f"tolvane: warning: src/acme: kept 1 file that no earlier generation wrote: {named}\n"
+           f"generated {len(expected)} files into out\n")
+    assert files(out) == {**expected, **saved(work)}
+    assert left_behind(out) == []
+
+
+def test_a_module_saved_meanwhile_where_the_new_sdk_writes_one_stops_the_regeneration(work):
+    out = work / "out"
+    shutil.copytree(work / "fresh-a-packaged", out, symlinks=True)
+    before = files(out)
+    env = ruff_that_first_runs(work, "printf '# my own helper\\n' > out/src/acme/types/animal.py")
+    done = generate(work, "b.yaml", env=env)
+    assert (done.returncode, done.stderr) == (
+        1, "tolvane: could not write out: src/acme/types/animal.py was saved while generating, where the new SDK "
+           "writes a file; nothing changed: move it away (or rename it) and generate again\n")
+    assert files(out) == {**before, "src/acme/types/animal.py": HELPER}
+    assert left_behind(out) == []
+
+
+def test_a_module_saved_meanwhile_survives_a_kill_at_any_step_of_the_move_into_place(work):
+    out = work / "out"
+    env = ruff_that_first_runs(work, "printf '# my own helper\\n' > out/src/acme/my_helpers.py")
+    for step in range(1, 100):
+        shutil.rmtree(out, ignore_errors=True)
+        shutil.copytree(work / "fresh-a-packaged", out, symlinks=True)
+        killed = generate(work, "b.yaml", env={**env, KILL_AT_STEP: str(step)})
+        if killed.returncode == 0:
+            break
+        settled = generate(work, "broken.yaml")
+        # Undone or finished, the module is where it was saved.
+        assert (out / "src/acme/my_helpers.py").read_bytes() == HELPER, (step, settled.stderr)
+        last_notice = settled.stderr.splitlines()[0]
+    else:
+        pytest.fail("the generation was killed at every step")
+    assert last_notice == ("tolvane: warning: a generation into out was killed once its files were in place; the SDK "
+                           "it wrote is whole and stays, with what was saved into the earlier one meanwhile: "
+                           "src/acme/my_helpers.py")
+    assert files(out) == {**files(work / "fresh-b-packaged"), "src/acme/my_helpers.py": HELPER}

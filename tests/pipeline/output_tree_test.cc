@@ -370,20 +370,37 @@ TEST(PackageRemovals, WhatNoEarlierGenerationWroteStaysAndIsNamed) {
   dir.write("out/src/pkg/pets/mine.py", "mine = 1\n");
   dir.write("out/src/pkg/types/edited.py", "# edited, its header gone\nx = 1\n");
   fs::create_symlink("helpers.py", out / "src/pkg/link.py");
-  // What the generation writes: the package's client and its types again, a user's module's place among them.
-  const std::vector<base::GeneratedFile> files = {
-      {"src/pkg/__init__.py", "new"}, {"src/pkg/client.py", "new"}, {"src/pkg/types/pet.py", "new"},
-      {"src/pkg/helpers.py", "new"}};
+  // What the generation writes: the package's client and its types again, and a user's module's place, first
+  // with the generated header (the user's module is in the way), then without (the generation's own, such as the
+  // version module).
+  std::vector<base::GeneratedFile> files = {{"src/pkg/__init__.py", std::string(kModule)},
+                                            {"src/pkg/client.py", std::string(kModule)},
+                                            {"src/pkg/types/pet.py", std::string(kModule)},
+                                            {"src/pkg/helpers.py", std::string(kModule)}};
+  const base::Result<pipeline::PackageClearing> in_the_way = pipeline::package_removals(out, "pkg", {}, files);
+  ASSERT_TRUE(in_the_way.ok());
+  EXPECT_EQ(in_the_way->in_the_way, (std::vector<fs::path>{"src/pkg/helpers.py"}));
+  OutputRequest refused{.package_name = "pkg", .keep = {}};
+  const base::Status status = pipeline::write_output_tree(out, files, refused);
+  ASSERT_FALSE(status.ok());
+  const auto* error = status.error().get_if<base::errors::WriteOutput>();
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(error->source.display().starts_with("generating would replace src/pkg/helpers.py, which no earlier "
+                                                  "generation wrote"))
+      << error->source.display();
+  EXPECT_EQ(dir.read("out/src/pkg/helpers.py"), "mine = 1\n");
+  files.back().contents = "new";
 
   const base::Result<pipeline::PackageClearing> clearing = pipeline::package_removals(out, "pkg", {}, files);
   EXPECT_EQ(relative(clearing),
             (std::vector<std::string>{"src/pkg/__init__.py", "src/pkg/__pycache__", "src/pkg/client.py",
                                       "src/pkg/helpers.py", "src/pkg/pets/__init__.py", "src/pkg/pets/client.py",
                                       "src/pkg/resources", "src/pkg/types/pet.py"}));
+  EXPECT_TRUE(clearing->in_the_way.empty());
   std::vector<std::string> kept;
   for (const fs::path& path : clearing->kept) kept.push_back(path.generic_string());
   std::vector<std::string> expected_kept = users;
-  std::erase(expected_kept, "src/pkg/helpers.py");  // at a generated file's place: replaced, as always
+  std::erase(expected_kept, "src/pkg/helpers.py");  // at a place the generation writes without the header
   EXPECT_EQ(kept, expected_kept);
 
   base::Warnings warnings;

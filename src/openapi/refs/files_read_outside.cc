@@ -13,11 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Where the system finds the file: links resolved before the ".." after them, as opening it does (`link/..` is
+// the parent of the link's target, not the directory holding the link). Only a path that cannot be resolved
+// falls back to its lexical form.
 fs::path resolved(const fs::path& path) {
   std::error_code code;
-  fs::path absolute = fs::absolute(path, code).lexically_normal();
+  const fs::path absolute = fs::absolute(path, code);
   fs::path canonical = fs::weakly_canonical(absolute, code);
-  return code ? absolute : canonical;
+  return code ? absolute.lexically_normal() : canonical;
 }
 
 bool is_within(const fs::path& inner, const fs::path& outer) {
@@ -44,7 +47,9 @@ std::optional<base::Warning> files_read_outside_warning(const fs::path& spec_pat
   std::vector<std::string> shown;
   for (const fs::path& file : outside) {
     if (shown.size() == kNamed) break;
-    shown.push_back(base::display_path(file.lexically_normal()));
+    // The short spelling, unless it names another file than the one read (a ".." after a link).
+    const fs::path normal = file.lexically_normal();
+    shown.push_back(base::display_path(resolved(normal) == resolved(file) ? normal : resolved(file)));
   }
   if (outside.size() > kNamed) shown.push_back(std::to_string(outside.size() - kNamed) + " more");
   const std::string count = outside.size() == 1 ? "1 file" : std::to_string(outside.size()) + " files";
