@@ -2,6 +2,7 @@
 // one-member union.
 #include "openapi/passes/request_body_refs.h"
 
+#include "base/departure.h"
 #include "openapi/query/media_types.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
