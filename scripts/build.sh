@@ -8,6 +8,9 @@
 # Warnings are errors here (a plain CMake build only warns); ccache is used when installed. Parallel jobs:
 # CMAKE_BUILD_PARALLEL_LEVEL (default: one per core). The arguments after the kind go to `cmake --build`, e.g.
 # `--target tolvane`.
+# Each source is compiled on its own, so that an edit compiles again only the sources it reaches (with ccache, a
+# whole build is then mostly cache hits); TOLVANE_BUILD_UNITY=ON compiles in batches instead, which takes well over
+# half the processor time off a whole build from nothing, as scripts/test.sh does on a fresh clone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
@@ -29,7 +32,7 @@ case "$kind" in
   plain-release) dir="$root/build-release"; flags=(-DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF) ;;
   *) echo "build.sh: unknown build kind $kind" >&2; exit 2 ;;
 esac
-flags+=(-DTOLVANE_WERROR=ON)
+flags+=(-DTOLVANE_WERROR=ON "-DTOLVANE_UNITY=${TOLVANE_BUILD_UNITY:-OFF}")
 if command -v ccache >/dev/null; then
   # ccache caches a compile that reads a precompiled header only when told that the header's macros and the time
   # it was written do not matter (the compile commands carry everything that does); given in the launcher, so that

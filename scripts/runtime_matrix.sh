@@ -8,6 +8,7 @@
 # Usage: runtime_matrix.sh [--long [EXAMPLES]]
 #   without options: the short run that scripts/test.sh makes (well under a minute per environment);
 #   --long: also the drawn-document property test in each environment, over EXAMPLES documents (default 300).
+# TOLVANE_RUNTIME_ENVIRONMENTS names the environments to run (default: httpx-floor httpx-newest aiohttp pydantic1).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export PATH="$root/.venv/bin:$PATH"
@@ -51,7 +52,7 @@ if [ "$examples" -gt 0 ]; then
 fi
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
-environments=(httpx-floor httpx-newest aiohttp pydantic1)
+read -r -a environments <<<"${TOLVANE_RUNTIME_ENVIRONMENTS:-httpx-floor httpx-newest aiohttp pydantic1}"
 pids=()
 for environment in "${environments[@]}"; do
   run_environment "$environment" &

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/departure_options.h"
+
 namespace tolvane::base {
 
 // What --vorn-strict does with a departure.
@@ -42,12 +44,6 @@ static_assert(std::ranges::is_sorted(kDepartureIds), "the departure table is sor
 constexpr std::string_view departure_id(Departure departure) {
   return kDepartureIds[static_cast<std::size_t>(departure)];
 }
-
-// What decides which departures one generation takes: the one home of the --vorn-strict switch past the settings.
-struct DepartureOptions {
-  bool vorn_strict = false;  // refuse what the reference refuses, and take back the departures it turns off
-  friend bool operator==(const DepartureOptions&, const DepartureOptions&) = default;
-};
 
 // Whether a generation under `options` writes `departure` where its trigger meets (rather than what the
 // reference writes or its refusal).

@@ -2,14 +2,18 @@
 #include "departures/departure_rules.h"
 
 #include <algorithm>
+#include <array>
 
+#include "base/departure.h"
 #include "departures/rules/rule_hooks.h"
 
 namespace tolvane::departures {
 
+const std::span<const std::string_view> departure_rule_ids{base::kDepartureIds};
+
 namespace {
 
-constexpr std::array<const DepartureRule*, kDepartureRuleCount> kRules = {
+constexpr std::array<const DepartureRule*, base::kDepartureCount> kRules = {
 #define TOLVANE_DEPARTURE(name, id, under_vorn_strict) &name##Rule,
 #include "base/departure_ids.def"
 };

@@ -1,14 +1,13 @@
 // The recognition rules of the departures: the table of ids in trial order, the hooks, the lookup by id.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
-#include "base/departure.h"
 #include "departures/departure_facts.h"
 
 namespace tolvane::departures {
@@ -37,11 +36,10 @@ struct DepartureRule {
   bool (*accept_unpaired_file)(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane) = nullptr;
 };
 
-// One rule per row of the departure table (base/departure_ids.def).
-inline constexpr std::size_t kDepartureRuleCount = base::kDepartureCount;
-
-// The ids that have a rule, in the order the comparison tries them (ascending byte order).
-inline constexpr const std::array<std::string_view, kDepartureRuleCount>& departure_rule_ids = base::kDepartureIds;
+// The ids that have a rule, one per row of the departure table (base/departure_ids.def), in the order the comparison
+// tries them (ascending byte order). Declared here rather than read from the table, so that the rules and the
+// comparison are not compiled again when a row changes.
+extern const std::span<const std::string_view> departure_rule_ids;
 
 // The rule of exactly this id (same bytes), or none.
 std::optional<DepartureRule> lookup_departure_rule(std::string_view id);

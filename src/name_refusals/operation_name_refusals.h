@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "base/result.h"
 #include "document_refusals/raw/declared_type_name.h"
 #include "document_refusals/shared/refusal_messages.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/types/lowering_state.h"
 #include "openapi/model/schema.h"

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "base/text_display.h"
 #include "document_refusals/raw/declared_type_name.h"
 #include "document_refusals/raw/raw_members.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/value.h"
 #include "openapi/model/open_api.h"

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/departure.h"
 #include "base/join.h"
 #include "base/text_display.h"
 #include "document_refusals/shared/refusal_messages.h"

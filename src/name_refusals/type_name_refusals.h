@@ -3,7 +3,7 @@
 #pragma once
 
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "document_refusals/loaded/security_refusals.h"
 #include "document_refusals/lowered/lowered_name_checks.h"
 #include "document_refusals/lowered/type_module_refusals.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "base/result.h"
 #include "base/warning.h"
 #include "document_refusals/raw/spec_text.h"

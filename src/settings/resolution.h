@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "base/result.h"
 #include "settings/cli_overrides.h"
 #include "settings/default_max_retries.h"

@@ -1,5 +1,4 @@
-// Test support: the public OpenAPI documents under tests/corpus/ (the larger one a link into .corpus/, which
-// scripts/setup.sh installs).
+// Test support: the public OpenAPI documents copied under tests/corpus/.
 #pragma once
 
 #include <filesystem>

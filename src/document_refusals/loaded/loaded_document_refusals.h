@@ -2,7 +2,7 @@
 // HEAD operation with a body, and security requirements without any usable scheme.
 #pragma once
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "openapi/model/open_api.h"
 

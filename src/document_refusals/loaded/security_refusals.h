@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "base/warning.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "openapi/model/open_api.h"

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/departure.h"
 #include "ir/api/date_union_members.h"
 #include "ir/api/type_ref_places.h"
 

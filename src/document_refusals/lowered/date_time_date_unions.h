@@ -5,7 +5,7 @@
 // the reference orders them as the document does, and such a union is refused under --vorn-strict.
 #pragma once
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 

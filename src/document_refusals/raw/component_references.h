@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/value.h"
 

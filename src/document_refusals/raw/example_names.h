@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/value.h"
 

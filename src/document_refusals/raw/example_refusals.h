@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "document_refusals/raw/example_shape.h"
 #include "document_refusals/raw/schema_shapes.h"
 #include "document_refusals/shared/refusal_messages.h"

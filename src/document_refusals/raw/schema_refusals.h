@@ -2,7 +2,7 @@
 // through its parameters, request body and responses, passes the per-schema checks.
 #pragma once
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/value.h"
 

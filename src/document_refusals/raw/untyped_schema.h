@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {

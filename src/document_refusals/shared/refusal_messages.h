@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "base/result.h"
 
 namespace tolvane::document_refusals {

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/departure.h"
 #include "emit/clients/client_parameters.h"
 #include "emit/package/package_paths.h"
 #include "emit/python/annotation.h"

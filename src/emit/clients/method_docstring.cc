@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/departure.h"
 #include "emit/clients/method_signature.h"
 #include "emit/python/docstring.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "emit/clients/endpoint_signature.h"
 #include "emit/python/code_printer.h"
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/departure.h"
 #include "emit/clients/endpoint_signature.h"
 #include "emit/clients/method_docstring.h"
 #include "emit/clients/method_signature.h"

@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "base/departure.h"
 #include "emit/clients/request_content_type.h"
 #include "emit/python/annotation.h"
 #include "emit/python/code_printer.h"

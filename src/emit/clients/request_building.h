@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "emit/python/import_set.h"
 #include "ir/api/endpoint_fwd.h"
 

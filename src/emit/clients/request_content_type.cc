@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <span>
 
+#include "base/departure.h"
 #include "ir/api/endpoint.h"
 
 namespace tolvane::emit::clients {

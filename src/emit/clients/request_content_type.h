@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "ir/api/endpoint_fwd.h"
 
 namespace tolvane::emit::clients {

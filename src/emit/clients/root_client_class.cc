@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "base/departure.h"
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/root_client_parameters.h"
 #include "emit/templating/template_environment.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "base/result.h"
 #include "emit/templating/template_renderer.h"
 #include "ir/api/client_auth.h"

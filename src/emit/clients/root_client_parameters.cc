@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "emit/clients/client_parameters.h"
 #include "emit/examples/client_example_args.h"
 #include "emit/python/annotation.h"

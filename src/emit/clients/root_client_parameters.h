@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "emit/templating/template_value.h"
 #include "ir/api/client_auth.h"
 #include "ir/api/client_header.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/departure.h"
 #include "ir/api/type_graph.h"
 #include "ir/types/type_definition.h"
 

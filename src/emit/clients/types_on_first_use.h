@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "emit/python/import_set.h"
 #include "emit/templating/template_value.h"
 #include "ir/api/lowered_api.h"

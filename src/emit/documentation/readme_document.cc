@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "base/text_pieces.h"
 #include "emit/clients/client_tree.h"
 #include "emit/documentation/call_path.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/departure.h"
 #include "emit/examples/declared_example.h"
 #include "emit/examples/example_type_tests.h"
 #include "emit/examples/synthetic_example.h"

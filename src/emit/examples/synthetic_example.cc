@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "base/departure.h"
 #include "emit/examples/declared_example.h"
 #include "emit/examples/example_type_tests.h"
 #include "emit/python/string_text.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/departure.h"
 #include "base/join.h"
 #include "emit/examples/client_example_args.h"
 #include "emit/examples/declared_example.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/departure.h"
 #include "emit/package/package_paths.h"
 #include "emit/python/string_text.h"
 #include "emit/templating/runtime_texts.h"

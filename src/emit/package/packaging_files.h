@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "base/generated_file.h"
 #include "base/result.h"
 #include "emit/templating/template_renderer.h"

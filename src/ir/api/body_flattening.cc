@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "ir/api/body_namespacing.h"
 #include "ir/api/error_body_types.h"
 #include "ir/api/responses.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "base/departure.h"
 #include "ir/api/client_auth_rules.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "ir/api/client_auth.h"
 #include "ir/api/client_header.h"
 #include "json/ordered_map.h"

@@ -1,6 +1,7 @@
 // One operation of one path as one SDK method.
 #include "ir/api/endpoint_lowering.h"
 
+#include "base/departure.h"
 #include "ir/api/client_headers.h"
 #include "ir/api/client_variables.h"
 #include "ir/api/endpoint.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "base/departure.h"
 #include "ir/api/endpoint.h"
 #include "ir/api/event_variants.h"
 #include "ir/api/request_body_helpers.h"

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/departure.h"
 #include "base/text_pieces.h"
 #include "openapi/query/path_item_operations.h"
 #include "naming/ascii.h"

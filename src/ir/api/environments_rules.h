@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "ir/api/environments.h"
 #include "openapi/model/open_api.h"
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "ir/api/component_types.h"
 #include "ir/api/discriminators_leading_nowhere.h"
 #include "ir/api/endpoint_variants.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "openapi/query/operation_groups.h"
 #include "settings/default_max_retries.h"
 #include "settings/setting_words.h"

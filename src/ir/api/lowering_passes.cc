@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "ir/api/annotated_union_fields.h"
 #include "ir/api/body_flattening.h"
 #include "ir/api/class_read_method_escapes.h"

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "base/departure.h"
 #include "ir/api/client_headers.h"
 #include "ir/api/parameter_styles.h"
 #include "ir/api/parameter_types.h"

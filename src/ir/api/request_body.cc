@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "base/departure.h"
 #include "ir/api/body_examples.h"
 #include "ir/api/endpoint.h"
 #include "ir/api/request_body_helpers.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/departure.h"
 #include "ir/api/parameter_styles.h"
 #include "ir/api/success_responses.h"
 #include "ir/types/all_of_lowering.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/departure.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/earlier_components.h"
 #include "ir/types/lowering_state.h"

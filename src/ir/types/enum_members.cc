@@ -5,6 +5,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "base/departure.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/lowering_state.h"
 #include "ir/types/type_definition.h"

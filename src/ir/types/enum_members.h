@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "ir/types/type_definition.h"
 #include "ir/types/lowering_state.h"
 #include "json/ordered_map.h"

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "ir/types/type_definition.h"
 #include "json/ordered_map.h"
 #include "openapi/model/schema.h"

@@ -1,6 +1,7 @@
 // The type of a property, creating the definitions it needs.
 #include "ir/types/property_type.h"
 
+#include "base/departure.h"
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/all_of_value.h"
 #include "ir/types/annotated_composition.h"

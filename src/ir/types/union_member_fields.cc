@@ -1,6 +1,7 @@
 // The fields of an object member of a union.
 #include "ir/types/union_member_fields.h"
 
+#include "base/departure.h"
 #include "ir/types/model_fields.h"
 #include "ir/types/name_lookup.h"
 #include "ir/types/null_admission.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "ir/types/model.h"
 #include "openapi/model/schema_properties.h"
 

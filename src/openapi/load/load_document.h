@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "base/result.h"
 #include "base/warning.h"
 #include "openapi/json_text/json_text_error.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "base/departure.h"
 #include "openapi/load/api_key_check.h"
 #include "openapi/passes/apply_discriminated_flags.h"
 #include "openapi/passes/comment_closers.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "base/result.h"
 #include "base/warning.h"
 #include "openapi/model/open_api.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/departure.h"
 #include "openapi/query/null_admitting_schema.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_nullness.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::openapi {

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/departure.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/media_types.h"
 #include "openapi/query/path_item_operations.h"

@@ -2,7 +2,7 @@
 // one-member union or an allOf of one reference.
 #pragma once
 
-#include "base/departure.h"
+#include "base/departure_options.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::openapi {
