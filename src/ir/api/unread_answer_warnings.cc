@@ -16,7 +16,7 @@ namespace tolvane::ir {
 
 namespace {
 
-const openapi::Schema& resolved(const openapi::OpenApi& document, const openapi::Schema& schema) {
+const openapi::Schema& answer_schema(const openapi::OpenApi& document, const openapi::Schema& schema) {
   if (!schema.reference) return schema;
   const openapi::Schema* component =
       openapi::component_by_last_segment(&document.components.schemas, *schema.reference);
@@ -25,7 +25,7 @@ const openapi::Schema& resolved(const openapi::OpenApi& document, const openapi:
 
 bool holds_bytes(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& media) {
   if (is_file_media_type(key)) return true;
-  return key == "*/*" && media.schema && openapi::is_binary_format_string(resolved(document, *media.schema));
+  return key == "*/*" && media.schema && openapi::is_binary_format_string(answer_schema(document, *media.schema));
 }
 
 // The first media type of the success content that the method, reading JSON, cannot read; empty when the content
@@ -46,7 +46,7 @@ std::string_view unread_beside_json(const openapi::OpenApi& document, const Cont
 // An event schema that lists an event's own fields: `data` with a contentMediaType, and nothing but `event`, `id`
 // and `retry` beside it.
 bool describes_whole_events(const openapi::OpenApi& document, const openapi::Schema& schema) {
-  const openapi::Schema& events = resolved(document, schema);
+  const openapi::Schema& events = answer_schema(document, schema);
   const openapi::Schema* data = events.properties.values.get("data");
   if (data == nullptr || !data->content_media_type) return false;
   for (const auto& [name, property] : events.properties.values) {
