@@ -2,6 +2,7 @@
 // to it the API keys of the document whose names the runtime would not take for a credential's (`X-Passphrase`,
 // `appid`), which the reference's runtime logs in clear and lets follow a redirect to another origin.
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "departures/rules/rule_hooks.h"
@@ -29,8 +30,12 @@ bool accept_declaration_line(const FileView& view, std::string_view tolvane_line
   return tolvane_line.starts_with("declare_credential(\"") && tolvane_line.ends_with("\")");
 }
 
-bool accept_redaction_module(const DepartureFacts&, std::string_view path, bool only_in_tolvane) {
-  return only_in_tolvane && (path == "core/redaction.py" || path.ends_with("/core/redaction.py"));
+// The module where the reference has the SDK's other core modules: the same SDK, without it.
+bool accept_redaction_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane) {
+  if (!only_in_tolvane || (path != "core/redaction.py" && !path.ends_with("/core/redaction.py"))) return false;
+  const std::string beside = std::string(path.substr(0, path.size() - std::string_view("redaction.py").size())) +
+                             "http_client.py";
+  return reference_python_files(facts).contains(beside);
 }
 
 }  // namespace
