@@ -27,7 +27,9 @@ bool accept_declaration_line(const FileView& view, std::string_view tolvane_line
   if (!declares) return false;
   const std::string_view text = trim_text(tolvane_line);
   if (text.empty() || text == kDeclarationImport || text == kDeclarationComment) return true;
-  return tolvane_line.starts_with("declare_credential(\"") && tolvane_line.ends_with("\")");
+  // The formatter writes a name that holds a double quote between single quotes.
+  return (tolvane_line.starts_with("declare_credential(\"") && tolvane_line.ends_with("\")")) ||
+         (tolvane_line.starts_with("declare_credential('") && tolvane_line.ends_with("')"));
 }
 
 // The module where the reference has the SDK's other core modules: the same SDK, without it.

@@ -1,6 +1,7 @@
 // A header API key that the client takes beside its own credential (its scheme is not the first usable one) is
 // sent with the prefix its `x-tolvane-header` gives (`Ident <key>`), as the client's own key is; the reference
 // sends the bare key, which the server does not accept.
+#include <string>
 #include <string_view>
 
 #include "departures/rules/rule_hooks.h"
@@ -23,8 +24,14 @@ bool accept_prefixed_key(const FileView& view, std::string_view reference_line, 
   const std::string_view value = reference_line.substr(split + 4);
   if (!tolvane_line.starts_with(head)) return false;
   const std::string_view written = tolvane_line.substr(head.size());
-  const std::string tail = " {" + std::string(value) + "}\"";
-  return written.starts_with("f\"") && written.size() > 2 + tail.size() && written.ends_with(tail);
+  // The formatter writes a prefix that holds a double quote between single quotes.
+  for (const char quote : {'"', '\''}) {
+    const std::string tail = " {" + std::string(value) + "}" + quote;
+    if (written.starts_with(std::string("f") + quote) && written.size() > 2 + tail.size() && written.ends_with(tail)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
