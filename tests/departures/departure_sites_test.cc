@@ -45,6 +45,7 @@ const std::map<std::string_view, std::string_view> kWithoutSite = {
     {"vorn-metadata-generator-config", "emit/package/packaging_files.cc: the one fixed metadata record"},
     {"stream-reconnection-documented", "emit/runtime/templates: the root client docstring's text"},
     {"transport-rules-documented", "emit/runtime/templates: the README and client docstring texts"},
+    {"logging-and-errors-documented", "emit/runtime/templates: the README's error text and Logging section"},
     // A rule applied everywhere.
     {"body-query-parameter-value", "usage examples pass the argument the signature names"},
     {"constant-header-docs-arguments", "documentation lists the arguments the signature takes"},

@@ -172,6 +172,11 @@ components:
     second:
       type: http
       scheme: bearer
+    third:
+      type: apiKey
+      in: header
+      name: X-Harbor-Pass
+      x-tolvane-header: {name: harbor_pass, prefix: Pass}
   parameters:
     AsOf:
       name: X-As-Of
@@ -246,6 +251,16 @@ std::string reverse_type_checking_block(std::string text) {
 std::vector<ScriptedEdit> scripted_edits() {
   const std::string wrapper = "src/lantern_harbor/core/client_wrapper.py";
   return {
+      {"the harbor pass undeclared", wrapper,
+       replacing({{"from .redaction import declare_credential\n\n# The API keys of the API's security schemes: never "
+                   "logged, never sent to another origin.\ndeclare_credential(\"X-Harbor-Pass\")\n", ""}}),
+       {{"api-key-names-redacted", "from .redaction import declare_credential", true},
+        {"api-key-names-redacted", "from .redaction import declare_credential", true, 1},
+        {"api-key-names-redacted", "# The API keys of the API's security schemes", true},
+        {"api-key-names-redacted", "declare_credential(\"X-Harbor-Pass\")", true}}},
+      {"the harbor pass sent bare", wrapper,
+       replacing({{"f\"Pass {self._harbor_pass}\"", "self._harbor_pass"}}),
+       {{"header-key-prefix-sent", "f\"Pass {self._harbor_pass}\""}}},
       {"identity headers under the reference's prefix", wrapper, replacing({{"\"X-Tolvane-", "\"X-Vorn-"}}),
        {{"sdk-identity-header-prefix", "\"X-Tolvane-"}}},
       {"the reference's SDK name and version", wrapper,
@@ -427,7 +442,7 @@ request's body there is not followed: the call raises `ApiError` with that statu
                    "custom httpx client is used, in which case this default is not enforced."}}),
        {{"transport-rules-documented", "The time in seconds each call may take"}}},
       {"the environments snippet without the credentials", "README.md",
-       replacing({{"    token=\"<token>\",\n    environment=", "    environment="}}),
+       replacing({{"    token=\"<token>\",\n    harbor_pass=\"<X-Harbor-Pass>\",\n    environment=", "    environment="}}),
        {{"environments-snippet-credentials", "from lantern_harbor.environment import", true, 3}}},
   };
 }

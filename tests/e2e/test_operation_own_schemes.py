@@ -1,7 +1,9 @@
 """An operation whose own `security` asks for a credential the root client does not take (HTTP basic beside a
-bearer client) is named in a warning at generation, which says what the client sends instead and how to send the
-credential; that way works against a real HTTP server on 127.0.0.1, sync and async. Operations whose requirement
-the client meets (a header API key, or one alternative of several) give no warning."""
+bearer client, under --vorn-strict, whose client takes one scheme) is named in a warning at generation, which says
+what the client sends instead and how to send the credential; that way works against a real HTTP server on
+127.0.0.1, sync and async. Without --vorn-strict the client takes the basic credentials too, and no warning says
+otherwise. Operations whose requirement the client meets (a header API key, or one alternative of several) give no
+warning."""
 
 import base64
 import pathlib
@@ -14,7 +16,9 @@ FIXTURE = pathlib.Path(__file__).parent / "request_wire" / "operation_own_scheme
 
 
 def test_an_operation_scheme_the_client_does_not_take_is_warned_and_its_workaround_sends_it(tmp_path) -> None:
-    result = generated_sdk.generate(FIXTURE, tmp_path / "out")
+    result = generated_sdk.generate(FIXTURE, tmp_path / "taken")
+    assert result.returncode == 0 and "warning" not in result.stderr, result.stderr
+    result = generated_sdk.generate(FIXTURE, tmp_path / "out", "--vorn-strict")
     assert result.returncode == 0, result.stderr
     warnings = [line for line in result.stderr.splitlines() if line.startswith("tolvane: warning:")]
     assert warnings == [

@@ -67,7 +67,7 @@ def test_importing_the_core_package_imports_no_module_until_a_name_is_used(acme_
         "assert 'httpx' not in sys.modules and 'pydantic' not in sys.modules\n"
         "core.ApiError\n"
         "loaded = sorted(m for m in sys.modules if m.startswith('acme.core.'))\n"
-        "assert loaded == ['acme.core.api_error'], loaded\n"
+        "assert loaded == ['acme.core.api_error', 'acme.core.redaction'], loaded\n"
         "from acme.core import enum, http_sse\n"
         "assert enum.StrEnum\n"
         "assert http_sse.EventSource and 'acme.core.http_sse._decoders' in sys.modules\n"

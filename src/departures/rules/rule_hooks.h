@@ -29,5 +29,8 @@ LocateResult locate_pointer_copies(const FileView& view, const std::set<std::str
 // A hook that another rule reuses: compact signature text with each required nullable argument's `=None` written
 // as the reference's `=OMIT` (`required_nullable_arguments.cc`), for a window that holds both departures.
 std::string required_nullable_defaults_as_reference(const DepartureFacts& facts, std::string compact);
+// A hook that other rules reuse: the reference's Python files, by their path under its root
+// (`unwritten_variant_property_types.cc`).
+const std::set<std::string>& reference_python_files(const DepartureFacts& facts);
 
 }  // namespace tolvane::departures

@@ -28,12 +28,19 @@ std::set<std::string> python_files_under(const std::filesystem::path& root) {
   return files;
 }
 
+}  // namespace
+
+const std::set<std::string>& reference_python_files(const DepartureFacts& facts) {
+  return facts.reference_python_files.get([&] { return python_files_under(facts.reference_root); });
+}
+
+namespace {
+
 // The modules and names of the reference's sibling imports (`from .module import Name`) whose module the reference
 // tree does not hold.
 std::set<std::string> unwritten_imports(const FileView& view) {
   std::set<std::string> names;
-  const std::set<std::string>& written =
-      view.facts.reference_python_files.get([&] { return python_files_under(view.facts.reference_root); });
+  const std::set<std::string>& written = reference_python_files(view.facts);
   const std::filesystem::path folder = std::filesystem::path(view.path).parent_path();
   for (const std::string& line : view.reference_lines) {
     if (!line.starts_with("from .") || line.starts_with("from ..")) continue;

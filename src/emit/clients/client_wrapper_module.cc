@@ -10,6 +10,7 @@
 
 #include "base/departure.h"
 #include "emit/clients/client_parameters.h"
+#include "emit/clients/declared_credentials.h"
 #include "emit/package/package_paths.h"
 #include "emit/python/annotation.h"
 #include "emit/python/generated_header.h"
@@ -83,11 +84,13 @@ std::string client_header_value(const ir::ClientHeader& header) {
   return "str(" + field + ")";
 }
 
-// The statement that puts one client header into the request headers.
-Value client_header_statement(const ir::ClientHeader& header) {
+// The statement that puts one client header into the request headers; an API key's prefix is written before the
+// key when `prefixed`.
+Value client_header_statement(const ir::ClientHeader& header, bool prefixed) {
   const std::string& p = header.parameter;
   const std::string target = "headers[" + python::verbatim_string_literal(header.header) + "] = ";
-  const std::string value = client_header_value(header);
+  std::string value = client_header_value(header);
+  if (prefixed && header.prefix) value = "f\"" + python::verbatim_fstring_text(*header.prefix) + " {" + value + "}\"";
   switch (header.presence) {
     case ir::HeaderPresence::Required: return header_statement(target + value);
     case ir::HeaderPresence::Defaulted:
@@ -174,7 +177,8 @@ templating::TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
                      ? p + " if " + p + " is not None else " +
                            python::verbatim_string_literal(header->default_value.value_or(""))
                      : p));
-    other_statements.push_back(client_header_statement(*header));
+    other_statements.push_back(
+        client_header_statement(*header, departs(inputs.departures, base::Departure::kHeaderKeyPrefixSent)));
   }
   append(stored, std::move(credentials.stored));
   // A credential whose parameter a client header already takes is passed through that header's parameter.
@@ -214,7 +218,14 @@ templating::TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
     defaulted_parameters.emplace_back(p + ": typing.Optional[str] = None");
     defaulted_stored.push_back(stored_value("_" + p, p));
     defaulted_forwarded.emplace_back(p);
-    defaulted_statements.push_back(client_header_statement(*header));
+    defaulted_statements.push_back(client_header_statement(*header, false));
+  }
+
+  ValueList declared_credentials;
+  if (departs(inputs.departures, base::Departure::kApiKeyNamesRedacted)) {
+    for (const std::string& name : declared_credential_names(inputs.api_key_names)) {
+      declared_credentials.emplace_back(python::string_literal(name));
+    }
   }
 
   // With named URLs besides the base URL, the wrapper keeps the environment itself instead of one base URL.
@@ -242,6 +253,7 @@ templating::TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
       {"operation_credential_getters", Value::list(std::move(operation_getters))},
       {"held_schemes", Value::list(std::move(held_schemes))},
       {"authorization_schemes", std::move(authorization_schemes)},
+      {"declared_credentials", Value::list(std::move(declared_credentials))},
       {"wrapper_classes", Value::list({wrapper_class("SyncClientWrapper", "httpx.Client", "HttpClient", false),
                                        wrapper_class("AsyncClientWrapper", "httpx.AsyncClient", "AsyncHttpClient",
                                                      true)})},
@@ -275,6 +287,7 @@ base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environ
                                                .departures = api.options.departures,
                                                .operation_credentials = api.operation_credentials,
                                                .scheme_credentials = api.scheme_credentials,
+                                               .api_key_names = api.api_key_names,
                                            });
 }
 

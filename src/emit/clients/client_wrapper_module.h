@@ -33,6 +33,8 @@ struct ClientWrapperInputs {
   // Credentials only some operations send, and the schemes whose alternatives an operation chooses among.
   std::span<const ir::AuthParam> operation_credentials = {};
   std::span<const ir::SchemeCredential> scheme_credentials = {};
+  // The document's API keys: those the runtime would not recognise by name are declared to it.
+  std::span<const ir::ApiKeyName> api_key_names = {};
 };
 
 // Header names, prefixes, declared values and the project name are escaped for the strings they land in.

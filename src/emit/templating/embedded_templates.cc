@@ -64,6 +64,7 @@ const std::vector<EmbeddedTemplate>& embedded_templates() {
                    "api_key", "api_key_header", "api_key_prefix", "token", "username", "password",
                    "credentials_required", "credential_getters", "operation_credential_getters", "held_schemes",
                    "held_schemes.scheme", "held_schemes.condition", "held_schemes.headers", "authorization_schemes",
+                   "declared_credentials",
                    "wrapper_classes",
                    "wrapper_classes.name", "wrapper_classes.is_async", "wrapper_classes.httpx_client",
                    "wrapper_classes.http_client"}),

@@ -16,7 +16,7 @@ struct RuntimeText {
   std::string_view text;
 };
 
-// Every runtime text in the manifest's order: the 20 fixed core modules in the order they are written after
+// Every runtime text in the manifest's order: the 21 fixed core modules in the order they are written after
 // core/__init__.py (a template: core_init.py), core/pagination.py, then the project texts written whole
 // (CONTRIBUTING.md, tests/conftest.py, requirements.txt, .vorn/metadata.json).
 [[nodiscard]] std::span<const RuntimeText> runtime_texts();

@@ -41,6 +41,8 @@ struct ClientHeader {
   HeaderPresence presence = HeaderPresence::Required;
   std::optional<std::string> default_value;  // kept only for Defaulted and OptionalDefaulted
   HeaderScalar scalar = HeaderScalar::PlainStr;
+  // Written before the key, for an API key scheme whose `x-tolvane-header` gives a prefix (`Ident <key>`).
+  std::optional<std::string> prefix;
   friend bool operator==(const ClientHeader&, const ClientHeader&) = default;
 };
 

@@ -132,10 +132,10 @@ std::vector<ClientHeader> secondary_auth_headers(const openapi::OpenApi& documen
       continue;
     }
     if (!scheme.name || is_user_agent(*scheme.name)) continue;
-    const AuthParam credential =
-        auth_param(header_parameter_name(*scheme.name), auth_extension_config(scheme.header.pick()));
+    const AuthExtensionConfig config = auth_extension_config(scheme.header.pick());
+    const AuthParam credential = auth_param(header_parameter_name(*scheme.name), config);
     headers.push_back(ClientHeader{*scheme.name, credential.parameter, credential, HeaderPresence::Required,
-                                   std::nullopt, HeaderScalar::PlainStr});
+                                   std::nullopt, HeaderScalar::PlainStr, config.prefix});
   }
   return headers;
 }
@@ -152,8 +152,8 @@ std::vector<ClientHeader> promote_common_headers(const HeaderStatistics& statist
     // Operations that each allow other values of the header (one action name each, say) keep it as their own
     // argument: a value given once to the client would be wrong for all but a few of them.
     if (usage.shared_values && usage.shared_values->empty()) continue;
-    ClientHeader header{name, header_parameter_name(name), std::nullopt, HeaderPresence::Optional, std::nullopt,
-                        usage.scalar};
+    ClientHeader header{name, header_parameter_name(name), std::nullopt, HeaderPresence::Optional,
+                        std::nullopt, usage.scalar, std::nullopt};
     if (usage.count == n && usage.default_value) {
       if (usage.required_everywhere && usage.scalar != HeaderScalar::PlainStr) {
         header.presence = HeaderPresence::Required;
@@ -192,7 +192,8 @@ ClientHeaderCollection collect_client_headers(const openapi::OpenApi& document,
       for (const ClientHeader& header : collection.headers) present = present || header.header == entry.header;
       if (present) continue;
       collection.headers.push_back(ClientHeader{entry.header, naming::snake_identifier(entry.name), std::nullopt,
-                                                HeaderPresence::Required, std::nullopt, HeaderScalar::PlainStr});
+                                                HeaderPresence::Required, std::nullopt, HeaderScalar::PlainStr,
+                                                std::nullopt});
     }
   }
   for (const ClientHeader& header : collection.headers) collection.names.insert(header.header);

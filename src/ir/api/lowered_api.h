@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ir/api/api_key_names.h"
 #include "ir/api/client_auth.h"
 #include "ir/api/client_header.h"
 #include "ir/api/client_variable.h"
@@ -100,6 +101,8 @@ struct LoweredApi {
   // The parameters of the client's own credentials (its scheme's, its header API keys') that some operation's
   // alternatives can do without: its constructors take them as optional.
   std::set<std::string> optional_credentials;
+  // The header and query names of the document's API keys, which the runtime hides and keeps from other origins.
+  std::vector<ApiKeyName> api_key_names;
   std::map<std::string, std::string> subclient_titles;  // by group path, ascending byte order
   std::vector<SubclientNamedApart> subclients_named_apart;  // by original group path, ascending byte order
   // Root types written as modules but left out of the packages' exports: components whose method takes their

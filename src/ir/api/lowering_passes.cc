@@ -9,6 +9,7 @@
 
 #include "base/departure.h"
 #include "ir/api/annotated_union_fields.h"
+#include "ir/api/api_key_names.h"
 #include "ir/api/body_flattening.h"
 #include "ir/api/class_read_method_escapes.h"
 #include "ir/api/client_auth_rules.h"
@@ -141,7 +142,10 @@ void subclients(ApiLowering& state) {
   state.api.subclient_titles = subclient_titles(state.document, state.options.own_naming_extensions);
 }
 
-void client_auth(ApiLowering& state) { state.api.auth = lower_client_auth(state.document); }
+void client_auth(ApiLowering& state) {
+  state.api.auth = lower_client_auth(state.document);
+  state.api.api_key_names = api_key_names(state.document);
+}
 
 void client_variables(ApiLowering& state) { state.api.client_variables = collect_client_variables(state.document); }
 

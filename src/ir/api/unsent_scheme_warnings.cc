@@ -37,11 +37,15 @@ bool is_basic(const SecurityScheme& scheme) {
 }
 
 // Whether the client sends what the scheme asks: every header API key is a constructor argument, the one other
-// credential is the first usable scheme's.
-bool client_sends(const SecurityScheme& scheme, const ClientAuth& auth) {
+// credential is the first usable scheme's, and the token or basic credentials of a scheme that only some
+// operations ask for are taken apart for them.
+bool client_sends(const std::string& name, const SecurityScheme& scheme, const LoweredApi& api) {
   if (is_header_key(scheme)) return true;
-  if (is_bearer_kind(scheme)) return std::holds_alternative<BearerAuth>(auth);
-  if (is_basic(scheme)) return std::holds_alternative<BasicAuth>(auth);
+  for (const SchemeCredential& taken : api.scheme_credentials) {
+    if (taken.scheme == name) return true;
+  }
+  if (is_bearer_kind(scheme)) return std::holds_alternative<BearerAuth>(api.auth);
+  if (is_basic(scheme)) return std::holds_alternative<BasicAuth>(api.auth);
   return false;
 }
 
@@ -77,7 +81,7 @@ base::Warnings unsent_scheme_warnings(const openapi::OpenApi& document, const Lo
           const SecurityScheme* scheme = schemes.get(name);
           if (scheme == nullptr) continue;  // refused before lowering
           if (is_key_never_sent(*scheme)) key_unsent = true;
-          if (client_sends(*scheme, api.auth)) continue;
+          if (client_sends(name, *scheme, api)) continue;
           sent = false;
           if (missing == nullptr && !is_key_never_sent(*scheme) && is_usable_scheme(*scheme)) missing = &name;
         }

@@ -35,7 +35,7 @@ ir::ClientHeader header(std::string name, std::string parameter, HeaderPresence 
                         HeaderScalar scalar = HeaderScalar::PlainStr,
                         std::optional<std::string> default_value = std::nullopt) {
   return ir::ClientHeader{std::move(name), std::move(parameter), std::nullopt, presence, std::move(default_value),
-                          scalar};
+                          scalar, std::nullopt};
 }
 
 struct Case {

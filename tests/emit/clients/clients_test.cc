@@ -46,7 +46,7 @@ ir::ClientHeader header(std::string name, std::string parameter, HeaderPresence 
                         std::optional<std::string> default_value = std::nullopt,
                         std::optional<ir::AuthParam> credential = std::nullopt) {
   return ir::ClientHeader{std::move(name),         std::move(parameter), std::move(credential), presence,
-                          std::move(default_value), scalar};
+                          std::move(default_value), scalar, std::nullopt};
 }
 
 ir::QueryParameter query(std::string name, TypeRef type, bool required, std::optional<std::string> description) {

@@ -83,7 +83,8 @@ TEST(ReadmeDocument, EnvironmentsAndNoOptionalSections) {
             std::string::npos);
   EXPECT_NE(text.find("    region=\"@@USAGE@@ \\\"eu\\\"\",\n    environment=AcmePetsEnvironment.PRODUCTION,\n"),
             std::string::npos);
-  EXPECT_NE(text.find("    print(e.body)\n```\n\n## Advanced\n"), std::string::npos);
+  EXPECT_NE(text.find("    print(e.body)\n```\n\nThe error's text"), std::string::npos);
+  EXPECT_NE(text.find("hold them\nwhole.\n\n## Advanced\n"), std::string::npos);
   expect_code_blocks_parse(text);
 }
 
@@ -142,7 +143,7 @@ TEST(ReadmeDocument, RawBlockOfPaginatedExample) {
                       "        print(item)  # access the underlying object(s)\n"
                       "```\n"),
             std::string::npos);
-  EXPECT_NE(text.find("```\n\n## Pagination\n"), std::string::npos);
+  EXPECT_NE(text.find("hold them\nwhole.\n\n## Pagination\n"), std::string::npos);
   expect_code_blocks_parse(text);
 }
 

@@ -74,7 +74,7 @@ TEST(RuntimeTexts, CoreModulesComeFirstInWritingOrder) {
       "core/http_sse/__init__.py", "core/http_sse/_api.py",   "core/http_sse/_decoders.py",
       "core/http_sse/_exceptions.py", "core/http_sse/_models.py", "core/json_lines.py", "core/jsonable_encoder.py",
       "core/logging.py",
-      "core/parse_error.py",     "core/pydantic_utilities.py", "core/query_encoder.py",
+      "core/parse_error.py",     "core/pydantic_utilities.py", "core/query_encoder.py", "core/redaction.py",
       "core/remove_none_from_dict.py", "core/request_options.py", "core/response_json.py", "core/serialization.py", "core/pagination.py",
       "core/form_encoder.py",    "core/parameter_styles.py",    "core/merged_fields.py"};
   ASSERT_GE(templating::runtime_texts().size(), expected.size());

@@ -11,6 +11,14 @@ from ..environment import {{ environment_class }}
 {% endif %}
 from .http_client import AsyncHttpClient, HttpClient
 from .logging import LogConfig, Logger
+{% if declared_credentials %}
+from .redaction import declare_credential
+
+# The API keys of the API's security schemes: never logged, never sent to another origin.
+{% for name in declared_credentials %}
+declare_credential({{ name }})
+{% endfor %}
+{% endif %}
 
 
 class BaseClientWrapper:
