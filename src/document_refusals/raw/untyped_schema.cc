@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "document_refusals/raw/raw_schema_walkers.h"
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/raw/raw_values.h"

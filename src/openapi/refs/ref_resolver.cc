@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/departure.h"
 #include "json/json_pointer.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/operation_place.h"
