@@ -3345,12 +3345,6 @@ std::vector<RuleCase> rule_cases() {
        AcceptsHunk{"    TAB_X = \"tab    x\"", "    TAB_Y = \"tab\\tx\"", false}},
       {"string-literal-tabs-escaped", "not a Python module", {}, {}, "reference.md", "", "",
        AcceptsHunk{"tab    x", "tab\\tx", false}},
-      {"stream-reconnection-documented", "the getter's comment", {}, {}, "src/acme/core/client_wrapper.py", "", "",
-       AcceptsLine{"        # None: a cut stream is resumed when its request may be sent twice (GET, PUT, DELETE, ...), "
-                   "never a POST.",
-                   true}},
-      {"stream-reconnection-documented", "another comment", {}, {}, "src/acme/core/client_wrapper.py", "", "",
-       AcceptsLine{"        # None: no limit.", false}},
       {"stream-reconnection-documented", "another getter", {}, {}, "src/acme/core/client_wrapper.py", "", "",
        AcceptsHunk{"    def get_max_retries(self) -> int:", "    def get_max_retries(self) -> typing.Optional[int]:",
                    false}},

@@ -37,10 +37,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kReconnec
      "        return self._stream_reconnection_enabled"},
 }};
 
-// The comment tolvane's getter carries, which says what None means.
-constexpr std::string_view kReconnectionGetterComment =
-    "        # None: a cut stream is resumed when its request may be sent twice (GET, PUT, DELETE, ...), never a POST.";
-
 bool in_client_wrapper(const FileView& view) {
   return view.path == "core/client_wrapper.py" || view.path.ends_with("/core/client_wrapper.py");
 }
@@ -60,11 +56,6 @@ bool accept_stream_reconnection_docs(const FileView& view, std::string_view refe
   return is_pair_of(kReconnectionDocLines, reference_line, tolvane_line);
 }
 
-bool accept_stream_reconnection_getter_comment(const FileView& view, std::string_view tolvane_line) {
-  return in_client_wrapper(view) && tolvane_line == kReconnectionGetterComment;
-}
-
-const DepartureRule kStreamReconnectionDocumentedRule{.accept_hunk = accept_stream_reconnection_docs,
-                                                      .accept_line = accept_stream_reconnection_getter_comment};
+const DepartureRule kStreamReconnectionDocumentedRule{.accept_hunk = accept_stream_reconnection_docs};
 
 }  // namespace tolvane::departures

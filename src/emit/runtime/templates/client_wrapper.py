@@ -143,7 +143,6 @@ class BaseClientWrapper:
         return self._max_retries
 
     def get_stream_reconnection_enabled(self) -> typing.Optional[bool]:
-        # None: a cut stream is resumed when its request may be sent twice (GET, PUT, DELETE, ...), never a POST.
         return self._stream_reconnection_enabled
 
     def get_max_stream_reconnection_attempts(self) -> typing.Optional[int]:
