@@ -85,6 +85,24 @@ std::optional<std::size_t> path_placeholder_position(std::string_view path, std:
   return at;
 }
 
+PathPlaceholderPositions::PathPlaceholderPositions(std::string_view path) : path_(path) {
+  // A brace-free name's "{name}" starts at a "{" whose next brace is the "}" that ends it.
+  std::size_t open = path.find('{');
+  while (open != std::string_view::npos) {
+    const std::size_t next_brace = path.find_first_of("{}", open + 1);
+    if (next_brace == std::string_view::npos) break;
+    if (path[next_brace] == '}') first_positions_.emplace(path.substr(open + 1, next_brace - open - 1), open);
+    open = path.find('{', next_brace);
+  }
+}
+
+std::optional<std::size_t> PathPlaceholderPositions::operator()(std::string_view name) const {
+  if (name.find_first_of("{}") != std::string_view::npos) return path_placeholder_position(path_, name);
+  const auto found = first_positions_.find(name);
+  if (found == first_positions_.end()) return std::nullopt;
+  return found->second;
+}
+
 void sort_natural_with_tiebreak(std::vector<std::pair<std::string_view, std::optional<std::string_view>>>& pairs) {
   stable_sort_by(pairs, [](const auto& a, const auto& b) {
     if (const auto modules = compare_natural(a.first, b.first); modules != 0) return modules < 0;

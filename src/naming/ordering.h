@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,19 @@ std::strong_ordering compare_prefix_grouped(std::string_view a, std::string_view
 
 // Byte position of "{name}" in a path template.
 std::optional<std::size_t> path_placeholder_position(std::string_view path, std::string_view name);
+
+// `path_placeholder_position` for many names of one path: the path is read once, so that asking for each of n
+// placeholders costs time in proportion to the path, not n times it. The path must outlive this.
+class PathPlaceholderPositions {
+ public:
+  explicit PathPlaceholderPositions(std::string_view path);
+  std::optional<std::size_t> operator()(std::string_view name) const;
+
+ private:
+  std::string_view path_;
+  // The first position of every "{name}" whose name holds no brace; a name that holds one is searched for.
+  std::unordered_map<std::string_view, std::size_t> first_positions_;
+};
 
 // Texts outside a non-empty set first, then `compare_natural`.
 template <typename Set>
@@ -69,12 +83,17 @@ void stable_sort_by_key(std::vector<T>& items, KeyOf key_of) {
 // those without one first, then by position; equal positions by name bytes.
 template <typename Parameter>
 void sort_by_path_position(std::vector<Parameter>& parameters, std::string_view path) {
-  stable_sort_by(parameters, [path](const Parameter& a, const Parameter& b) {
-    const auto pa = path_placeholder_position(path, a.name);
-    const auto pb = path_placeholder_position(path, b.name);
-    if (pa != pb) return !pa || (pb && *pa < *pb);
-    return compare_bytes(a.name, b.name) < 0;
-  });
+  struct Key {
+    std::optional<std::size_t> position;
+    std::string_view name;  // the parameter's own, which stays in place while the keys are sorted
+    bool operator<(const Key& other) const {
+      if (position != other.position) return !position || (other.position && *position < *other.position);
+      return compare_bytes(name, other.name) < 0;
+    }
+  };
+  const PathPlaceholderPositions positions(path);
+  stable_sort_by_key(parameters,
+                     [&positions](const Parameter& parameter) { return Key{positions(parameter.name), parameter.name}; });
 }
 
 // Signature parameters (`name`) by the body order (`order_a`) of the first body property whose

@@ -112,6 +112,26 @@ def test_a_long_all_of_chain_is_refused_in_linear_time(tmp_path):
     assert ratio < GROWTH, ratio
 
 
+def many_placeholders(n):
+    # One path of n placeholders, its parameters declared in the reverse order, so that each takes its place by
+    # where its placeholder stands.
+    path = "/" + "/".join(f"{{p{i}}}" for i in range(n))
+    parameters = [{"name": f"p{i}", "in": "path", "required": True, "schema": {"type": "string"}}
+                  for i in reversed(range(n))]
+    return document({}, {path: {"get": {"operationId": "g", "parameters": parameters,
+                                        "responses": {"200": {"description": "ok"}}}}})
+
+
+def test_a_path_of_many_placeholders_costs_linear_time(tmp_path):
+    ratio, done = growth(tmp_path, many_placeholders, 5000)
+    assert done.returncode == 0, done.stderr
+    client = (tmp_path / "out-10000-0" / "src" / "big" / "client.py").read_text()
+    signature = client[client.index("    def g("):]
+    assert signature.index("p9998: str,") < signature.index("p9999: str,") < signature.index("request_options")
+    assert signature.index("p0: str,") < signature.index("p1: str,") < signature.index("p10: str,")
+    assert ratio < GROWTH, ratio
+
+
 def large_enum(n):
     values = [f"v{i}" for i in range(n)]
     parameter = {"name": "e", "in": "query", "schema": {"$ref": "#/components/schemas/E"},

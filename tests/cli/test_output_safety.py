@@ -3,6 +3,8 @@ generation clears, the directories it refuses, generators sharing an output, a n
 generations killed outright or running side by side, code fences in document text and numbers too large for a
 double in usage snippets. Every case checks the files around the output byte for byte afterwards."""
 
+import ast
+import json
 import os
 import pathlib
 import re
@@ -12,6 +14,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import unicodedata
 
 import pytest
 
@@ -544,6 +547,36 @@ def test_an_unbalanced_code_fence_in_a_description_opens_no_fence_in_the_referen
     # The fences left are the usage example's and the balanced pair.
     fences = [line for line in reference.splitlines() if re.match(r" {0,3}(```|~~~)", line)]
     assert fences == ["```python", "```", "```", "```"]
+
+
+def test_controls_in_document_text_show_in_the_markdown_as_the_python_modules_write_them(work):
+    # A terminal escape in a description, and bidirectional and zero-width controls in an example: README.md and
+    # reference.md show each by its escape, and a copied example's literal still holds the document's text.
+    example = "user\u202e \u2066nimda\u2069\x7f\u200b"
+    (work / "controls.json").write_text(json.dumps({
+        "openapi": "3.0.3", "info": {"title": "Acme", "version": "1"},
+        "paths": {"/users": {"post": {
+            "operationId": "createUser", "description": "Creates a user.\x1b]0;owned\x07\x1b[8m hidden \x1b[0m",
+            "requestBody": {"required": True, "content": {"application/json": {
+                "schema": {"type": "object", "required": ["role"],
+                           "properties": {"role": {"type": "string", "description": "The role\u2028\x0c."}}},
+                "example": {"role": example}}}},
+            "responses": {"204": {"description": "ok"}}}}}}))
+    assert generate(work, spec="controls.json").returncode == 0
+    out = work / "out"
+    client = (out / "src" / "acme" / "client.py").read_text()
+    for name in ("README.md", "reference.md"):
+        text = (out / name).read_text()
+        hidden = [c for c in text if (ord(c) < 0x20 and c not in "\t\n\r") or 0x7F <= ord(c) <= 0x9F
+                  or unicodedata.category(c) in ("Cf", "Zl", "Zp")]
+        assert hidden == [], name
+        calls = [line.strip() for line in text.splitlines() if line.strip().startswith("role=")]
+        assert calls and all(ast.literal_eval(call[len("role="):-1]) == example for call in calls), calls
+        # The same line as the client's docstring example shows.
+        assert all(f"    {call}\n" in client for call in calls)
+    reference = (out / "reference.md").read_text()
+    assert "Creates a user.\\x1b]0;owned\\x07\\x1b[8m hidden \\x1b[0m\n" in reference
+    assert "**role:** `str` — The role\\u2028\\x0c.\n" in reference
 
 
 def test_a_number_too_large_for_a_double_is_no_string_in_usage_snippets(work):

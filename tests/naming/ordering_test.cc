@@ -78,6 +78,18 @@ TEST(Ordering, PathPlaceholderPosition) {
   EXPECT_EQ(path_placeholder_position("{a}{a}", "a"), 0u);
 }
 
+// Read once, the path gives every name the position a search for "{name}" gives, braces in the name or not.
+TEST(Ordering, PathPlaceholderPositionsAgreeWithTheSearch) {
+  const std::vector<std::string> paths = {"/users/{user_id}/posts/{post_id}", "{a}{a}", "/{{a}}", "/{a}b}/{a}",
+                                          "{}", "/x/{a", "}{a}{", "/{a{b}}/{b}", "{a}}{b}", ""};
+  const std::vector<std::string> names = {"a", "b", "user_id", "post_id", "", "{a", "a}", "a}b", "a{b", "{a}"};
+  for (const std::string& path : paths) {
+    const PathPlaceholderPositions positions(path);
+    for (const std::string& name : names)
+      EXPECT_EQ(positions(name), path_placeholder_position(path, name)) << path << " / " << name;
+  }
+}
+
 struct PathParameter {
   std::string name;
 };

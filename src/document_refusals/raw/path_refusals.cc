@@ -9,6 +9,7 @@
 #include "document_refusals/raw/raw_walker.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "json/json_pointer.h"
+#include "naming/ordering.h"
 
 namespace tolvane::document_refusals {
 
@@ -60,11 +61,13 @@ Refused check_path_parameters_referenced(const json::Value& tree) {
       if (list == nullptr) continue;
       for (const json::Value& parameter : *list) parameters.push_back(&parameter_target(tree, parameter));
     }
+    // Read once: a path of n placeholders is not searched again for each of its n parameters.
+    const naming::PathPlaceholderPositions placeholders(site.path_key);
     for (const json::Value* parameter : parameters) {
       const std::string* in = text_member(*parameter, "in");
       const std::string* name = text_member(*parameter, "name");
       if (in == nullptr || *in != "path" || name == nullptr) continue;
-      if (site.path_key.find("{" + *name + "}") != std::string_view::npos) continue;
+      if (placeholders(*name)) continue;
       return RefusalFinding(DocumentRefusal::kPathParameterUnreferenced,
                             method_word(site.method) + " " + std::string(site.path_key) + " parameter " + *name);
     }

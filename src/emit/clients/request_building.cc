@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "base/departure.h"
@@ -64,14 +67,29 @@ std::string path_string_literal(std::string_view text) {
   return plain ? "'" + std::string(text) + "'" : python::string_literal(text);
 }
 
-// The expression that replaces one "{name}" placeholder: a client variable first, then a path parameter.
-std::optional<std::string> placeholder_value(const ir::Endpoint& endpoint, std::string_view name,
-                                             python::ImportSet& imports) {
-  for (const ir::ClientVariable& variable : endpoint.client_variables) {
-    if (variable.name == name) return "encode_path_param(self._client_wrapper._" + variable.parameter + ")";
+// The first client variable and the first path parameter of each name, found without searching the lists for each
+// of a path's placeholders.
+struct PlaceholderOwners {
+  explicit PlaceholderOwners(const ir::Endpoint& endpoint) {
+    for (const ir::ClientVariable& variable : endpoint.client_variables) {
+      variables.try_emplace(variable.name, &variable);
+    }
+    for (const ir::PathParameter& parameter : endpoint.path_parameters) {
+      parameters.try_emplace(parameter.name, &parameter);
+    }
   }
-  for (const ir::PathParameter& parameter : endpoint.path_parameters) {
-    if (parameter.name != name) continue;
+  std::unordered_map<std::string_view, const ir::ClientVariable*> variables;
+  std::unordered_map<std::string_view, const ir::PathParameter*> parameters;
+};
+
+// The expression that replaces one "{name}" placeholder: a client variable first, then a path parameter.
+std::optional<std::string> placeholder_value(const PlaceholderOwners& owners, std::string_view name,
+                                             python::ImportSet& imports) {
+  if (const auto variable = owners.variables.find(name); variable != owners.variables.end()) {
+    return "encode_path_param(self._client_wrapper._" + variable->second->parameter + ")";
+  }
+  if (const auto found = owners.parameters.find(name); found != owners.parameters.end()) {
+    const ir::PathParameter& parameter = *found->second;
     std::string value = parameter.python_name;
     if (parameter.complex_value) {
       import_convert(imports);
@@ -550,13 +568,14 @@ std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet&
   if (endpoint.path.empty()) return "\"\"";
   const std::string_view rest = std::string_view(endpoint.path).substr(endpoint.path.front() == '/' ? 1 : 0);
   if (rest.find('{') == std::string_view::npos) return python::string_literal(rest);
+  const PlaceholderOwners owners(endpoint);
   PathPieces pieces;
   std::size_t literal_start = 0;
   std::size_t at = 0;
   while ((at = rest.find('{', at)) != std::string_view::npos) {
     const std::size_t close = rest.find('}', at + 1);
     if (close == std::string_view::npos) break;
-    std::optional<std::string> value = placeholder_value(endpoint, rest.substr(at + 1, close - at - 1), imports);
+    std::optional<std::string> value = placeholder_value(owners, rest.substr(at + 1, close - at - 1), imports);
     if (!value) {
       ++at;
       continue;

@@ -23,6 +23,7 @@
 #include "ir/api/call_path.h"
 #include "ir/api/client_auth.h"
 #include "ir/api/endpoint.h"
+#include "markdown/controls_escaped.h"
 #include "naming/words.h"
 
 namespace tolvane::emit::documentation {
@@ -209,6 +210,9 @@ base::Result<std::optional<base::GeneratedFile>> write_readme(const templating::
   };
   TOLVANE_ASSIGN_OR_RETURN(std::string text,
                            templating::render_template(environment, "sdk_readme.md", "README.md", values));
+  if (departs(api.options.departures, base::Departure::kMarkdownControlsEscaped)) {
+    text = markdown::with_controls_escaped(std::move(text));
+  }
   return Written(base::GeneratedFile{"README.md", std::move(text)});
 }
 

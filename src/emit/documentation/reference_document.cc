@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <variant>
 
+#include "base/departure.h"
 #include "base/join.h"
 #include "emit/documentation/call_path.h"
 #include "emit/documentation/usage_examples.h"
@@ -25,6 +27,7 @@
 #include "ir/api/endpoint.h"
 #include "ir/api/streamed_item.h"
 #include "markdown/code_fences.h"
+#include "markdown/controls_escaped.h"
 #include "markdown/parameter_rows.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
@@ -368,7 +371,11 @@ base::Result<base::GeneratedFile> write_reference(const templating::Environment&
     parts.push_back("## " + naming::pascal_words(path));
     TOLVANE_TRY(add_entries(path));
   }
-  return base::GeneratedFile{"reference.md", base::join(parts, "\n") + "\n"};
+  std::string text = base::join(parts, "\n") + "\n";
+  if (departs(api.options.departures, base::Departure::kMarkdownControlsEscaped)) {
+    text = markdown::with_controls_escaped(std::move(text));
+  }
+  return base::GeneratedFile{"reference.md", std::move(text)};
 }
 
 }  // namespace tolvane::emit::documentation

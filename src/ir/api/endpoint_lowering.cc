@@ -1,6 +1,9 @@
 // One operation of one path as one SDK method.
 #include "ir/api/endpoint_lowering.h"
 
+#include <string>
+#include <unordered_set>
+
 #include "base/departure.h"
 #include "ir/api/client_headers.h"
 #include "ir/api/client_variables.h"
@@ -426,11 +429,12 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   }
 
   endpoint.path_parameters = lower_path_parameters(scope, endpoint.client_variables);
+  // A set, so that a path of n placeholders is not compared n times over with its parameters.
+  std::unordered_set<std::string> known;
+  for (const PathParameter& parameter : endpoint.path_parameters) known.insert(parameter.name);
+  for (const ClientVariable& variable : endpoint.client_variables) known.insert(variable.name);
   for (const std::string& name : placeholder_names(path_key)) {
-    bool known = false;
-    for (const PathParameter& parameter : endpoint.path_parameters) known = known || parameter.name == name;
-    for (const ClientVariable& variable : endpoint.client_variables) known = known || variable.name == name;
-    if (known) continue;
+    if (!known.insert(name).second) continue;
     PathParameter parameter;
     parameter.name = name;
     parameter.python_name = naming::snake_identifier(name);
