@@ -31,7 +31,7 @@ CASES = [
         "opref/root.yaml",
         ["paths//things/get: the operation is a $ref `things_list.yml`, which OpenAPI allows on path items only, so "
          "it is read as an empty operation; bundle the document first (inline the referenced operations)"],
-        37,
+        39,
         {"client.py": ["    def get_things(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"],
          "things/client.py": None},
         {"client.py": ["things_list", "per_page"]},
@@ -40,13 +40,13 @@ CASES = [
         "opref/split.yaml",  # the same operation, in a path item of its own file
         ["paths//things/get: the operation is a $ref `../things_list.yml`, which OpenAPI allows on path items only, "
          "so it is read as an empty operation; bundle the document first (inline the referenced operations)"],
-        37,
+        39,
         {"client.py": ["    def get_things(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
     ),
     Case(
         "allof/local.yaml",  # the endpoint left out goes alone: its sub-client keeps the other
         ["paths//things/post: endpoint left out: its JSON request body schema is not supported"],
-        41,
+        43,
         {"things/client.py": ["    def get_thing(self, id: str, *, request_options: typing.Optional[RequestOptions] = None) -> None:"],
          "client.py": ["    def things(self) -> ThingsClient:"]},
         {"things/client.py": ["create_thing"], "things/raw_client.py": ["create_thing"]},
@@ -54,7 +54,7 @@ CASES = [
     Case(
         "allof/external.yaml",
         ["paths//things/post: endpoint left out: its JSON request body schema is not supported"],
-        41,
+        43,
         {"things/client.py": ["    def get_thing(self, id: str, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
         {"things/client.py": ["create_thing"]},
     ),
@@ -63,7 +63,7 @@ CASES = [
         ["paths//a/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie",
          "paths//a/post: endpoint left out: its JSON request body schema is not supported",
          "paths//c/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie"],
-        42,
+        44,
         {"client.py": ["    def post_c(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"],
          "things/client.py": ["    def get_b(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
         {"client.py": ["get_c"], "things/client.py": ["get_a", "post_a"]},
@@ -72,7 +72,7 @@ CASES = [
         "missing-path-item-file/openapi.yaml",
         ["paths//orders/{order_id}: its $ref `./paths/orderz.yaml` names a file that does not exist, so the path item "
          "is read as empty and its operations are left out"],
-        51,
+        54,
         {"orders/client.py": ["    def list_orders(", "    def create_order("],
          "customers/client.py": [
              "    def get_customer(self, customer_id: str, *, request_options: typing.Optional[RequestOptions] = None)"
@@ -83,7 +83,7 @@ CASES = [
         "options-trace.yaml",  # the SDK has no methods for OPTIONS and TRACE
         ["paths//events/options: endpoint left out: the SDK has no methods for OPTIONS operations",
          "paths//events/trace: endpoint left out: the SDK has no methods for TRACE operations"],
-        37,
+        39,
         {"client.py": ["    def get_events(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
         {"client.py": ["options_events", "trace_events"]},
     ),
@@ -91,7 +91,7 @@ CASES = [
         "dangling-body-schema-ref.yaml",
         ["paths//books/{book_id}/patch/requestBody/content/application/json/schema: its $ref "
          "`#/components/schemas/BookUpdat` resolves to nothing, so the schema is read without a type (typing.Any)"],
-        53,
+        55,
         {"books/client.py": [
             "        self, book_id: str, *, request: typing.Any, request_options: typing.Optional[RequestOptions] = "
             "None"]},
@@ -105,7 +105,7 @@ CASES = [
          "file that does not exist, so the schema is read without a type (typing.Any)",
          "components/schemas/Tag/properties/colour: its $ref `colours.yaml#/components/schemas/Colour` names a file "
          "that does not exist, so the schema is read without a type (typing.Any)"],
-        40,
+        42,
         {"client.py": [
             "    def create_pet(self, *, request: typing.Any, request_options: typing.Optional[RequestOptions] = None)"
             " -> Pet:"],
@@ -117,7 +117,7 @@ CASES = [
         ["paths//pets/get: a parameter $ref names a parameter that is itself a $ref "
          "`#/components/parameters/PageSize`, which is not followed, so the parameter is left out; bundle the "
          "document first (inline the referenced parameters)"],
-        41,
+        44,
         {"client.py": [
             "        self, *, limit: typing.Optional[int] = None, request_options: typing.Optional[RequestOptions] = "
             "None",
@@ -142,7 +142,7 @@ CASES = [
          "matched as written while only its lower-case spelling is read; write it `application/vnd.api+json`",
          "paths//pets/{pet_id}/patch: request body left out: its media type is `Multipart/Form-Data`, which is "
          "matched as written while only its lower-case spelling is read; write it `multipart/form-data`"],
-        37,
+        39,
         {"client.py": [
             "    def list_pets(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
             "    def create_pet(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
@@ -168,7 +168,7 @@ CASES = [
          "it under `properties`",
          "paths//owners/post: the request body requires `name` but the method takes it as an optional argument, as "
          "`required` is read only in the schema that declares a property; list it under `required` there"],
-        39,
+        41,
         {"client.py": ["    def create_pet(self, *, name: str, request_options: typing.Optional[RequestOptions] = None) -> None:",
                        "    def rename_pet(self, pet_id: str, *, name: str, request_options: typing.Optional[RequestOptions] "
                        "= None) -> None:"]},
@@ -189,7 +189,7 @@ CASES = [
          "forms and raw bytes)",
          "paths//xml/put: request body left out: the SDK sends none of its media types `application/xml`, `text/xml` "
          "(it sends JSON, forms and raw bytes)"],
-        37,
+        39,
         {"client.py": ["    def post_text(self, *, request_options: typing.Optional[RequestOptions] = None) -> str:",
                        "    def put_xml(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
         {"client.py": ["session", "origin", "content_type"]},
@@ -202,7 +202,7 @@ CASES = [
          *(f"paths//files/{{name}}/put: parameter left out: the SDK has no argument for the header `{header}` where "
            "the request body is raw bytes, so it can be sent only through request_options (additional_headers)"
            for header in ("X-Trace", "Transfer-Encoding", "X-Other"))],
-        39,
+        41,
         {"client.py": ["        other: str,"]},  # the GET's, which sends no body
         {"client.py": ["transfer_encoding"]},
     ),
@@ -212,7 +212,7 @@ CASES = [
         ["paths//cats/post: the request body declares `petType` and `name` through `allOf`, but the method has no "
          "arguments for them, so they can be sent only through request_options (additional_body_parameters); declare "
          "them in the body schema's own `properties`"],
-        42,
+        44,
         {"client.py": ["        self, *, score: int, up: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None",
                        "        self, *, purrs: typing.Optional[bool] = OMIT, request_options: typing.Optional[RequestOptions] = None"]},
     ),
@@ -229,7 +229,7 @@ CASES = [
          "`anyOf`, but the method has no arguments for them, so they can be sent only through request_options "
          "(additional_body_parameters), and `seconds`, which an alternative requires, is never demanded; declare "
          "them in the body schema's own `properties`"],
-        39,
+        41,
         {"client.py": ["    def create_round(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
                        "        self, *, label: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None"]},
     ),
@@ -395,7 +395,7 @@ def test_a_json_surrogate_pair_generates_what_its_yaml_twin_does(tmp_path: pathl
         output = tmp_path / name.replace(".", "_")
         result = generated_sdk.generate(FIXTURES / "surrogate-twin" / name, output)
         assert result.returncode == 0, result.stderr
-        assert result.stderr == f"generated 37 files into {output}\n"
+        assert result.stderr == f"generated 39 files into {output}\n"
         trees.append(_tree(output))
     assert trees[0] == trees[1]
     assert "thumbs \N{THUMBS UP SIGN}" in trees[0]["src/emoji/client.py"].decode()
@@ -410,7 +410,7 @@ def test_keys_with_slash_and_tilde_generate_what_plain_keys_do(tmp_path: pathlib
         output = tmp_path / name.replace(".", "_")
         result = generated_sdk.generate(FIXTURES / "pointer-tokens" / name, output)
         assert result.returncode == 0, result.stderr
-        assert result.stderr == f"generated 47 files into {output}\n"
+        assert result.stderr == f"generated 49 files into {output}\n"
         trees.append(_tree(output))
     assert trees[0] == trees[1]
     key_lines = {
@@ -432,7 +432,7 @@ def test_a_ref_relative_to_the_referenced_file_resolves(tmp_path: pathlib.Path) 
     output = tmp_path / "out"
     result = generated_sdk.generate(FIXTURES / "relative-ref" / "openapi.yaml", output)
     assert result.returncode == 0, result.stderr
-    assert result.stderr == f"generated 41 files into {output}\n"
+    assert result.stderr == f"generated 43 files into {output}\n"
     package = _package(output)
     assert "from ..types.kind import Kind" in (package / "pets" / "client.py").read_text().splitlines()
     assert "class Kind(enum.StrEnum):" in (package / "types" / "kind.py").read_text().splitlines()
@@ -451,7 +451,7 @@ def test_media_types_written_in_lower_case_as_the_warnings_say_give_the_bodies_a
     output = tmp_path / "out"
     result = generated_sdk.generate(spec, output)
     assert result.returncode == 0, result.stderr
-    assert result.stderr == f"generated 39 files into {output}\n"
+    assert result.stderr == f"generated 41 files into {output}\n"
     client = (_package(output) / "client.py").read_text().splitlines()
     for line in ["    def list_pets(self, *, request_options: typing.Optional[RequestOptions] = None) -> typing.List[Pet]:",
                  "    def create_pet(self, *, name: str, request_options: typing.Optional[RequestOptions] = None) -> Pet:",
