@@ -10,14 +10,30 @@ looked up by their file name.
 import pathlib
 import sys
 
-from embed_text import string_view, write_if_changed
+from embed_text import LITERAL_BYTES, pieces_of, string_view, write_if_changed
 
 TEXTS = "texts/"
 
 
 def table(name: str, entries: list[tuple[str, str]]) -> str:
-    rows = "\n".join(f'    {{"{path}", {string_view(text)}}},' for path, text in entries)
-    return f"constexpr std::array<RuntimeText, {len(entries)}> {name}{{{{\n{rows}\n}}}};"
+    """The table, after the texts too long for one string literal (which C++ compilers need only take up to 65,536
+    characters long), each joined from pieces once, as the program starts; the table is then constant, not
+    constexpr."""
+    joined, rows = [], []
+    for index, (path, text) in enumerate(entries):
+        if len(text.encode("utf-8")) <= LITERAL_BYTES:
+            rows.append(f'    {{"{path}", {string_view(text)}}},')
+            continue
+        variable = f"{name}Long{index}"
+        views = ",\n    ".join(string_view(piece) for piece in pieces_of(text))
+        joined.append(
+            f"const std::string {variable} = [] {{\n  std::string text;\n"
+            f"  for (std::string_view piece : {{{views}}}) text += piece;\n  return text;\n}}();\n"
+        )
+        rows.append(f'    {{"{path}", {variable}}},')
+    kind = "const" if joined else "constexpr"
+    body = "\n".join(rows)
+    return "".join(f"{text}\n" for text in joined) + f"{kind} std::array<RuntimeText, {len(entries)}> {name}{{{{\n{body}\n}}}};"
 
 
 def main() -> int:
@@ -38,6 +54,8 @@ def main() -> int:
 #include "emit/templating/runtime_texts.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace tolvane::emit::templating {{
 namespace {{

@@ -32,11 +32,9 @@ def string_view(text: str) -> str:
     return f'std::string_view{{{cxx_literal(text)}, {len(text.encode("utf-8"))}}}'
 
 
-def body(text: str) -> str:
+def pieces_of(text: str) -> list[str]:
+    """The text in pieces of at most LITERAL_BYTES, cut at UTF-8 character starts so that each piece is whole text."""
     data = text.encode("utf-8")
-    if len(data) <= LITERAL_BYTES:
-        return f"  return {string_view(text)};"
-    # Cut at UTF-8 character starts, so that each piece is whole text.
     pieces, start = [], 0
     while start < len(data):
         end = min(start + LITERAL_BYTES, len(data))
@@ -44,7 +42,14 @@ def body(text: str) -> str:
             end -= 1
         pieces.append(data[start:end].decode("utf-8"))
         start = end
-    views = ",\n      ".join(string_view(piece) for piece in pieces)
+    return pieces
+
+
+def body(text: str) -> str:
+    data = text.encode("utf-8")
+    if len(data) <= LITERAL_BYTES:
+        return f"  return {string_view(text)};"
+    views = ",\n      ".join(string_view(piece) for piece in pieces_of(text))
     return (
         "  static const std::string joined = [] {\n"
         "    std::string text;\n"
