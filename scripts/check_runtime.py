@@ -2,6 +2,7 @@
 """Lints and type-checks the SDK runtime with the settings of the generated pyproject.toml: ruff check, then mypy
 on a package built from the runtime and the test fixture SDK (the core package needs a client wrapper)."""
 
+import os
 import pathlib
 import subprocess
 import sys
@@ -35,10 +36,14 @@ def main() -> int:
         package = sdk_tree.build_sdk(work)
         core = package / "core"
         status = subprocess.run([str(bin_dir / "ruff"), "check", "--no-cache", str(core)], cwd=work).returncode
-        mypy = subprocess.run(
-            [sys.executable, "-m", "mypy", "--no-incremental", "--cache-dir", str(work / ".mypy"), "-p", "acme.core"],
-            cwd=work,
-        ).returncode
+        # scripts/test.sh shares one mypy cache between its type checks, a folder for each environment.
+        shared = os.environ.get("TOLVANE_MYPY_CACHE")
+        cache = (
+            ["--cache-dir", str(pathlib.Path(shared) / pathlib.Path(sys.prefix).name / "runtime")]
+            if shared
+            else ["--no-incremental", "--cache-dir", str(work / ".mypy")]
+        )
+        mypy = subprocess.run([sys.executable, "-m", "mypy", *cache, "-p", "acme.core"], cwd=work).returncode
         return status or mypy
 
 

@@ -222,15 +222,17 @@ wrong: Thing3 = client.read_thing4()
 )
 
 
-def test_type_checkers_see_the_types_a_client_imports_on_use(big_sdk: pathlib.Path, tmp_path: pathlib.Path) -> None:
+def test_type_checkers_see_the_types_a_client_imports_on_use(
+    big_sdk: pathlib.Path, tmp_path: pathlib.Path, shared_mypy_cache: pathlib.Path
+) -> None:
     # The runtime matrix's environments hold the SDK's dependencies alone; the checkers are in the main one.
     pytest.importorskip("mypy", reason="the type checkers are installed in .venv")
     (tmp_path / "right.py").write_text(PROGRAM)
     (tmp_path / "wrong.py").write_text(WRONG)
     wrong_lines = {("wrong.py", 7), ("wrong.py", 8)}
     mypy = subprocess.run(
-        [sys.executable, "-m", "mypy", "--strict", "--follow-imports=silent", "--no-incremental",
-         "--cache-dir", str(tmp_path / ".mypy"), "right.py", "wrong.py"],
+        [sys.executable, "-m", "mypy", "--strict", "--follow-imports=silent", "--cache-dir",
+         str(shared_mypy_cache / "strict"), "right.py", "wrong.py"],
         cwd=tmp_path, env={**os.environ, "MYPYPATH": str(big_sdk / "src")}, capture_output=True, text=True, timeout=600,
     )  # fmt: skip
     found = {(line.split(":")[0], int(line.split(":")[1])) for line in mypy.stdout.splitlines() if ": error:" in line}

@@ -62,7 +62,9 @@ def test_every_value_of_a_shared_key_is_sent(sdk: pathlib.Path, python: pathlib.
             assert fields == expected, (call, request.body)
 
 
-def test_only_methods_with_a_shared_key_merge_and_the_sdk_type_checks(sdk: pathlib.Path) -> None:
+def test_only_methods_with_a_shared_key_merge_and_the_sdk_type_checks(
+    sdk: pathlib.Path, shared_mypy_cache: pathlib.Path
+) -> None:
     package = sdk / "src" / "images"
     raw_client = (package / "raw_client.py").read_text()
     assert raw_client.count("params=merge_fields(") == 2  # modify_image, sync and async
@@ -71,7 +73,7 @@ def test_only_methods_with_a_shared_key_merge_and_the_sdk_type_checks(sdk: pathl
     assert "from .core.merged_fields import merge_fields" in raw_client
     assert (package / "core" / "merged_fields.py").exists()
     result = subprocess.run(
-        [sys.executable, "-m", "mypy", "--no-error-summary", "--cache-dir", str(sdk / ".mypy"), "src"],
+        [sys.executable, "-m", "mypy", "--no-error-summary", "--cache-dir", str(shared_mypy_cache / "sdk"), "src"],
         cwd=sdk, capture_output=True, text=True, timeout=600,
     )  # fmt: skip
     assert result.returncode == 0, result.stdout + result.stderr

@@ -82,10 +82,8 @@ def test_ruff_check_finds_nothing_unexpected(generated: pathlib.Path) -> None:
     assert unexpected == [], "\n".join(unexpected) + result.stderr
 
 
-def test_mypy_is_clean(generated: pathlib.Path, tmp_path_factory: pytest.TempPathFactory) -> None:
-    # One cache for the process's runs: what mypy learns of pydantic and httpx serves every SDK, and it checks each
-    # SDK's own modules again by their paths and contents.
-    cache = tmp_path_factory.getbasetemp() / "mypy-cache"
+def test_mypy_is_clean(generated: pathlib.Path, shared_mypy_cache: pathlib.Path) -> None:
+    cache = shared_mypy_cache / "sdk"
     result = subprocess.run(
         [sys.executable, "-m", "mypy", "--no-error-summary", "--cache-dir", str(cache), "src"],
         cwd=generated, capture_output=True, text=True, timeout=600,

@@ -66,7 +66,7 @@ def test_the_item_annotation_takes_none(items_sdk: None) -> None:
             assert typing.get_type_hints(getattr(client_class, method))["request"] == expected, method
 
 
-def test_mypy_accepts_calls_with_null_items(sdks: pathlib.Path) -> None:
+def test_mypy_accepts_calls_with_null_items(sdks: pathlib.Path, shared_mypy_cache: pathlib.Path) -> None:
     calls = [f"client.{method}(request={sent!r})" for method, sent, _ in CASES]
     program = USE.format(
         sync_calls="\n".join(f"    {call}" for call in calls),
@@ -75,8 +75,8 @@ def test_mypy_accepts_calls_with_null_items(sdks: pathlib.Path) -> None:
     (sdks / "use_items.py").write_text(program)
     roots = os.pathsep.join(str(sdks / folder / "src") for folder in ("items", "items30"))
     result = subprocess.run(
-        [sys.executable, "-m", "mypy", "--strict", "--follow-imports=silent", "--no-incremental",
-         "--cache-dir", str(sdks / ".mypy"), "use_items.py"],
+        [sys.executable, "-m", "mypy", "--strict", "--follow-imports=silent", "--cache-dir",
+         str(shared_mypy_cache / "strict"), "use_items.py"],
         cwd=sdks, env={**os.environ, "MYPYPATH": roots}, capture_output=True, text=True, timeout=600,
     )  # fmt: skip
     assert result.returncode == 0, result.stdout

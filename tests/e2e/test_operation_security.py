@@ -132,7 +132,7 @@ def test_a_client_with_any_one_alternative_works(tmp_path, credentials, me, keye
 
 
 # The client made with one alternative, and the basic credentials left out, type-check; so does the SDK itself.
-def test_clients_made_with_one_alternative_type_check(tmp_path) -> None:
+def test_clients_made_with_one_alternative_type_check(tmp_path, shared_mypy_cache) -> None:
     _generated(tmp_path / "either", _EITHER_SCHEME)
     _generated(tmp_path / "admin", _AN_OPERATION_ASKS_FOR_ANOTHER_SCHEME)
     (tmp_path / "use.py").write_text(
@@ -150,8 +150,8 @@ def test_clients_made_with_one_alternative_type_check(tmp_path) -> None:
     )
     roots = [str(tmp_path / name / "out" / "src") for name in ("either", "admin")]
     result = subprocess.run(
-        [sys.executable, "-m", "mypy", "--strict", "--follow-imports=silent", "--no-incremental",
-         "--cache-dir", str(tmp_path / ".mypy"), "use.py",
+        [sys.executable, "-m", "mypy", "--strict", "--follow-imports=silent", "--cache-dir",
+         str(shared_mypy_cache / "strict"), "use.py",
          *(str(pathlib.Path(root) / package / module) for root, package in zip(roots, ("either_api", "admin_api"))
            for module in ("client.py", "raw_client.py", "core/client_wrapper.py"))],
         cwd=tmp_path, env={**os.environ, "MYPYPATH": os.pathsep.join(roots)},

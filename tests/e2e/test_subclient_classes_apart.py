@@ -65,11 +65,13 @@ def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
     return root / "out"
 
 
-def test_mypy_strict_accepts_a_program_using_each_class(sdk: pathlib.Path, tmp_path: pathlib.Path) -> None:
+def test_mypy_strict_accepts_a_program_using_each_class(
+    sdk: pathlib.Path, tmp_path: pathlib.Path, shared_mypy_cache: pathlib.Path
+) -> None:
     (tmp_path / "user.py").write_text(USER)
     done = subprocess.run(
-        [sys.executable, "-m", "mypy", "--strict", "--config-file=", "--follow-imports=silent", "--no-incremental",
-         "--cache-dir=/dev/null", str(tmp_path / "user.py")],
+        [sys.executable, "-m", "mypy", "--strict", "--config-file=", "--follow-imports=silent", "--cache-dir",
+         str(shared_mypy_cache / "strict-without-configuration"), str(tmp_path / "user.py")],
         cwd=sdk / "src", env={"MYPYPATH": str(sdk / "src"), "PATH": ""}, capture_output=True, text=True, timeout=300,
     )  # fmt: skip
     assert done.returncode == 0, done.stdout + done.stderr

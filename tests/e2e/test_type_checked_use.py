@@ -44,10 +44,10 @@ def _pyright() -> str:
     return found
 
 
-def test_mypy_strict_finds_each_wrong_call(project: pathlib.Path) -> None:
+def test_mypy_strict_finds_each_wrong_call(project: pathlib.Path, shared_mypy_cache: pathlib.Path) -> None:
     result = subprocess.run(
-        [sys.executable, "-m", "mypy", "--strict", "--follow-imports=silent", "--no-incremental",
-         "--cache-dir", str(project / ".mypy"), *PROGRAMS],
+        [sys.executable, "-m", "mypy", "--strict", "--follow-imports=silent", "--cache-dir",
+         str(shared_mypy_cache / "strict"), *PROGRAMS],
         cwd=project, env={**os.environ, "MYPYPATH": os.pathsep.join(_source_roots(project))},
         capture_output=True, text=True, timeout=600,
     )  # fmt: skip

@@ -513,17 +513,12 @@ def test_batch_formatting_equals_one_by_one(tmp_path, document, config):
         assert re.search(mark, wrapper), wrapper[:400]
 
 
-@pytest.fixture(scope="session")
-def mypy_cache(tmp_path_factory):
-    return tmp_path_factory.mktemp("mypy_cache")
-
-
 TYPED_DOCUMENTS = CORPUS_DOCUMENTS + [DOCUMENTS / name for name in ("acme.yaml", "hostile.yaml", "unions.yaml")]
 
 
 @needs_ruff
 @pytest.mark.parametrize("document", TYPED_DOCUMENTS, ids=[p.name for p in TYPED_DOCUMENTS])
-def test_types_compile_lint_and_type_check(tmp_path, document, mypy_cache):
+def test_types_compile_lint_and_type_check(tmp_path, document, shared_mypy_cache):
     out = generated(tmp_path, document)
     [package] = [p.name for p in (out / "src").iterdir()]
     types = out / "src" / package / "types"
@@ -534,6 +529,7 @@ def test_types_compile_lint_and_type_check(tmp_path, document, mypy_cache):
     done = subprocess.run([RUFF, "check", "--no-cache", f"src/{package}/types"], cwd=out, capture_output=True,
                           text=True)
     assert done.returncode == 0, done.stdout + done.stderr
-    done = subprocess.run([PYTHON, "-m", "mypy", "--cache-dir", str(mypy_cache), "-p", f"{package}.types"],
+    cache = shared_mypy_cache / "sdk"
+    done = subprocess.run([PYTHON, "-m", "mypy", "--cache-dir", str(cache), "-p", f"{package}.types"],
                           cwd=out, capture_output=True, text=True, env=dict(os.environ, MYPYPATH=str(out / "src")))
     assert done.returncode == 0, done.stdout + done.stderr
