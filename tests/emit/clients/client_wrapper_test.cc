@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -251,8 +253,8 @@ TEST(ClientWrapper, LintAndTypeCheck) {
   dir.write("pyproject.toml", packaging.value()[0].contents);
   std::vector<std::string> format{ruff.string(), "format", "-q", "--line-length", "120"};
   std::vector<std::string> check{ruff.string(), "check", "-q"};
-  std::vector<std::string> mypy{testing::venv_python().string(), "-m", "mypy", "--no-incremental",
-                                "--cache-dir=/dev/null"};
+  std::vector<std::string> mypy{testing::venv_python().string(), "-m", "mypy"};
+  std::ranges::copy(testing::mypy_cache_options("sdk"), std::back_inserter(mypy));
   for (const Case& c : cases()) {
     const std::string package = "acme_" + c.name;
     write_package(c, dir, package);

@@ -2,9 +2,12 @@
 // imports, and the client modules pass ruff's checks and mypy under the generated project's settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "emit/emit_sdk.h"
 #include "ir/api/lowering.h"
@@ -13,6 +16,7 @@
 #include "support/corpus.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/venv.h"
 
 namespace tolvane::emit::clients {
 namespace {
@@ -47,23 +51,24 @@ TEST(ClientsCorpus, ModulesCompileAndImport) {
     }
     packages += "'" + package + "', ";
   }
-  const testing::BinaryRun run = testing::run_program(
-      {python.string(), "-c",
-       "import compileall, glob, importlib, subprocess, sys\n"
-       "sys.path.insert(0, 'src')\n"
-       "assert compileall.compile_dir('src', quiet=1)\n"
-       "for package in [" +
-           packages +
-           "]:\n"
-           "    module = importlib.import_module(package + '.client')\n"
-           "    module.AcmeApi, module.AsyncAcmeApi\n"
-           "clients = glob.glob('src/*/**/client.py', recursive=True)\n"
-           // Two empty lines after the imports are the generated layout; ruff's isort would want one.
-           "subprocess.run([sys.argv[1], 'check', '-q', '--extend-ignore', 'I001', *clients], check=True)\n"
-           "subprocess.run([sys.executable, '-m', 'mypy', '--no-incremental', '--cache-dir=/dev/null',\n"
-           "                '--follow-imports=silent', *clients], check=True)\n",
-       (testing::venv_bin() / "ruff").string()},
-      {.directory = dir.path()});
+  std::vector<std::string> command{
+      python.string(), "-c",
+      "import compileall, glob, importlib, subprocess, sys\n"
+      "sys.path.insert(0, 'src')\n"
+      "assert compileall.compile_dir('src', quiet=1)\n"
+      "for package in [" +
+          packages +
+          "]:\n"
+          "    module = importlib.import_module(package + '.client')\n"
+          "    module.AcmeApi, module.AsyncAcmeApi\n"
+          "clients = glob.glob('src/*/**/client.py', recursive=True)\n"
+          // Two empty lines after the imports are the generated layout; ruff's isort would want one.
+          "subprocess.run([sys.argv[1], 'check', '-q', '--extend-ignore', 'I001', *clients], check=True)\n"
+          "subprocess.run([sys.executable, '-m', 'mypy', *sys.argv[2:], '--follow-imports=silent', *clients],\n"
+          "               check=True)\n",
+      (testing::venv_bin() / "ruff").string()};
+  std::ranges::copy(testing::mypy_cache_options("silent"), std::back_inserter(command));
+  const testing::BinaryRun run = testing::run_program(command, {.directory = dir.path()});
   EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
   EXPECT_GT(documents, 0);
 }

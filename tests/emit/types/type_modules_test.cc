@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -318,8 +319,8 @@ TEST(TypeModules, LintAndTypeCheck) {
   }
   std::vector<std::string> format{(bin / "ruff").string(), "format", "-q", "--line-length", "120"};
   std::vector<std::string> check{(bin / "ruff").string(), "check", "-q"};
-  std::vector<std::string> mypy{testing::venv_python().string(), "-m", "mypy", "--no-incremental",
-                                "--cache-dir=/dev/null"};
+  std::vector<std::string> mypy{testing::venv_python().string(), "-m", "mypy"};
+  std::ranges::copy(testing::mypy_cache_options("sdk"), std::back_inserter(mypy));
   for (const std::string& package : packages) {
     for (auto* command : {&format, &check}) command->push_back(package + "/types");
     mypy.insert(mypy.end(), {"-p", package + ".types"});
