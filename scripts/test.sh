@@ -14,6 +14,15 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # Its trees are built whole, on a fresh clone with nothing cached: in batches, which compiles them in well under half
 # the processor time of one source at a time.
 export TOLVANE_BUILD_UNITY=${TOLVANE_BUILD_UNITY:-ON}
+# Each of the run's thousands of Python processes would otherwise compile hypothesis, jsonschema and the rest from
+# source again where no compiled copy may be written beside them (PYTHONDONTWRITEBYTECODE, or environments shared
+# between clones): they all read and write one cache of compiled modules under out/ instead, beside neither the
+# sources nor the environments.
+export PYTHONPYCACHEPREFIX="$root/out/pycache"
+unset PYTHONDONTWRITEBYTECODE
+# One mypy cache for every type check of the run (the Python tests, the unit tests and check_runtime.py): a cold
+# check spends some fifteen seconds of processor time on the standard library, pydantic and httpx alone.
+export TOLVANE_MYPY_CACHE="$root/out/mypy-cache"
 
 # The processor time (user and system, in seconds) of every process this script has waited for, in `cpu`; `times`
 # runs in this shell itself, since a subshell's own count starts again from nothing.
