@@ -39,7 +39,7 @@ def main() -> int:
         # scripts/test.sh shares one mypy cache between its type checks, a folder for each environment.
         shared = os.environ.get("TOLVANE_MYPY_CACHE")
         cache = (
-            ["--cache-dir", str(pathlib.Path(shared) / pathlib.Path(sys.prefix).name / "runtime")]
+            ["--cache-dir", str(pathlib.Path(shared) / pathlib.Path(sys.prefix).name / "sdk")]
             if shared
             else ["--no-incremental", "--cache-dir", str(work / ".mypy")]
         )
