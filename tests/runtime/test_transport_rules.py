@@ -472,24 +472,38 @@ def test_a_failed_connection_raises_the_same_error_on_every_transport(driver: st
     assert type(error) is httpx.ConnectError, error
 
 
-def test_async_calls_run_under_trio(server: LocalServer) -> None:
-    # httpx runs on trio through anyio: so do the SDK's waits, its timeout and its retries.
+@pytest.mark.parametrize("driver", [driver for driver in DRIVERS if driver != "sync"])
+def test_async_calls_run_under_trio(driver: str, server: LocalServer) -> None:
+    # httpx runs on trio through anyio: so do the SDK's waits, its timeout, its retries and its streams. aiohttp
+    # runs on asyncio only: under trio the aiohttp extra's client sends through httpx's own transport, keeping the
+    # cookies the server sets.
     trio = pytest.importorskip("trio")
     from acme.core.client_wrapper import AsyncClientWrapper
+    from acme.core.http_sse import EventSource
 
-    server.queue(respond(503, "{}", headers={"Retry-After": "0"}), respond(200, PET))
+    server.queue(respond(503, "{}", headers={"Retry-After": "0"}), respond(200, PET, headers={"Set-Cookie": "s=1"}))
+    server.queue(event_stream(['data: {"n": 1}\n\n', 'data: {"n": 2}\n\n'], complete=True))
     server.queue(_send_forever(b"HTTP/1.1 200 OK\r\nX-Pad: ", b"a"))
 
     async def calls() -> typing.List[typing.Any]:
-        async with httpx.AsyncClient() as http:
+        if driver == "aiohttp":
+            import httpx_aiohttp
+
+            http: httpx.AsyncClient = httpx_aiohttp.HttpxAiohttpClient()
+        else:
+            http = httpx.AsyncClient()
+        async with http:
             wrapper = AsyncClientWrapper(base_url=server.base_url, token="tok-1", httpx_client=http, timeout=5)
             client = wrapper.httpx_client
             answered = await client.request("pets/1", method="GET")
+            async with client.stream("events", method="GET") as response:
+                events = [event.data async for event in EventSource(response).aiter_sse()]
             try:
                 await client.request("pets/1", method="GET", request_options={"timeout": 0.5})
             except httpx.ReadTimeout as e:
-                return [answered.json(), e]
-            return [answered.json(), None]
+                return [answered.json(), events, http.cookies.get("s"), e]
+            return [answered.json(), events, http.cookies.get("s"), None]
 
-    answer, timed_out = trio.run(calls)
-    assert answer == PET and isinstance(timed_out, httpx.ReadTimeout)
+    answer, events, cookie, timed_out = trio.run(calls)
+    assert answer == PET and events == ['{"n": 1}', '{"n": 2}'] and cookie == "1"
+    assert isinstance(timed_out, httpx.ReadTimeout)
