@@ -4,6 +4,7 @@ client, the asynchronous one and, where it is installed, the aiohttp extra's."""
 import importlib.util
 import io
 import socket
+import threading
 import time
 import typing
 
@@ -447,6 +448,44 @@ def test_the_timeout_holds_on_a_kept_alive_connection(driver: str, server: Local
     assert type(error) is httpx.ReadTimeout, error
     assert time.monotonic() - started < 3
     assert len(server.requests) == 2
+
+
+def test_the_timeout_holds_for_threads_sharing_kept_alive_connections(server: LocalServer) -> None:
+    # Three threads share one client; each second call goes on a connection the first calls kept alive, all at
+    # once, and every head comes a byte at a time: no call can tell which connection is its own until its head has
+    # come, and each still ends at its timeout.
+    from acme.core.client_wrapper import SyncClientWrapper
+
+    threads = 3
+    server.queue(*[respond(200, PET, delay=0.3)] * threads)
+    server.queue(*[_send_forever(b"HTTP/1.1 200 OK\r\nX-Pad: ", b"a")] * threads)
+    barrier = threading.Barrier(threads)
+    outcomes: typing.List[typing.Any] = []
+
+    def two_calls(client: typing.Any) -> None:
+        first = client.request("pets/1", method="GET").json()
+        barrier.wait()
+        started = time.monotonic()
+        try:
+            client.request("pets/1", method="GET", request_options={"timeout": 1})
+        except httpx.HTTPError as e:
+            outcomes.append((first, type(e), time.monotonic() - started))
+
+    with httpx.Client(timeout=5) as http:
+        client = SyncClientWrapper(base_url=server.base_url, token="tok-1", httpx_client=http).httpx_client
+        workers = [threading.Thread(target=two_calls, args=(client,)) for _ in range(threads)]
+        for worker in workers:
+            worker.start()
+        for worker in workers:
+            worker.join(10)
+        # The sends the calls stopped waiting for end too, once the last call past its time ends the connections.
+        until = time.monotonic() + 2
+        while any(thread.name == "sdk-send" for thread in threading.enumerate()) and time.monotonic() < until:
+            time.sleep(0.05)
+        assert not [thread for thread in threading.enumerate() if thread.name == "sdk-send"]
+    assert len(outcomes) == threads, outcomes
+    for first, error, took in outcomes:
+        assert first == PET and error is httpx.ReadTimeout and took < 2
 
 
 @pytest.mark.parametrize("driver", DRIVERS)
