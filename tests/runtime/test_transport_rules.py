@@ -1,6 +1,7 @@
 """Redirects, retries and the call's timeout against misbehaving servers on 127.0.0.1, through the synchronous
 client, the asynchronous one and, where it is installed, the aiohttp extra's."""
 
+import asyncio
 import importlib.util
 import io
 import socket
@@ -509,6 +510,57 @@ def test_a_failed_connection_raises_the_same_error_on_every_transport(driver: st
     finally:
         refused.close()
     assert type(error) is httpx.ConnectError, error
+
+
+@pytest.mark.parametrize("driver", [driver for driver in DRIVERS if driver != "sync"])
+@pytest.mark.parametrize("leave", ["break", "cancel"])
+def test_a_stream_left_before_its_end_closes_its_connection(driver: str, leave: str, server: LocalServer) -> None:
+    # An endless event stream: the reader stops after the first event, or its task is cancelled while it waits.
+    ended = threading.Event()
+
+    def endless(sock: socket.socket, request: Request) -> None:
+        _send_forever(_head("text/event-stream"), b"data: 1\n\n", every=0.05, limit=5)(sock, request)
+        ended.set()
+
+    server.queue(endless)
+
+    def read_one(client: typing.Any) -> typing.Any:
+        from acme.core.http_sse import EventSource
+
+        async def first() -> None:
+            async with client.stream("events", method="GET") as response:
+                async for _ in EventSource(response).aiter_sse():
+                    if leave == "break":
+                        break
+
+        async def go() -> bool:
+            if leave == "break":
+                await first()
+            else:
+                with pytest.raises(asyncio.TimeoutError):
+                    await asyncio.wait_for(first(), 0.3)
+            # The server's writes fail once the connection is closed, while the client is still open.
+            for _ in range(40):
+                if ended.is_set():
+                    return True
+                await asyncio.sleep(0.05)
+            return False
+
+        return go()
+
+    assert _call(driver, server.base_url, read_one) is True
+
+
+@pytest.mark.skipif("aiohttp" not in DRIVERS, reason="the aiohttp extra is not installed")
+def test_an_answer_aiohttp_cannot_read_raises_an_httpx_error(server: LocalServer) -> None:
+    # A 204 that carries a body: httpx's transport drops the body; aiohttp refuses the answer, and the SDK reports
+    # that as httpx reports a server that broke the protocol, without the URL (which may carry a query API key).
+    server.queue(lambda sock, request: sock.sendall(b"HTTP/1.1 204 No Content\r\nContent-Length: 5\r\n"
+                                                    b"Connection: close\r\n\r\nhello"))  # fmt: skip
+    error = _call("aiohttp", server.base_url, lambda client: client.request("pets/1?appid=s3cret", method="DELETE",
+                                                                            request_options={"max_retries": 0}))  # fmt: skip
+    assert type(error) is httpx.RemoteProtocolError, error
+    assert "s3cret" not in str(error)
 
 
 @pytest.mark.parametrize("driver", [driver for driver in DRIVERS if driver != "sync"])
