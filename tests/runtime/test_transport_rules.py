@@ -1,9 +1,11 @@
 """Redirects, retries and the call's timeout against misbehaving servers on 127.0.0.1, through the synchronous
 client, the asynchronous one and, where it is installed, the aiohttp extra's."""
 
+import asyncio
 import importlib.util
 import io
 import socket
+import threading
 import time
 import typing
 
@@ -449,6 +451,44 @@ def test_the_timeout_holds_on_a_kept_alive_connection(driver: str, server: Local
     assert len(server.requests) == 2
 
 
+def test_the_timeout_holds_for_threads_sharing_kept_alive_connections(server: LocalServer) -> None:
+    # Three threads share one client; each second call goes on a connection the first calls kept alive, all at
+    # once, and every head comes a byte at a time: no call can tell which connection is its own until its head has
+    # come, and each still ends at its timeout.
+    from acme.core.client_wrapper import SyncClientWrapper
+
+    threads = 3
+    server.queue(*[respond(200, PET, delay=0.3)] * threads)
+    server.queue(*[_send_forever(b"HTTP/1.1 200 OK\r\nX-Pad: ", b"a")] * threads)
+    barrier = threading.Barrier(threads)
+    outcomes: typing.List[typing.Any] = []
+
+    def two_calls(client: typing.Any) -> None:
+        first = client.request("pets/1", method="GET").json()
+        barrier.wait()
+        started = time.monotonic()
+        try:
+            client.request("pets/1", method="GET", request_options={"timeout": 1})
+        except httpx.HTTPError as e:
+            outcomes.append((first, type(e), time.monotonic() - started))
+
+    with httpx.Client(timeout=5) as http:
+        client = SyncClientWrapper(base_url=server.base_url, token="tok-1", httpx_client=http).httpx_client
+        workers = [threading.Thread(target=two_calls, args=(client,)) for _ in range(threads)]
+        for worker in workers:
+            worker.start()
+        for worker in workers:
+            worker.join(10)
+        # The sends the calls stopped waiting for end too, once the last call past its time ends the connections.
+        until = time.monotonic() + 2
+        while any(thread.name == "sdk-send" for thread in threading.enumerate()) and time.monotonic() < until:
+            time.sleep(0.05)
+        assert not [thread for thread in threading.enumerate() if thread.name == "sdk-send"]
+    assert len(outcomes) == threads, outcomes
+    for first, error, took in outcomes:
+        assert first == PET and error is httpx.ReadTimeout and took < 2
+
+
 @pytest.mark.parametrize("driver", DRIVERS)
 def test_a_failed_connection_raises_the_same_error_on_every_transport(driver: str, server: LocalServer) -> None:
     # A PUT read by the server, whose connection then drops: sent once with max_retries=0 (aiohttp sends such a
@@ -472,24 +512,89 @@ def test_a_failed_connection_raises_the_same_error_on_every_transport(driver: st
     assert type(error) is httpx.ConnectError, error
 
 
-def test_async_calls_run_under_trio(server: LocalServer) -> None:
-    # httpx runs on trio through anyio: so do the SDK's waits, its timeout and its retries.
+@pytest.mark.parametrize("driver", [driver for driver in DRIVERS if driver != "sync"])
+@pytest.mark.parametrize("leave", ["break", "cancel"])
+def test_a_stream_left_before_its_end_closes_its_connection(driver: str, leave: str, server: LocalServer) -> None:
+    # An endless event stream: the reader stops after the first event, or its task is cancelled while it waits.
+    ended = threading.Event()
+
+    def endless(sock: socket.socket, request: Request) -> None:
+        _send_forever(_head("text/event-stream"), b"data: 1\n\n", every=0.05, limit=5)(sock, request)
+        ended.set()
+
+    server.queue(endless)
+
+    def read_one(client: typing.Any) -> typing.Any:
+        from acme.core.http_sse import EventSource
+
+        async def first() -> None:
+            async with client.stream("events", method="GET") as response:
+                async for _ in EventSource(response).aiter_sse():
+                    if leave == "break":
+                        break
+
+        async def go() -> bool:
+            if leave == "break":
+                await first()
+            else:
+                with pytest.raises(asyncio.TimeoutError):
+                    await asyncio.wait_for(first(), 0.3)
+            # The server's writes fail once the connection is closed, while the client is still open.
+            for _ in range(40):
+                if ended.is_set():
+                    return True
+                await asyncio.sleep(0.05)
+            return False
+
+        return go()
+
+    assert _call(driver, server.base_url, read_one) is True
+
+
+@pytest.mark.skipif("aiohttp" not in DRIVERS, reason="the aiohttp extra is not installed")
+def test_an_answer_aiohttp_cannot_read_raises_an_httpx_error(server: LocalServer) -> None:
+    # A 204 that carries a body: httpx's transport drops the body; aiohttp refuses the answer, and the SDK reports
+    # that as httpx reports a server that broke the protocol, without the URL (which may carry a query API key).
+    server.queue(lambda sock, request: sock.sendall(b"HTTP/1.1 204 No Content\r\nContent-Length: 5\r\n"
+                                                    b"Connection: close\r\n\r\nhello"))  # fmt: skip
+    error = _call("aiohttp", server.base_url, lambda client: client.request("pets/1?appid=s3cret", method="DELETE",
+                                                                            request_options={"max_retries": 0}))  # fmt: skip
+    assert type(error) is httpx.RemoteProtocolError, error
+    assert "s3cret" not in str(error)
+
+
+@pytest.mark.parametrize("driver", [driver for driver in DRIVERS if driver != "sync"])
+def test_async_calls_run_under_trio(driver: str, server: LocalServer) -> None:
+    # httpx runs on trio through anyio: so do the SDK's waits, its timeout, its retries and its streams. aiohttp
+    # runs on asyncio only: under trio the aiohttp extra's client sends through httpx's own transport, keeping the
+    # cookies the server sets.
     trio = pytest.importorskip("trio")
     from acme.core.client_wrapper import AsyncClientWrapper
+    from acme.core.http_sse import EventSource
 
-    server.queue(respond(503, "{}", headers={"Retry-After": "0"}), respond(200, PET))
+    server.queue(respond(503, "{}", headers={"Retry-After": "0"}), respond(200, PET, headers={"Set-Cookie": "s=1"}))
+    server.queue(event_stream(['data: {"n": 1}\n\n', 'data: {"n": 2}\n\n'], complete=True))
     server.queue(_send_forever(b"HTTP/1.1 200 OK\r\nX-Pad: ", b"a"))
 
     async def calls() -> typing.List[typing.Any]:
-        async with httpx.AsyncClient() as http:
+        if driver == "aiohttp":
+            import httpx_aiohttp
+
+            http: httpx.AsyncClient = httpx_aiohttp.HttpxAiohttpClient()
+        else:
+            http = httpx.AsyncClient()
+        async with http:
             wrapper = AsyncClientWrapper(base_url=server.base_url, token="tok-1", httpx_client=http, timeout=5)
             client = wrapper.httpx_client
             answered = await client.request("pets/1", method="GET")
+            async with client.stream("events", method="GET") as response:
+                events = [event.data async for event in EventSource(response).aiter_sse()]
             try:
                 await client.request("pets/1", method="GET", request_options={"timeout": 0.5})
             except httpx.ReadTimeout as e:
-                return [answered.json(), e]
-            return [answered.json(), None]
+                return [answered.json(), events, http.cookies.get("s"), e]
+            return [answered.json(), events, http.cookies.get("s"), None]
 
-    answer, timed_out = trio.run(calls)
-    assert answer == PET and isinstance(timed_out, httpx.ReadTimeout)
+    answer, events, cookie, timed_out = trio.run(calls)
+    assert answer == PET and events == ['{"n": 1}', '{"n": 2}'] and cookie == "1"
+    assert isinstance(timed_out, httpx.ReadTimeout)
