@@ -3,7 +3,9 @@
 # driven sync and async against a real HTTP server on 127.0.0.1) on each runtime the generated pyproject.toml admits:
 # the declared floors under pydantic 2 (httpx, pydantic-core and typing_extensions), the newest httpx, and .venv, which
 # has the `aiohttp` extra (httpx-aiohttp) installed; and the runtime's own tests under pydantic 1.10 (.venv-pydantic1).
-# The environments are made by scripts/setup.sh; their tests run at once.
+# Each runs the timeout and redaction cases (the runtime's, and an SDK's own credentials kept out of its log, its
+# errors and other origins); pydantic 1.10 also imports and parses the SDK shapes it once refused (a described
+# discriminated-union field). The environments are made by scripts/setup.sh; their tests run at once.
 #
 # Usage: runtime_matrix.sh [--long [EXAMPLES]]
 #   without options: the short run that scripts/test.sh makes (well under a minute per environment);
@@ -15,7 +17,8 @@ export PATH="$root/.venv/bin:$PATH"
 
 tests=("$root/tests/runtime" "$root/tests/e2e/test_runtime_wire.py" "$root/tests/e2e/test_shop_requests.py"
   "$root/tests/e2e/test_null_json_body_wire.py" "$root/tests/e2e/test_models_built_on_first_use.py"
-  "$root/tests/e2e/test_client_types_imported_on_use.py" "$root/tests/e2e/test_date_time_date_unions.py")
+  "$root/tests/e2e/test_client_types_imported_on_use.py" "$root/tests/e2e/test_date_time_date_unions.py"
+  "$root/tests/e2e/test_credentials_hidden.py")
 examples=0
 if [ "${1:-}" = "--long" ]; then
   examples=${2:-300}
@@ -27,8 +30,10 @@ run_environment() {
   local environment=$1 venv="$root/.venv-$1" start=$SECONDS status=0 versions
   local run_tests=("${tests[@]}")
   [ "$environment" = aiohttp ] && venv="$root/.venv"
-  # The pydantic 1 environment runs the runtime's own tests; the SDKs' wire tests drive pydantic 1 themselves.
-  [ "$environment" = pydantic1 ] && run_tests=("$root/tests/runtime")
+  # The pydantic 1 environment runs the runtime's own tests and the SDK-level cases that import under it; the SDKs'
+  # other wire tests drive pydantic 1 themselves.
+  [ "$environment" = pydantic1 ] && run_tests=("$root/tests/runtime" "$root/tests/e2e/test_credentials_hidden.py"
+    "$root/tests/e2e/test_annotated_union_fields.py")
   if [ ! -x "$venv/bin/python" ]; then
     echo "runtime_matrix: $venv is missing: run scripts/setup.sh" >&2
     return 1

@@ -30,6 +30,13 @@ bool sends_styled_values(const ir::Endpoint& endpoint) {
          styled(endpoint.header_parameters) || (form != nullptr && styled(form->properties));
 }
 
+// Some query array is joined by commas (form, explode false), which core/parameter_styles.py joins apart from the
+// commas inside its items.
+bool joins_query_items(const ir::Endpoint& endpoint) {
+  return std::any_of(endpoint.query_parameters.begin(), endpoint.query_parameters.end(),
+                     [](const ir::QueryParameter& parameter) { return parameter.comma_separated; });
+}
+
 }  // namespace
 
 std::vector<const ir::Endpoint*> endpoints_of(const ir::LoweredApi& api, const std::string& path) {
@@ -71,6 +78,9 @@ EmissionPlan plan_emission(const ir::LoweredApi& api) {
     if (endpoint.pagination) plan.uses_pagination = true;
     if (sends_deep_object(endpoint)) plan.uses_form_encoder = true;
     if (sends_styled_values(endpoint)) plan.uses_parameter_styles = true;
+    if (joins_query_items(endpoint) && departs(api.options.departures, base::Departure::kParameterValueText)) {
+      plan.uses_parameter_styles = true;
+    }
     const auto* form = endpoint.body ? std::get_if<ir::FormBody>(&*endpoint.body) : nullptr;
     if (ir::shares_wire_keys(endpoint.query_parameters) || (form != nullptr && ir::shares_wire_keys(form->properties))) {
       plan.uses_merged_fields = true;

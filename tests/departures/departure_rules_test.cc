@@ -1306,6 +1306,44 @@ paths:
       responses: {"204": {description: ok}}
 )";
 
+// Pagination contracts the reference gives no pager: items written in place, and a dotted results path.
+constexpr std::string_view kPagedSpec = R"(openapi: 3.0.3
+info: {title: Snd, version: "1"}
+paths:
+  /pets:
+    get:
+      operationId: listPets
+      x-tolvane-pagination: {cursor: $request.cursor, next_cursor: $response.next, results: $response.data}
+      parameters:
+        - {name: cursor, in: query, schema: {type: string}}
+      responses:
+        "200":
+          description: ok
+          content:
+            application/json:
+              schema:
+                type: object
+                properties:
+                  next: {type: string}
+                  data: {type: array, items: {type: object, properties: {id: {type: integer}}}}
+  /owners:
+    get:
+      operationId: listOwners
+      x-tolvane-pagination: {cursor: $request.cursor, next_cursor: $response.next, results: $response.page.items}
+      parameters:
+        - {name: cursor, in: query, schema: {type: string}}
+      responses:
+        "200":
+          description: ok
+          content:
+            application/json:
+              schema:
+                type: object
+                properties:
+                  next: {type: string}
+                  page: {type: object, properties: {items: {type: array, items: {type: string}}}}
+)";
+
 constexpr std::string_view kJsonLinesSpec = R"(openapi: 3.0.3
 info: {title: Nd, version: "1"}
 paths:
@@ -2396,6 +2434,18 @@ std::vector<RuleCase> rule_cases() {
                    "                if isinstance(flags, (list, tuple, set))\n                else flags,",
                     "                \"X-Flag\": str(flag).lower() if flag is not None else None,"),
        Locates{LineWindow{6, 10, 6, 12}}},
+      {"parameter-value-text", "a comma-joined query list joined by the runtime", {}, {}, "src/acme/raw_client.py",
+       request_with("                \"flags\": \",\".join(map(str, flags)) if isinstance(flags, (list, tuple, set)) else flags,",
+                    "                \"X-Flag\": str(flag) if flag is not None else None,"),
+       request_with("                \"flags\": join_form_items(flags),",
+                    "                \"X-Flag\": str(flag) if flag is not None else None,"),
+       Locates{LineWindow{6, 7, 6, 7}}},
+      {"parameter-value-text", "the runtime's join of another list", {}, {}, "src/acme/raw_client.py",
+       request_with("                \"flags\": \",\".join(map(str, flags)) if isinstance(flags, (list, tuple, set)) else flags,",
+                    "                \"X-Flag\": str(flag) if flag is not None else None,"),
+       request_with("                \"flags\": join_form_items(tags),",
+                    "                \"X-Flag\": str(flag) if flag is not None else None,"),
+       Locates{}},
       {"parameter-value-text", "date-time and list headers", {}, {}, "src/acme/raw_client.py",
        request_with("                \"tags\": tags,",
                     "                \"X-Stamp\": str(stamp) if stamp is not None else None,\n"
@@ -2879,6 +2929,72 @@ std::vector<RuleCase> rule_cases() {
       {"json-beside-text-response", "another method's optional result", {}, {}, "src/rev/client.py",
        optional_transcript_method(false, false, "get_caption"), optional_transcript_method(true, false, "get_caption"),
        Locates{}, kTranscriptSpec},
+      {"pagination-items-typed-as-parsed", "the method returns a pager", {}, {}, "src/snd/client.py",
+       joined({"class SndApi:", "    def list_pets(self) -> ListPetsResponse:", "        return x",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"from .core.pagination import SyncPager", "class SndApi:",
+               "    def list_pets(self) -> SyncPager[ListPetsResponseDataItem, ListPetsResponse]:",
+               "        return y", "    def other(self) -> None:", "        pass"}),
+       Locates{LineWindow{0, 3, 0, 4}}, kPagedSpec},
+      {"pagination-items-typed-as-parsed", "the dotted path's method is the other rule's", {}, {}, "src/snd/client.py",
+       joined({"class SndApi:", "    def list_owners(self) -> ListOwnersResponse:", "        return x"}),
+       joined({"class SndApi:", "    def list_owners(self) -> SyncPager[str, ListOwnersResponse]:", "        return y"}),
+       Locates{}, kPagedSpec},
+      {"pagination-items-typed-as-parsed", "the README's pagination section", {}, {}, "README.md",
+       joined({"- [Retries](#retries)", "## Retries", "text"}),
+       joined({"- [Pagination](#pagination)", "- [Retries](#retries)", "## Pagination", "for item in response:",
+               "## Retries", "text"}),
+       Locates{LineWindow{0, 1, 0, 4}}, kPagedSpec},
+      {"pagination-items-typed-as-parsed", "a document without such a contract", {}, {}, "src/snd/client.py",
+       joined({"class SndApi:", "    def list_pets(self) -> ListPetsResponse:", "        return x"}),
+       joined({"class SndApi:", "    def list_pets(self) -> SyncPager[ListPetsResponseDataItem, ListPetsResponse]:",
+               "        return y"}),
+       Locates{}, kJobsSpec},
+      {"pagination-results-path-walked", "the method returns a pager", {}, {}, "src/snd/raw_client.py",
+       joined({"class RawSndApi:", "    def list_owners(self) -> HttpResponse[ListOwnersResponse]:", "        return x"}),
+       joined({"class RawSndApi:", "    def list_owners(self) -> SyncPager[str, ListOwnersResponse]:",
+               "        _items = _parsed_response.page.items if _parsed_response.page is not None else None"}),
+       Locates{LineWindow{1, 3, 1, 3}}, kPagedSpec},
+      {"pagination-results-path-walked", "another method changed as well", {}, {}, "src/snd/client.py",
+       joined({"class SndApi:", "    def list_owners(self) -> ListOwnersResponse:", "        return x",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class SndApi:", "    def list_owners(self) -> SyncPager[str, ListOwnersResponse]:", "        return y",
+               "    def other(self) -> int:", "        pass"}),
+       Locates{}, kPagedSpec},
+      {"offset-pager-first-page-declared", "the declared first page", {}, {}, "src/acme/raw_client.py", "", "",
+       AcceptsHunk{"        page = page if page is not None else 1", "        page = page if page is not None else 0",
+                   true}},
+      {"offset-pager-first-page-declared", "another value", {}, {}, "src/acme/raw_client.py", "", "",
+       AcceptsHunk{"        page = page if page is not None else 1", "        page = page if page is not None else x",
+                   false}},
+      {"offset-pager-first-page-declared", "another parameter", {}, {}, "src/acme/raw_client.py", "", "",
+       AcceptsHunk{"        page = page if page is not None else 1", "        pages = page if page is not None else 0",
+                   false}},
+      {"offset-pager-first-page-declared", "outside the raw client", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"        page = page if page is not None else 1", "        page = page if page is not None else 0",
+                   false}},
+      {"cycle-union-alias-resolved-at-import", "the block's lines", {}, {}, "src/books/types/condition.py",
+       "Condition = typing.Union[\"AnyOf\", Title]",
+       joined({"Condition = typing.Union[\"AnyOf\", Title]", "if not typing.TYPE_CHECKING:",
+               "    from .any_of import AnyOf", "", "    Condition = typing.Union[AnyOf, Title]"}),
+       AcceptsLine{"    Condition = typing.Union[AnyOf, Title]", true}},
+      {"cycle-union-alias-resolved-at-import", "the block's import", {}, {}, "src/books/types/condition.py",
+       "Condition = typing.Union[\"AnyOf\", Title]",
+       joined({"Condition = typing.Union[\"AnyOf\", Title]", "if not typing.TYPE_CHECKING:",
+               "    from .any_of import AnyOf", "", "    Condition = typing.Union[AnyOf, Title]"}),
+       AcceptsLine{"    from .any_of import AnyOf", true}},
+      {"cycle-union-alias-resolved-at-import", "a line before the block", {}, {}, "src/books/types/condition.py",
+       "Condition = typing.Union[\"AnyOf\", Title]",
+       joined({"    X = 1", "Condition = typing.Union[\"AnyOf\", Title]", "if not typing.TYPE_CHECKING:",
+               "    from .any_of import AnyOf"}),
+       AcceptsLine{"    X = 1", false}},
+      {"cycle-union-alias-resolved-at-import", "no such block", {}, {}, "src/books/types/condition.py",
+       "Condition = typing.Union[\"AnyOf\", Title]",
+       joined({"Condition = typing.Union[\"AnyOf\", Title]", "    from .any_of import AnyOf"}),
+       AcceptsLine{"    from .any_of import AnyOf", false}},
+      {"cycle-union-alias-resolved-at-import", "outside the types", {}, {}, "src/books/client.py", "",
+       joined({"if not typing.TYPE_CHECKING:", "    from .any_of import AnyOf"}),
+       AcceptsLine{"    from .any_of import AnyOf", false}},
       {"json-lines-media-type-stream", "the method streamed, its import added", {}, {}, "src/nd/client.py",
        joined({"class NdApi:", "    def stream_events(self) -> Event:", "        return x",
                "    def other(self) -> None:", "        pass"}),

@@ -629,3 +629,39 @@ def split_trees(draw: typing.Callable[[st.SearchStrategy], typing.Any],
     for name, there in home.items():
         root["components"]["schemas"][name] = {"$ref": "./" + there + "#" + pointer(name)}
     return {"openapi.json": root, **files}
+
+
+@st.composite
+def paginated_documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.Dict[str, typing.Any]:
+    """A document of the grammar with one more operation that pages: a cursor or a page number, its items of any
+    drawn schema (a reference, a primitive, an object, `{}`, an array or a union written in place) at the top of
+    the response or under objects on the way (`$response.page.items`)."""
+    document = draw(documents())
+    v31 = document["openapi"].startswith("3.1")
+    builder = Builder(draw, v31)
+    builder.components = document.setdefault("components", {}).setdefault("schemas", {})
+    builder.names = list(builder.components)
+    if draw(st.booleans()):
+        items = builder.schema(2)
+    else:
+        items = draw(st.sampled_from([{}, {"type": "string"}, {"type": "array", "items": {"type": "integer"}}]))
+    steps = draw(st.lists(st.sampled_from(["page", "body", "data", "items"]), min_size=1, max_size=3))
+    results: typing.Dict[str, typing.Any] = {"type": "array", "items": items}
+    for step in reversed(steps[1:]):
+        results = {"type": "object", "properties": {step: results}}
+    response = {"type": "object", "properties": {steps[0]: results, "next": {"type": "string"}}}
+    cursor = draw(st.booleans())
+    parameter = {"name": "cursor", "in": "query", "schema": {"type": "string"}}
+    contract: typing.Dict[str, typing.Any] = {"results": "$response." + ".".join(steps)}
+    if cursor:
+        contract.update({"cursor": "$request.cursor", "next_cursor": "$response.next"})
+    else:
+        parameter = {"name": "page", "in": "query", "schema": {"type": "integer", **draw(st.sampled_from([{}, {"default": 0}, {"default": 1}, {"default": 5}]))}}
+        contract["offset"] = "$request.page"
+    document["paths"]["/pages"] = {"get": {
+        "operationId": "listPages",
+        "x-tolvane-pagination": contract,
+        "parameters": [parameter],
+        "responses": {"200": {"description": "ok", "content": {"application/json": {"schema": response}}}},
+    }}  # fmt: skip
+    return document

@@ -94,6 +94,13 @@ def _alternatives(branches: typing.Iterable[Bindings]) -> Bindings:
     return chosen
 
 
+def _for_the_running_program(statement: ast.If) -> bool:
+    """`if not typing.TYPE_CHECKING:` without an else."""
+    test = statement.test
+    return (not statement.orelse and isinstance(test, ast.UnaryOp) and isinstance(test.op, ast.Not)
+            and ast.unparse(test.operand) in ("typing.TYPE_CHECKING", "TYPE_CHECKING"))
+
+
 def statement_bindings(statements: typing.Sequence[ast.stmt]) -> Bindings:
     """The names that a run through a block binds, each with the origin of every binding, in order."""
     bound: Bindings = {}
@@ -114,6 +121,10 @@ def statement_bindings(statements: typing.Sequence[ast.stmt]) -> Bindings:
             # An annotated name binds a class field or a module attribute even without a value.
             for name in _target_names(statement.target):
                 here[name] = [("annotated", id(statement))]
+        elif isinstance(statement, ast.If) and _for_the_running_program(statement):
+            # An alias bound again for the running program alone, its forward references resolved: type checkers
+            # read the first binding, and the value is the same type.
+            here = {name: origins for name, origins in statement_bindings(statement.body).items() if name not in bound}
         elif isinstance(statement, ast.If):
             here = _alternatives([statement_bindings(statement.body), statement_bindings(statement.orelse)])
         elif isinstance(statement, ast.Try):

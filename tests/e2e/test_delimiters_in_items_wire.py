@@ -1,5 +1,5 @@
 """A delimiter inside an item of a delimited value, as a real HTTP server on 127.0.0.1 receives it: the commas of a
-simple path array and the pipes of a pipeDelimited query go between items as written and percent-encoded inside an
+simple path array or a form (explode false) query array and the pipes of a pipeDelimited query go between items as written and percent-encoded inside an
 item, so ["a,b"] and ["a", "b"] are two requests (httpx before 0.24 percent-encodes every `|` of a query, which
 leaves pipes inside items unseparable there). A `Content-Type` given in the request options in another case than the
 method's replaces it rather than going out beside it. Sync and async, under every pydantic installed and the httpx
@@ -28,14 +28,15 @@ paths:
           style: form
           explode: false
           schema: {type: object, additionalProperties: {type: string}}
+        - {name: tags, in: query, style: form, explode: false, schema: {type: array, items: {type: string}}}
       requestBody: {content: {application/octet-stream: {schema: {type: string, format: binary}}}}
       responses:
         '204': {description: ok}
 """
 
 CALLS = [
-    "client.search(['a,b', 'c'], pipes=['x|y', 'z'], filter={'k': 'v,w'}, request=b'1')",
-    "client.search(['a', 'b', 'c'], pipes=['x', 'y', 'z'], filter={'k': 'v', 'w': ''}, request=b'2')",
+    "client.search(['a,b', 'c'], pipes=['x|y', 'z'], filter={'k': 'v,w'}, tags=['t,u', 'v'], request=b'1')",
+    "client.search(['a', 'b', 'c'], pipes=['x', 'y', 'z'], filter={'k': 'v', 'w': ''}, tags=['t', 'u', 'v'], request=b'2')",
     "client.search(['a'], request=b'3', request_options={'additional_headers': {'Content-Type': 'image/png'}})",
 ]
 
@@ -55,8 +56,8 @@ def test_a_delimiter_inside_an_item_is_told_apart(sdk: pathlib.Path, python: pat
     pipe = "%7C" if python == HTTPX_FLOOR else "|"
     for passing in (received[: len(CALLS)], received[len(CALLS) :]):
         inside, between, typed = passing
-        assert inside.path == f"/search/a%2Cb,c?pipes=x%7Cy{pipe}z&filter=k,v%2Cw"
-        assert between.path == f"/search/a,b,c?pipes=x{pipe}y{pipe}z&filter=k,v,w,"
+        assert inside.path == f"/search/a%2Cb,c?pipes=x%7Cy{pipe}z&filter=k,v%2Cw&tags=t%2Cu,v"
+        assert between.path == f"/search/a,b,c?pipes=x{pipe}y{pipe}z&filter=k,v,w,&tags=t,u,v"
         if python != HTTPX_FLOOR:
             assert inside.path != between.path.replace("a,b,c", "a%2Cb,c")
         assert typed.headers["content-type"] == "image/png" and "content-type" not in typed.repeated

@@ -177,6 +177,22 @@ def test_every_drawn_body_goes_as_the_document_says(document: typing.Dict[str, t
     _judge(document, data)
 
 
+PAGINATED_EXAMPLES = max(1, int(os.environ.get("TOLVANE_PAGINATED_EXAMPLES", 5)))
+
+
+@pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
+@settings(_settings(), max_examples=PAGINATED_EXAMPLES)
+@seed(int(SEED or 0) + 3)
+@given(document=drawn_documents.paginated_documents().filter(lambda document: not _of_an_open_fault(document)),
+       data=st.data())  # fmt: skip
+def test_every_drawn_pagination_contract_gives_a_pager_or_a_refusal(document: typing.Dict[str, typing.Any],
+                                                                   data: st.DataObject) -> None:  # fmt: skip
+    """A drawn document with a pagination contract whose items are of any drawn schema and whose results lie at the
+    top of the response or under objects on the way: a sound SDK (its pager type-checked with the rest), or one
+    named refusal."""
+    _judge(document, data)
+
+
 SPLIT_EXAMPLES = max(1, int(os.environ.get("TOLVANE_SPLIT_EXAMPLES", 12)))
 
 

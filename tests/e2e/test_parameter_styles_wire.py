@@ -101,4 +101,7 @@ def test_a_style_that_does_not_apply_is_warned_and_plain_styles_get_no_module(tm
     (tmp_path / "plain.yaml").write_text(PLAIN)
     result = generated_sdk.generate(tmp_path / "plain.yaml", tmp_path / "plain")
     assert result.returncode == 0, result.stderr
-    assert not (tmp_path / "plain/src/plain/core/parameter_styles.py").exists()
+    # Values the reference already sends right take no styled call; the comma-joined list alone goes through the
+    # styles module, which joins its items apart from the commas inside them.
+    raw = (tmp_path / "plain/src/plain/raw_client.py").read_text()
+    assert "encode_styled" not in raw and raw.count('"ids": join_form_items(ids),') == 2

@@ -1,5 +1,5 @@
-"""The README's Retries section states the retry limit's default that the client it documents takes: the
-`default-max-retries` setting where one is given, else 2."""
+"""The README's Retries section and the root clients' docstrings state the retry limit's default that the client
+takes: the `default-max-retries` setting where one is given, else 2."""
 
 import os
 import pathlib
@@ -33,4 +33,7 @@ def test_the_readme_states_the_clients_default(tmp_path: pathlib.Path, setting, 
     assert done.returncode == 0, done.stderr
     readme = (tmp_path / "out/README.md").read_text()
     assert f"up to the retry limit (default: {default}), when sending it" in readme
-    assert f"max_retries if max_retries is not None else {default}\n" in (tmp_path / "out/src/retry/client.py").read_text()
+    client = (tmp_path / "out/src/retry/client.py").read_text()
+    assert f"max_retries if max_retries is not None else {default}\n" in client
+    # The root clients' docstrings say the same number.
+    assert client.count(f"retries for failed requests. Defaults to {default}. Per-request") == 2

@@ -162,8 +162,9 @@ bool accept_declared_styles_import(const FileView& view, std::string_view tolvan
   const std::string_view dots = text.substr(kFrom.size(), module - kFrom.size());
   if (dots.find_first_not_of('.') != std::string_view::npos) return false;
   std::string_view names = text.substr(module + kModule.size());
-  constexpr std::array<std::string_view, 3> kNames = {"encode_styled_fields", "encode_styled_header",
-                                                      "encode_styled_path"};
+  // join_form_items is parameter-value-text's, imported from the same module.
+  constexpr std::array<std::string_view, 4> kNames = {"encode_styled_fields", "encode_styled_header",
+                                                      "encode_styled_path", "join_form_items"};
   while (!names.empty()) {
     const std::size_t comma = names.find(", ");
     const std::string_view name = names.substr(0, comma);

@@ -77,10 +77,15 @@ std::string replaced_once(std::string_view text, std::string_view from, std::str
 }
 
 // Whether tolvane's entry writes the reference's value as the style says: a header's `str(<name>)` as booleans,
-// date-times or a joined list; a comma-joined query value's `map(str, <name>)` for boolean or date-time items.
+// date-times or a joined list; a comma-joined query value's join as the runtime's `join_form_items(<name>)`, or its
+// `map(str, <name>)` for boolean or date-time items.
 bool is_value_text_pair(std::string_view theirs, std::string_view ours) {
   const std::string query_name = between(theirs, ".join(map(str, ", "))");
   if (!query_name.empty() && theirs.find(" if isinstance(" + query_name + ", ") != std::string_view::npos) {
+    // The whole join handed to the runtime, which joins the items apart from the commas inside them.
+    const std::string join = "\",\".join(map(str, " + query_name + ")) if isinstance(" + query_name +
+                             ", (list, tuple, set)) else " + query_name;
+    if (replaced_once(theirs, join, "join_form_items(" + query_name + ")") == ours) return true;
     const std::string from = "map(str, " + query_name + ")";
     for (const std::string& to : {"str(item).lower() for item in " + query_name,
                                   "item.isoformat() for item in " + query_name}) {

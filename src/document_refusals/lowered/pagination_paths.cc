@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "base/departure.h"
 #include "ir/api/success_responses.h"
 #include "ir/api/written_operations.h"
 #include "openapi/query/component_pointer.h"
@@ -55,6 +56,46 @@ class Check {
     return label_ + " `" + std::string(field) + ": " + std::string(path) + "` " + why;
   }
 
+  // The `results` path through the response schema, for a contract that gave no pager: the whole text as one key
+  // where the response has it, else (when `walk`) each dotted step; a refusal text when it names no array property,
+  // or when the array's items got no type the pager could name.
+  std::optional<std::string> results(const Looked& response, std::string_view expression, bool walk,
+                                     bool complete) const {
+    const std::string_view path = after_first_dot(expression);
+    const std::string_view ask = "; name the array property of the response that holds the page's items";
+    if (path.empty()) {
+      return refusal("results", expression,
+                     "names no property: the path after `$response.` is empty" + std::string(ask));
+    }
+    const bool whole = !walk || response.schema->properties.values.get(path) != nullptr;
+    Looked at = response;
+    const openapi::Schema* property = nullptr;
+    std::string_view step;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t dot = whole ? std::string_view::npos : path.find('.', start);
+      step = path.substr(start, dot == std::string_view::npos ? dot : dot - start);
+      if (step.empty()) return refusal("results", expression, "has an empty step" + std::string(ask));
+      if (open_to_more(*at.schema)) return std::nullopt;
+      property = at.schema->properties.values.get(step);
+      if (property == nullptr) {
+        return refusal("results", expression, "names no property of " + at.name + std::string(ask));
+      }
+      if (dot == std::string_view::npos) break;
+      at = resolved(document_, *property, "the schema of `" + std::string(step) + "`");
+      start = dot + 1;
+    }
+    if (!property->items) {
+      return refusal("results", expression,
+                     "names the property `" + std::string(step) + "` of " + at.name +
+                         ", which is no array; name the array property that holds the page's items");
+    }
+    if (!complete) return std::nullopt;
+    return refusal("results", expression,
+                   "names an array whose items' schema gives no type the pager can name (an inline object, {}, an "
+                   "array or a composition); refer to a component schema for the items");
+  }
+
   // The `next_cursor` path through the response schema; a refusal text when a step names nothing.
   std::optional<std::string> walk(const Looked& response, std::string_view expression) const {
     const std::string_view path = after_first_dot(expression);
@@ -93,7 +134,7 @@ class Check {
 };
 
 std::optional<std::string> check_operation(const openapi::OpenApi& document, const openapi::Operation& operation,
-                                           const ir::Endpoint& endpoint) {
+                                           const ir::Endpoint& endpoint, bool walk_results) {
   const auto& declared = operation.pagination.pick();
   if (!declared) return std::nullopt;
   const auto* contract = std::get_if<openapi::Pagination>(&*declared);
@@ -139,19 +180,11 @@ std::optional<std::string> check_operation(const openapi::OpenApi& document, con
     return label + "'s pagination has no `results`, so it gets no pager; add `results: $response.<property>`, the "
                    "array property of the response that holds the page's items";
   }
-  const std::string_view results = after_first_dot(*contract->results);
   if (!endpoint.pagination && !open_to_more(*response.schema)) {
-    const openapi::Schema* property = response.schema->properties.values.get(results);
-    if (property == nullptr) {
-      return check.refusal("results", *contract->results,
-                           (results.empty() ? std::string("names no property: the path after `$response.` is empty")
-                                            : "names no property of " + response.name) +
-                               "; name the array property of the response that holds the page's items");
-    }
-    if (!property->items) {
-      return check.refusal("results", *contract->results,
-                           "names the property `" + std::string(results) + "` of " + response.name +
-                               ", which is no array; name the array property that holds the page's items");
+    // A cursor contract without its next cursor is said below, by what it lacks.
+    const bool complete = !cursor_form || contract->next_cursor.has_value();
+    if (std::optional<std::string> found = check.results(response, *contract->results, walk_results, complete)) {
+      return found;
     }
   }
   if (!cursor_form) return std::nullopt;
@@ -168,7 +201,9 @@ std::optional<std::string> check_operation(const openapi::OpenApi& document, con
 Refused check_pagination_paths(const openapi::OpenApi& document, const ir::LoweredApi& api) {
   if (api.options.layout == settings::Layout::Flat) return std::nullopt;
   for (const auto& [place, operation, endpoint] : ir::written_operations(document, api)) {
-    if (std::optional<std::string> found = check_operation(document, *operation, *endpoint)) {
+    if (std::optional<std::string> found = check_operation(
+            document, *operation, *endpoint,
+            departs(api.options.departures, base::Departure::kPaginationResultsPathWalked))) {
       return RefusalFinding(std::move(*found));
     }
   }

@@ -261,7 +261,19 @@ void print_pager_block(const ir::Endpoint& endpoint, const EndpointSignature& si
                        const Names& names, const std::string& return_annotation, CodePrinter& p) {
   const ir::EndpointPagination& pagination = *endpoint.pagination;
   print_parsed_cast(p, "_parsed_response = ", return_annotation, "_response.json()", ")");
-  p.emit("_items = _parsed_response.$field$", {{"field", pagination.results_field}});
+  if (pagination.results_leading.empty()) {
+    p.emit("_items = _parsed_response.$field$", {{"field", pagination.results_field}});
+  } else {
+    // Each object on the way to the items may be absent: its page then has none.
+    std::string parent = "_parsed_response";
+    std::string guard;
+    for (const std::string& name : pagination.results_leading) {
+      parent += "." + name;
+      guard += (guard.empty() ? "" : " and ") + parent + " is not None";
+    }
+    p.emit("_items = $parent$.$field$ if $guard$ else None",
+           {{"parent", parent}, {"field", pagination.results_field}, {"guard", guard}});
+  }
   bool nested = false;
   std::string next_value = "_parsed_next";
   if (!pagination.next_cursor) {
@@ -337,7 +349,8 @@ void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& sig
   const std::string& r = signature.return_annotation;
   const CodePrinter::Variables response{{"response", names.response}};
   if (endpoint.pagination && !endpoint.pagination->next_cursor) {
-    p.emit("$page$ = $page$ if $page$ is not None else 1", {{"page", endpoint.pagination->parameter}});
+    p.emit("$page$ = $page$ if $page$ is not None else $first$",
+           {{"page", endpoint.pagination->parameter}, {"first", endpoint.pagination->first_page}});
     p.blank_line();
   }
   print_request_block(endpoint, twin, false, names, departures, imports, p);

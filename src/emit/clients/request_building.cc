@@ -191,10 +191,13 @@ std::string query_value(const ir::QueryParameter& parameter, const base::Departu
                         python::ImportSet& imports) {
   const std::string& name = parameter.python_name;
   if (parameter.comma_separated) {
-    const ir::TypeRef* item =
-        departs(departures, base::Departure::kParameterValueText) ? list_item(parameter.type_ref) : nullptr;
-    const std::string joined = item != nullptr ? joined_items(*item, name) : "\",\".join(map(str, " + name + "))";
-    return joined + " if isinstance(" + name + ", (list, tuple, set)) else " + name;
+    // Joined by the runtime, which writes the commas between items as they are and encodes those inside an item:
+    // joined here, ["a,b"] and ["a", "b"] would send one query.
+    if (departs(departures, base::Departure::kParameterValueText)) {
+      imports.import_from_core("parameter_styles", "join_form_items");
+      return "join_form_items(" + name + ")";
+    }
+    return "\",\".join(map(str, " + name + ")) if isinstance(" + name + ", (list, tuple, set)) else " + name;
   }
   if (parameter.complex_value) {
     import_convert(imports);

@@ -1,7 +1,10 @@
 // The module of a type alias: one assignment, with its docstring, and late imports when the alias is a union on
 // a reference cycle.
+#include <set>
+#include <string>
 #include <utility>
 
+#include "base/departure.h"
 #include "emit/python/docstring.h"
 #include "emit/python/generated_header.h"
 #include "emit/templating/template_environment.h"
@@ -28,6 +31,23 @@ std::string docstring_text(const ir::Alias& alias) {
   return python::render_docstring(*alias.docstring, 0, holds_fragile_escape(*alias.docstring)) + "\n";
 }
 
+// The alias bound again, where the program runs, to its value with the names the cycle defers imported: an
+// annotation that names the alias then resolves at import (typing.get_type_hints of a method that takes it), not
+// only once the models of the cycle have been built. Type checkers keep the first binding.
+void print_runtime_binding(const TypeModuleContext& context, const ir::Alias& alias,
+                           const std::set<python::DeferredImport>& deferred, python::CodePrinter& p) {
+  python::ImportSet resolved(context.location, context.namespaces);
+  resolved.set_module_names(context.module_names);
+  resolved.set_own_module(alias.module_name);
+  const std::string value = python::render_type_expr(field_type_expr(alias.target, resolved));
+  p.blank_line();
+  p.emit("if not typing.TYPE_CHECKING:");
+  auto in_block = p.indent();
+  for (const python::DeferredImport& deferred_import : deferred) p.line(deferred_import.line);
+  p.blank_line();
+  p.line(alias.type_name + " = " + value);
+}
+
 }  // namespace
 
 base::Result<std::string> write_alias_module(const TypeModuleContext& context, const ir::Alias& alias) {
@@ -49,7 +69,14 @@ base::Result<std::string> write_alias_module(const TypeModuleContext& context, c
   print_module_head(imports, p);
   print_type_checking_block(imports.deferred_seen(), p);
   p.line(assignment);
-  return std::move(p).text() + docstring;
+  std::string text = std::move(p).text() + docstring;
+  if (!imports.deferred_seen().empty() &&
+      departs(context.departures, base::Departure::kCycleUnionAliasResolvedAtImport)) {
+    python::CodePrinter binding;
+    print_runtime_binding(context, alias, imports.deferred_seen(), binding);
+    text += std::move(binding).text();
+  }
+  return text;
 }
 
 }  // namespace tolvane::emit::types

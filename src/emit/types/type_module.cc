@@ -118,9 +118,10 @@ base::Result<std::string> write_type_module(const templating::Environment& envir
                                             const python::ModuleLocation& location,
                                             const python::TypeNamespaces& namespaces, settings::EnumType enum_type,
                                             settings::ExtraFields extra_fields, const ir::TypeNameSet& cyclic_references,
-                                            const ir::CycleInfo* cycle_info, const python::TypeModuleNames* module_names) {
+                                            const ir::CycleInfo* cycle_info, const python::TypeModuleNames* module_names,
+                                            const base::DepartureOptions& departures) {
   const TypeModuleContext context{environment, location, namespaces, extra_fields, cyclic_references, cycle_info,
-                                  module_names};
+                                  module_names, departures};
   return std::visit(
       [&](const auto& variant) -> base::Result<std::string> {
         using V = std::decay_t<decltype(variant)>;

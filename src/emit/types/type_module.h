@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/departure_options.h"
 #include "base/result.h"
 #include "emit/python/import_set.h"
 #include "emit/python/module_location.h"
@@ -17,7 +18,7 @@ namespace tolvane::emit::types {
 
 // The module text before formatting. `cyclic_references` is the type's entry of ir::compute_cyclic_references (empty
 // when it has none) and `cycle_info` its entry of ir::analyze_type_cycles (null when it has none). `module_names`, when
-// given, lists the module names of the emission's types. Error: Render.
+// given, lists the module names of the emission's types; `departures` what this generation departs in. Error: Render.
 [[nodiscard]] base::Result<std::string> write_type_module(const templating::Environment& environment,
                                                           const ir::TypeDefinition& definition,
                                                           const python::ModuleLocation& location,
@@ -26,6 +27,7 @@ namespace tolvane::emit::types {
                                                           settings::ExtraFields extra_fields,
                                                           const ir::TypeNameSet& cyclic_references,
                                                           const ir::CycleInfo* cycle_info,
-                                                          const python::TypeModuleNames* module_names = nullptr);
+                                                          const python::TypeModuleNames* module_names = nullptr,
+                                                          const base::DepartureOptions& departures = {});
 
 }  // namespace tolvane::emit::types

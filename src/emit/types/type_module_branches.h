@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/departure_options.h"
 #include "base/result.h"
 #include "emit/python/code_printer.h"
 #include "emit/python/import_set.h"
@@ -26,6 +27,7 @@ struct TypeModuleContext {
   const ir::TypeNameSet& cyclic_references;
   const ir::CycleInfo* cycle_info;
   const python::TypeModuleNames* module_names;
+  base::DepartureOptions departures;
 };
 
 [[nodiscard]] base::Result<std::string> write_model_module(const TypeModuleContext& context, const ir::Model& model);

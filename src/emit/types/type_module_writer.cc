@@ -39,7 +39,8 @@ base::Result<std::string> TypeModuleWriter::write(const ir::TypeDefinition& defi
   return write_type_module(environment_, definition, location, namespaces_, api_.options.enum_type,
                                   api_.options.extra_fields,
                                   references == cyclic_references_.end() ? kNone : references->second,
-                                  info == cycle_infos_.end() ? nullptr : &info->second, &module_names_);
+                                  info == cycle_infos_.end() ? nullptr : &info->second, &module_names_,
+                                  api_.options.departures);
 }
 
 }  // namespace tolvane::emit::types

@@ -10,6 +10,7 @@
 #include "ir/api/endpoint.h"
 #include "ir/api/endpoint_example_facts.h"
 #include "ir/api/endpoint_pagination.h"
+#include "ir/types/body_properties.h"
 #include "ir/api/endpoint_responses.h"
 #include "ir/api/environments_rules.h"
 #include "ir/api/method_names.h"
@@ -485,7 +486,16 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   endpoint.idempotency_headers = idempotency_headers(document, operation);
   // Before the pagination, which names the argument that carries the page.
   if (departs(inputs.departures, base::Departure::kArgumentsNamedApart)) name_arguments_apart(endpoint);
-  endpoint.pagination = lower_pagination(document, operation, endpoint.query_parameters);
+  const PageTypeLookup find_type = [&](const std::string& name) -> const TypeDefinition* {
+    for (auto at = namespaced.rbegin(); at != namespaced.rend(); ++at) {
+      if (type_name_of(at->definition) == name) return &at->definition;
+    }
+    const std::vector<const TypeDefinition*>& components = inputs.finished_by_name->named(name);
+    return components.empty() ? nullptr : components.back();
+  };
+  endpoint.pagination = lower_pagination(
+      PaginationInputs{document, operation, endpoint.response_type, find_type, inputs.departures},
+      endpoint.query_parameters);
   endpoint.retries_disabled = retries_disabled(operation);
   endpoint.server_url_field = server_url_field(inputs, operation);
   set_request_body_fields(scope, endpoint);

@@ -253,7 +253,7 @@ std::set<std::string, std::less<>> names_method_reads(const Endpoint& endpoint) 
   if (str_headers || std::ranges::any_of(endpoint.query_parameters, is_date_query)) names.insert("str");
   const bool comma_joined = std::ranges::any_of(
       endpoint.query_parameters, [](const QueryParameter& parameter) { return parameter.comma_separated; });
-  if (comma_joined) names.insert({"str", "isinstance", "tuple"});
+  if (comma_joined) names.insert({"str", "isinstance", "tuple", "join_form_items"});
   const bool offset_pages = endpoint.pagination && !endpoint.pagination->next_cursor;
   if (offset_pages || std::holds_alternative<JsonStream>(endpoint.stream)) names.insert("len");
   if (const auto* sse = std::get_if<SseStream>(&endpoint.stream); sse != nullptr && sse->events.empty()) {

@@ -18,10 +18,10 @@ namespace tolvane::ir {
 namespace {
 
 // The endpoint of the document's first operation.
-Endpoint first_endpoint(const openapi::OpenApi& document) {
+Endpoint first_endpoint(const openapi::OpenApi& document, base::DepartureOptions departures = {}) {
   const std::vector<TypeDefinition> finished;
   const EndpointLoweringInputs inputs = endpoint_lowering_inputs(
-      document, finished, {},
+      document, finished, departures,
       [](const json::Value& value, bool int64) { return ExampleLiteral::of_python(value, int64); });
   std::vector<NamespacedType> namespaced;
   const auto& [path, item] = document.paths.entry(0);
@@ -29,8 +29,8 @@ Endpoint first_endpoint(const openapi::OpenApi& document) {
   return lower_endpoint(inputs, path, method, *operation, namespaced);
 }
 
-Endpoint endpoint_of(std::string_view document_tail) {
-  return first_endpoint(testing::document(std::string("openapi: 3.0.0\n") + std::string(document_tail)));
+Endpoint endpoint_of(std::string_view document_tail, base::DepartureOptions departures = {}) {
+  return first_endpoint(testing::document(std::string("openapi: 3.0.0\n") + std::string(document_tail)), departures);
 }
 
 TEST(EndpointLowering, PlaceholderNames) {
@@ -138,10 +138,11 @@ const char* kPagedDocument =
     "      responses: {'200': {description: ok, content: {application/json: {schema: {type: object, properties: "
     "{data: {type: array, items: %s}}}}}}}\n";
 
-std::optional<EndpointPagination> pagination_of(const char* parameters, const char* items) {
+std::optional<EndpointPagination> pagination_of(const char* parameters, const char* items,
+                                                base::DepartureOptions departures = {}) {
   char text[2048];
   std::snprintf(text, sizeof text, kPagedDocument, parameters, items);
-  return endpoint_of(text).pagination;
+  return endpoint_of(text, departures).pagination;
 }
 
 TEST(EndpointLowering, PaginationFitsOnlyAQueryCursorAndTypedItems) {
@@ -151,7 +152,13 @@ TEST(EndpointLowering, PaginationFitsOnlyAQueryCursorAndTypedItems) {
   EXPECT_EQ(strings->item_type, TypeRef::primitive(PrimitiveKind::Str));
   EXPECT_EQ(strings->next_cursor, (NextCursorPath{{"meta"}, "next"}));
   EXPECT_EQ(strings->parameter, "after");
-  EXPECT_FALSE(pagination_of(query, "{}").has_value());
+  EXPECT_FALSE(strings->beyond_reference);
+  // Items without a type of their own are typed as the response model parses them; the reference gives no pager.
+  const auto untyped = pagination_of(query, "{}");
+  ASSERT_TRUE(untyped.has_value());
+  EXPECT_EQ(untyped->item_type, TypeRef::primitive(PrimitiveKind::Any));
+  EXPECT_TRUE(untyped->beyond_reference);
+  EXPECT_FALSE(pagination_of(query, "{}", base::DepartureOptions{.vorn_strict = true}).has_value());
   EXPECT_FALSE(pagination_of("        - {name: after, in: header, schema: {type: string}}\n", "{type: string}"));
   EXPECT_EQ(field_identifier_path("a..b"), (std::vector<std::string>{"a", "", "b"}));
   EXPECT_EQ(field_identifier_path("meta.next"), (std::vector<std::string>{"meta", "next"}));

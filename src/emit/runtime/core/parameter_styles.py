@@ -1,5 +1,6 @@
 
 
+import datetime as dt
 import json
 import typing
 import urllib.parse
@@ -61,6 +62,21 @@ def encode_styled_fields(
             return {name: [_field(item) for item in items]}
         return {name: DelimitedText(delimiter, [_text(item) for item in items])}
     return {name: _field(value)}
+
+
+def join_form_items(value: typing.Any) -> typing.Any:
+    """A query array in the form style without explode: one field of its items joined by commas (booleans as JSON
+    spells them, date-times in ISO 8601), the commas inside an item percent-encoded apart from those between items;
+    a value that is no array as it is."""
+    if not isinstance(value, (list, tuple, set, frozenset)):
+        return value
+    return DelimitedText(",", [_item_text(item) for item in value if item is not None])
+
+
+def _item_text(item: typing.Any) -> str:
+    if isinstance(item, dt.datetime):
+        return item.isoformat()
+    return _text(item)
 
 
 def _quoted(value: typing.Any) -> str:
