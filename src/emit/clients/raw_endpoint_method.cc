@@ -193,8 +193,9 @@ void print_error_checks(const std::vector<ir::ErrorClass>& errors, python::Impor
     const std::string module = error_module(imports, error);
     imports.import_generated(module, error.class_name);
     const std::string body = python::python_annotation(error.body_type, imports, false);
-    const CodePrinter::Variables variables{{"status", std::to_string(error.status_code)},
-                                           {"error", imports.imported_name(module, error.class_name)}};
+    const std::string status = std::to_string(error.status_code);
+    const std::string class_name = imports.imported_name(module, error.class_name);
+    const CodePrinter::Variables variables{{"status", status}, {"error", class_name}};
     p.emit("if _response.status_code == $status$:", variables);
     auto in_if = p.indent();
     // The document lists XML, text or HTML for this status too: such an answer is the declared error with its text,
