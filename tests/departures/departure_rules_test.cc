@@ -2994,7 +2994,7 @@ std::vector<RuleCase> rule_cases() {
        joined({"import contextlib", "class MediaApi:", "    @contextlib.contextmanager",
                "    def get_file(self, id: str) -> typing.Iterator[typing.Union[typing.Any, bytes]]:",
                "        yield z", "    def other(self) -> None:", "        pass"}),
-       Locates{LineWindow{0, 3, 0, 6}}, kBytesBesideJsonSpec},
+       Locates{LineWindow{0, 3, 0, 5}}, kBytesBesideJsonSpec},
       {"json-beside-stream-by-content-type", "a document without such a response", {}, {}, "reference.md",
        joined({"x", "client.generate()", "y"}),
        joined({"x", "response = client.generate()", "for chunk in response:", "    print(chunk)", "y"}),

@@ -307,7 +307,7 @@ TEST(SchemaRecord, DiagnosticRendering) {
   EXPECT_NE(text.find("type_tolvane: None, type_vorn: None,"), std::string::npos) << text;
   // The members that no key sets come last.
   EXPECT_TRUE(text.ends_with("recursive_ref: false, write_only: None, definitions: None, content_encoding: None, "
-                             "reference_nullable: false, "
+                             "content_schema: None, reference_nullable: false, "
                              "multi_type_union: false, ref_origin: None, malformed: false, "
                              "unresolved_reference: false, discarded_composition: false }"))
       << text;
