@@ -167,7 +167,7 @@ StreamBesideJson stream_beside_json(const openapi::Operation& operation) {
 }
 
 // A media type whose answers are a file's bytes: a file or binary media type, or "*/*" of binary strings.
-bool holds_bytes(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& media) {
+bool answers_with_bytes(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& media) {
   if (is_file_media_type(key) || openapi::is_binary_media_type(key)) return true;
   if (key != "*/*" || !media.schema) return false;
   const Schema* target = component_reference(document, media.schema.get());
@@ -186,7 +186,7 @@ bool bytes_beside_json(const openapi::OpenApi& document, const openapi::Operatio
   bool bytes = false;
   for (const auto& [key, entry] : success->content) {
     if (is_text_media_type(key) || is_json_lines_media_type(key) || key == "text/event-stream") return false;
-    if (holds_bytes(document, key, entry)) {
+    if (answers_with_bytes(document, key, entry)) {
       bytes = true;
     } else if (key == "*/*" || openapi::is_json_media_type(key)) {
       json = true;
