@@ -141,6 +141,13 @@ struct DeclaredAgainModules {
   std::set<std::string> prefixes;
 };
 
+// The methods of event streams whose `itemSchema` describes whole events, read by their data's schema, and the
+// event types the reference writes for them instead.
+struct EventDataStreams {
+  std::set<std::string> methods;
+  std::set<std::string> reference_types;
+};
+
 // One per tree comparison, dropped when it ends. Each fact is computed by its rule on first use; a comparison
 // whose files all match computes none.
 struct DepartureFacts {
@@ -167,6 +174,7 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> json_beside_stream_methods;
   // (sub-client path, method name) of the methods that read an event stream.
   LazyFact<std::set<std::pair<std::string, std::string>>> event_stream_methods;
+  LazyFact<EventDataStreams> event_data_streams;
   // The unions of two or more variants whose discriminant some member's schema does not require.
   LazyFact<std::set<std::string>> optional_discriminant_unions;
   LazyFact<std::set<std::string>> reference_class_names;

@@ -1703,6 +1703,81 @@ components:
     Job: {type: object, required: [jobId], properties: {jobId: {type: string}}}
 )";
 
+// An error status that lists XML beside JSON: an answer of XML is raised as the declared error with its text.
+constexpr std::string_view kXmlErrorSpec = R"(openapi: 3.1.0
+info: {title: jobs, version: "1"}
+paths:
+  /jobs:
+    get:
+      operationId: get_job
+      responses:
+        "200": {description: done, content: {application/json: {schema: {$ref: '#/components/schemas/Result'}}}}
+        "404":
+          description: none
+          content:
+            application/json: {schema: {$ref: '#/components/schemas/Result'}}
+            application/xml: {schema: {$ref: '#/components/schemas/Result'}}
+components:
+  schemas:
+    Result: {type: object, required: [value], properties: {value: {type: integer}}}
+)";
+
+// The error check of kXmlErrorSpec's method, with the branch that raises an answer of another media type as text.
+std::string xml_error_check(bool text_branch, std::string_view type = "Result") {
+  std::string text = "class RawJobsApi:\n    def get_job(self) -> HttpResponse[Result]:\n        try:\n"
+                     "            if _response.status_code == 404:\n";
+  if (text_branch) {
+    text += "                _media_type = _response.headers.get(\"content-type\", \"\").partition(\";\")[0].strip().lower()\n"
+            "                if _media_type and _media_type != \"application/json\" and not _media_type.endswith(\"+json\"):\n"
+            "                    raise NotFoundError(headers=dict(_response.headers), body=_response.text)\n";
+  }
+  text += "                raise NotFoundError(\n                    headers=dict(_response.headers),\n"
+          "                    body=typing.cast(\n                        " + std::string(type) + ",\n"
+          "                        parse_obj_as(type_=" + std::string(type) + ", object_=_response.json()),\n"
+          "                    ),\n                )\n"
+          "            _response_json = _response.json()\n";
+  return text;
+}
+
+// A file's bytes beside JSON in a success response.
+constexpr std::string_view kBytesBesideJsonSpec = R"(openapi: 3.1.0
+info: {title: Media, version: "1"}
+paths:
+  /files/{id}:
+    get:
+      operationId: get_file
+      parameters: [{name: id, in: path, required: true, schema: {type: string}}]
+      responses:
+        "200":
+          description: ok
+          content:
+            application/json: {schema: {}}
+            application/octet-stream: {}
+)";
+
+// An event stream described by an itemSchema of whole events, FastAPI's form.
+constexpr std::string_view kItemSchemaEventsSpec = R"(openapi: 3.1.0
+info: {title: Live, version: "1"}
+paths:
+  /live:
+    get:
+      operationId: live
+      responses:
+        "200":
+          description: ok
+          content:
+            text/event-stream:
+              itemSchema:
+                type: object
+                required: [data]
+                properties:
+                  data: {type: string, contentMediaType: application/json, contentSchema: {$ref: '#/components/schemas/Tick'}}
+                  event: {type: string}
+components:
+  schemas:
+    Tick: {type: object, required: [n], properties: {n: {type: integer}}}
+)";
+
 // A second success whose body is an inline object, which the SDK defines under the operation's name and the status.
 constexpr std::string_view kInlineStatusSpec = R"(openapi: 3.1.0
 info: {title: jobs, version: "1"}
@@ -3029,6 +3104,13 @@ std::vector<RuleCase> rule_cases() {
        joined({"class MediaApi:", "    def generate(self) -> typing.Iterator[Chunk]:", "        yield z",
                "    def other(self) -> int:", "        pass"}),
        Locates{}, kJsonBesideLinesSpec},
+      {"json-beside-stream-by-content-type", "a file beside JSON read by Content-Type", {}, {}, "src/media/client.py",
+       joined({"class MediaApi:", "    def get_file(self, id: str) -> typing.Any:", "        return x",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"import contextlib", "class MediaApi:", "    @contextlib.contextmanager",
+               "    def get_file(self, id: str) -> typing.Iterator[typing.Union[typing.Any, bytes]]:",
+               "        yield z", "    def other(self) -> None:", "        pass"}),
+       Locates{LineWindow{0, 3, 0, 5}}, kBytesBesideJsonSpec},
       {"json-beside-stream-by-content-type", "a document without such a response", {}, {}, "reference.md",
        joined({"x", "client.generate()", "y"}),
        joined({"x", "response = client.generate()", "for chunk in response:", "    print(chunk)", "y"}),
@@ -3542,6 +3624,40 @@ std::vector<RuleCase> rule_cases() {
        AcceptsLine{"from .create_job201response import CreateJob201Response", true}, kInlineStatusSpec},
       {"responses-read-by-status", "the export of another type", {}, {}, "src/jobs/types/__init__.py",
        "headers = {\n}", "", AcceptsLine{"from .result_page import ResultPage", false}, kInlineStatusSpec},
+      {"responses-read-by-status", "an error of XML raised with its text", {}, {}, "src/jobs/raw_client.py",
+       xml_error_check(false), xml_error_check(true), Locates{LineWindow{4, 4, 4, 7}}, kXmlErrorSpec},
+      {"responses-read-by-status", "an error of XML whose JSON is read as another type as well", {}, {},
+       "src/jobs/raw_client.py", xml_error_check(false), xml_error_check(true, "Job"), Locates{}, kXmlErrorSpec},
+      {"item-schema-event-data", "the stream read by its data's schema", {}, {}, "src/live/client.py",
+       joined({"class LiveApi:", "    @contextlib.contextmanager",
+               "    def live(self) -> typing.Iterator[LiveResponse]:", "        yield z",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class LiveApi:", "    @contextlib.contextmanager", "    def live(self) -> typing.Iterator[Tick]:",
+               "        yield z", "    def other(self) -> None:", "        pass"}),
+       Locates{LineWindow{2, 3, 2, 3}}, kItemSchemaEventsSpec},
+      {"item-schema-event-data", "another method changed as well", {}, {}, "src/live/client.py",
+       joined({"class LiveApi:", "    def live(self) -> typing.Iterator[LiveResponse]:", "        yield z",
+               "    def other(self) -> None:", "        pass"}),
+       joined({"class LiveApi:", "    def live(self) -> typing.Iterator[Tick]:", "        yield z",
+               "    def other(self) -> int:", "        pass"}),
+       Locates{}, kItemSchemaEventsSpec},
+      {"item-schema-event-data", "a stream whose schema is its data's", {}, {}, "src/live/client.py",
+       joined({"class LiveApi:", "    def live(self) -> typing.Iterator[LiveResponse]:", "        yield z"}),
+       joined({"class LiveApi:", "    def live(self) -> typing.Iterator[Tick]:", "        yield z"}), Locates{},
+       kFileOrEventsSpec},
+      {"item-schema-event-data", "the exports without the event type", {}, {}, "src/live/types/__init__.py",
+       joined({"from .live_response import LiveResponse", "from .tick import Tick", "__all__ = [\"LiveResponse\", \"Tick\"]"}),
+       joined({"from .tick import Tick", "__all__ = [\"Tick\"]"}), Locates{LineWindow{0, 3, 0, 2}},
+       kItemSchemaEventsSpec},
+      {"item-schema-event-data", "another export gone as well", {}, {}, "src/live/types/__init__.py",
+       joined({"from .live_response import LiveResponse", "from .tick import Tick", "__all__ = [\"LiveResponse\", \"Tick\"]"}),
+       joined({"__all__ = []"}), Locates{}, kItemSchemaEventsSpec},
+      {"item-schema-event-data", "the event type's module only in the reference's tree", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/live/types/live_response.py", false, true}, kItemSchemaEventsSpec},
+      {"item-schema-event-data", "another type's module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/live/types/tick.py", false, false}, kItemSchemaEventsSpec},
+      {"item-schema-event-data", "the event type's module only in tolvane's tree", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/live/types/live_response.py", true, false}, kItemSchemaEventsSpec},
       {"grand-base-variant-fields", "the fields a variant inherits through an in-between base", {}, {},
        "src/nodes/types/node.py", nodes_module(false), nodes_module(true), Locates{LineWindow{3, 8, 3, 13}}},
       {"grand-base-variant-fields", "fields added to a class that is no variant", {}, {}, "src/nodes/types/node.py",

@@ -429,18 +429,39 @@ ERROR_STATUSES = ["400", "401", "403", "404", "409", "422", "429", "500", "503"]
 JSON_LINES_MEDIA = ["application/x-ndjson", "application/jsonl"]
 
 
+def event_item_schema(data: typing.Dict[str, typing.Any]) -> typing.Dict[str, typing.Any]:
+    """The itemSchema FastAPI writes for an event stream: whole events, whose data is JSON text of `data`."""
+    return {"type": "object", "required": ["data"], "properties": {
+        "data": {"type": "string", "contentMediaType": "application/json", "contentSchema": data},
+        "event": {"type": "string"}, "id": {"type": "string"}, "retry": {"type": "integer", "minimum": 0}}}  # fmt: skip
+
+
 def responses(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: Builder, depth: int) -> typing.Dict[str, typing.Any]:
     """The responses of an operation: a 200 with a JSON schema of the grammar (now and then a JSON-lines stream of
-    it, or binary content), now and then another 2xx status with a body of another type (a component, a scalar, an
-    array of either or any inline shape of the grammar) or of the same, and now and then error statuses whose bodies are JSON of the grammar, text
-    or nothing declared."""
+    it, an event stream of it (by `schema` or by FastAPI's `itemSchema`), binary content, or JSON beside bytes, JSON
+    lines or an event stream), now and then another 2xx status with a body of another type (a component, a scalar, an
+    array of either or any inline shape of the grammar) or of the same, and now and then error statuses whose bodies are JSON of the grammar, text,
+    JSON beside XML or nothing declared."""
 
     def any_schema() -> typing.Dict[str, typing.Any]:
         return builder.ref(draw(st.sampled_from(builder.names))) if builder.names and draw(st.booleans()) else builder.schema(depth)
 
-    kind = draw(st.sampled_from(["json"] * 10 + ["lines", "binary"]))
+    kind = draw(st.sampled_from(["json"] * 10 + ["lines", "binary", "beside", "events"]))
     if kind == "binary":
         content = {draw(st.sampled_from(["application/octet-stream", "audio/mpeg"])): {"schema": {"type": "string", "format": "binary"}}}
+    elif kind == "beside":
+        # JSON beside what the server may send instead: a file's bytes, JSON lines or an event stream of one schema.
+        schema = any_schema()
+        other = draw(st.sampled_from(["bytes", "lines", "events"]))
+        content = {"application/json": {"schema": schema}}
+        if other == "bytes":
+            content["application/octet-stream"] = draw(st.sampled_from([{}, {"schema": {"type": "string", "format": "binary"}}]))
+        else:
+            content["text/event-stream" if other == "events" else draw(st.sampled_from(JSON_LINES_MEDIA))] = {"schema": schema}
+    elif kind == "events":
+        # An event stream by the schema of its data, or (FastAPI's form) by an itemSchema of whole events.
+        schema = any_schema()
+        content = {"text/event-stream": draw(st.sampled_from([{"schema": schema}, {"itemSchema": event_item_schema(schema)}]))}
     else:
         content = {draw(st.sampled_from(JSON_LINES_MEDIA)) if kind == "lines" else "application/json": {"schema": any_schema()}}
     found: typing.Dict[str, typing.Any] = {"200": {"description": "ok", "content": content}}
@@ -459,12 +480,15 @@ def responses(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: B
         found[draw(st.sampled_from(OTHER_SUCCESSES))] = {"description": "also ok", "content": {"application/json": {"schema": second}}}
     if draw(st.integers(0, 2)) == 0:
         for status in draw(st.lists(st.sampled_from(ERROR_STATUSES), min_size=1, max_size=2, unique=True)):
-            body = draw(st.sampled_from(["json", "json", "text", "text", "none"]))
+            body = draw(st.sampled_from(["json", "json", "text", "text", "none", "xml"]))
             error: typing.Dict[str, typing.Any] = {"description": "failed"}
             if body == "json":
                 error["content"] = {"application/json": {"schema": any_schema()}}
             elif body == "text":
                 error["content"] = {draw(st.sampled_from(["text/plain", "text/html"])): {"schema": {"type": "string"}}}
+            elif body == "xml":
+                schema = any_schema()
+                error["content"] = {"application/json": {"schema": schema}, "application/xml": {"schema": schema}}
             found[status] = error
     return found
 

@@ -9,8 +9,11 @@ function (`data.draw`). The SDK is imported in this process and forgotten afterw
 not drive are counted in `skipped`: responses that are neither JSON nor empty, streams and pages, raw content.
 With `every_answer`, each call is also answered once with each other status the operation declares (another 2xx
 with a JSON body of its own schema; an error status with a JSON or text body, or none declared, answered with text),
-which must come back as that status's type or raise that status's error class holding the body; and a success that is
-a JSON-lines stream or binary content alone is served as such and read to its end.
+which must come back as that status's type or raise that status's error class holding the body (an error status
+that lists XML beside JSON is answered with XML text); and a success that is a JSON-lines stream, an event stream
+(by `schema` or by an `itemSchema` of whole events) or binary content is served as such and read to its end. A success
+that lists several of those, or JSON beside one, is answered with one of them, drawn per call. An event stream now
+and then ends with an event that is no JSON: it must surface (raise, or come as an item), never be skipped.
 Form bodies (URL-encoded and multipart) are judged field by field and files part by part, each form call made
 through the sync client and again through the async one. Path, query and header texts are drawn from what a URL or
 header carries as it is; an optional one drawn otherwise is left out of the call. A body the SDK takes property by
@@ -720,7 +723,7 @@ class PayloadCheck:
             if served.get("empty"):
                 return httpx.Response(200, content=b"", headers=HEAD_HEADERS if request.method == "HEAD" else None)
             answer = served.get("answer") or Answer(200, "application/json", None)
-            return httpx.Response(answer.status, content=_served_body(answer.media, served.get("payload")),
+            return httpx.Response(answer.status, content=_served_body(answer.media, served.get("payload"), served.get("unfit", False)),
                                   headers={"content-type": answer.media + ("; charset=utf-8" if answer.media.startswith("text/") else "")})  # fmt: skip
 
         wire = LocalWire(handler)
@@ -843,13 +846,20 @@ class PayloadCheck:
             if unfilled:
                 self._skip(qualified, f"no schema found for the arguments {unfilled}")
                 continue
+            kinds = self._success_kinds(operation) if stream == "mixed" else {}
             if stream == "bytes":
                 response_strategy = st.binary(max_size=48)
             else:
                 response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
             # A stream of items that allow no finite value is passed over below, as any such response is.
-            if stream == "lines" and not response_strategy.is_empty:
+            if stream in ("lines", "events") and not response_strategy.is_empty:
                 response_strategy = st.lists(response_strategy, max_size=3)
+            elif stream == "mixed" and not response_strategy.is_empty:
+                # Each call is answered with one of the declared media types, its payload drawn for it.
+                items = response_strategy
+                response_strategy = st.one_of([
+                    st.tuples(st.just(kind), st.binary(max_size=48) if kind == "bytes" else items if kind == "json" else st.lists(items, max_size=3))
+                    for kind in kinds])  # fmt: skip
             given = [] if empty or stream else [
                 payload for payload in self.payloads_for(path, raw.method, operation)
                 if _allows(self.responses.validator(response), payload)
@@ -903,8 +913,16 @@ class PayloadCheck:
                             operation_state["stopped"] = True
                             return
                         payload = draw(payload)
+                    served_kind = stream
+                    if how == "drawn" and stream == "mixed":
+                        served_kind, payload = payload
+                        answer = Answer(200, kinds[served_kind], None)
+                    elif how == "drawn" and stream == "events":
+                        answer = Answer(200, "text/event-stream", None)
+                    unfit = how == "drawn" and served_kind == "events" and draw(st.integers(0, 3)) == 0
                     served.clear()
-                    served["payload"], served["empty"], served["answer"], served["stream"] = payload, empty, answer, stream
+                    served["payload"], served["empty"], served["answer"], served["stream"] = payload, empty, answer, served_kind
+                    served["unfit"] = unfit
                     self.payloads += 1
                     fault = self._call(owner, method_name, arguments, payload, served, raw, path, operation)
                     self.calls += 1
@@ -955,21 +973,45 @@ class PayloadCheck:
                 return next(iter(content)) if isinstance(content, dict) and len(content) == 1 else None
         return None
 
+    def _success_content(self, operation: typing.Dict[str, typing.Any]) -> typing.Dict[str, typing.Any]:
+        responses = operation.get("responses") or {}
+        statuses = [str(code) for code in responses if re.fullmatch(r"2\d\d", str(code))]
+        if not statuses:
+            return {}
+        status = min(statuses)
+        content = (self.deref(responses.get(status) or responses.get(int(status))) or {}).get("content")
+        return content if isinstance(content, dict) else {}
+
+    def _success_kinds(self, operation: typing.Dict[str, typing.Any]) -> typing.Dict[str, str]:
+        """What the first success may be answered with, by kind ("json", "lines", "events", "bytes"): the media type
+        of each; empty when some media type is none of those."""
+        kinds: typing.Dict[str, str] = {}
+        for media in self._success_content(operation):
+            plain = media.split(";")[0].strip().lower()
+            kind = ("lines" if plain in JSON_LINES_MEDIA else "bytes" if plain in BINARY_MEDIA else
+                    "events" if plain == "text/event-stream" else "json" if plain == "application/json" else None)  # fmt: skip
+            if kind is None:
+                return {}
+            kinds.setdefault(kind, media)
+        return kinds
+
     def _stream_kind(self, operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:
-        """"lines" where the success is a JSON-lines stream alone, "bytes" where it is binary content alone; None
-        for any other."""
-        media = (self._success_media(operation) or "").split(";")[0].strip().lower()
-        if media in JSON_LINES_MEDIA:
-            return "lines"
-        if media in BINARY_MEDIA:
-            return "bytes"
-        return None
+        """"lines" where the success is a JSON-lines stream alone, "events" an event stream alone, "bytes" binary
+        content alone, "mixed" JSON beside any of them (or several of them); None for any other."""
+        kinds = self._success_kinds(operation)
+        if len(kinds) > 1:
+            return "mixed"
+        return next((kind for kind in kinds if kind != "json"), None)
 
     def _stream_item_schema(self, operation: typing.Dict[str, typing.Any]) -> typing.Any:
-        responses = operation.get("responses") or {}
-        status = min(str(code) for code in responses if re.fullmatch(r"2\d\d", str(code)))
-        content = (self.deref(responses.get(status) or responses.get(int(status))) or {}).get("content") or {}
-        return next(iter(content.values()), {}).get("schema")
+        """The schema of a stream's items: the JSON one's where JSON is listed beside it, else the stream's (for an
+        itemSchema of whole events, the data's contentSchema)."""
+        content = self._success_content(operation)
+        entry = content.get("application/json") or next(iter(content.values()), {})
+        if "schema" not in entry and isinstance(entry.get("itemSchema"), dict):
+            data = ((self.deref(entry["itemSchema"]) or {}).get("properties") or {}).get("data") or {}
+            return data.get("contentSchema", {})
+        return entry.get("schema")
 
     def other_answers(self, operation: typing.Dict[str, typing.Any]) -> typing.List["Answer"]:
         """Each status but the first success, where its answer is one the check judges: another 2xx status with a
@@ -1041,10 +1083,11 @@ class PayloadCheck:
         positional = [given.pop(name) for name in raw.path_arguments if name in given]
         answer: Answer = served.get("answer") or Answer(200, "application/json", None)
         raised: typing.Optional[Exception] = None
+        unfit = served.get("unfit", False)
         try:
             result = _collected(method(*positional, **given))
         except Exception as error:  # noqa: BLE001 - any failure of the call is the finding, unless an error status
-            if answer.status < 300:
+            if answer.status < 300 and not unfit:
                 detail = f"{type(error).__name__}: {error}"
                 return f"payload {json.dumps(payload, default=repr)[:300]} arguments {_shown(arguments)}: {detail[:1500]}"
             raised, result = error, None
@@ -1063,7 +1106,7 @@ class PayloadCheck:
                 return f"HEAD answered with the headers {expected} came back as {str(got)[:500]}"
             return None
         encoder = sys.modules[type(owner).__module__.split(".")[0] + ".core.jsonable_encoder"].jsonable_encoder
-        fault = _outcome_fault(answer, served.get("stream"), payload, result, raised, encoder)
+        fault = _outcome_fault(answer, served.get("stream"), payload, result, raised, encoder, unfit)
         if fault:
             return fault
         # The async client is driven too where the sync one is not all there is to judge: form bodies, each status
@@ -1074,14 +1117,14 @@ class PayloadCheck:
             try:
                 result = asyncio.run(_awaited(getattr(self._async_owner, method_name)(*positional, **given)))
             except Exception as error:  # noqa: BLE001 - any failure of the call is the finding, unless an error status
-                if answer.status < 300:
+                if answer.status < 300 and not unfit:
                     return f"async: payload {json.dumps(payload, default=repr)[:300]} arguments {_shown(arguments)}: {type(error).__name__}: {error}"[:1800]
                 raised, result = error, None
             fault = self._request_fault(served["request"], arguments, path, operation) if "request" in served else "sent no request"
             if fault:
                 return f"async: arguments {_shown(arguments)}: {fault}"
             self.values += len(arguments)
-            fault = _outcome_fault(answer, served.get("stream"), payload, result, raised, encoder)
+            fault = _outcome_fault(answer, served.get("stream"), payload, result, raised, encoder, unfit)
             if fault:
                 return f"async: {fault}"
         return None
@@ -1218,9 +1261,16 @@ ERROR_CLASSES = {
 }  # fmt: skip
 
 
-def _served_body(media: str, payload: typing.Any) -> bytes:
+# An event whose data is no JSON, ending a stream now and then.
+UNFIT_EVENT = "data: {unfit\n\n"
+
+
+def _served_body(media: str, payload: typing.Any, unfit: bool = False) -> bytes:
     if isinstance(payload, bytes):
         return payload
+    if media.split(";")[0] == "text/event-stream":
+        events = "".join("data: " + json.dumps(item) + "\n\n" for item in payload)
+        return (events + (UNFIT_EVENT if unfit else "")).encode("utf-8")
     if media.startswith("text/"):
         return str(payload).encode("utf-8")
     if media.split(";")[0] in JSON_LINES_MEDIA:
@@ -1242,11 +1292,21 @@ async def _awaited(call: typing.Any) -> typing.Any:
 
 
 def _outcome_fault(answer: Answer, stream: typing.Optional[str], payload: typing.Any, result: typing.Any,
-                   raised: typing.Optional[Exception], encoder: typing.Callable[[typing.Any], typing.Any]) -> typing.Optional[str]:  # fmt: skip
-    """Whether the call came back as the answer says: a success as its payload (a JSON-lines stream item by item,
-    binary content byte for byte), an error status as the SDK's class of that status holding the body (as parsed,
-    or its text)."""
+                   raised: typing.Optional[Exception], encoder: typing.Callable[[typing.Any], typing.Any],
+                   unfit: bool = False) -> typing.Optional[str]:  # fmt: skip
+    """Whether the call came back as the answer says: a success as its payload (a JSON-lines or event stream item by
+    item, binary content byte for byte, a JSON answer of a stream as its one item), an error status as the SDK's class
+    of that status holding the body (as parsed, or its text). An event that is no JSON at a stream's end must raise
+    ApiError or ParsingError of the status, or come as one more item: never be skipped."""
     shown = json.dumps(payload, default=repr, ensure_ascii=False)[:300]
+    if unfit and answer.status < 300:
+        if raised is not None:
+            if type(raised).__name__ in ("ApiError", "ParsingError") and getattr(raised, "status_code", None) == answer.status:
+                return None
+            return f"an event stream {shown} ending with an event that is no JSON raised {type(raised).__name__}: {str(raised)[:300]}"
+        if not isinstance(result, list) or len(result) != len(payload) + 1:
+            return f"an event stream {shown} ending with an event that is no JSON came back as {str(result)[:300]}: the event was skipped"
+        result = result[:-1]
     if answer.status >= 300:
         expected = ERROR_CLASSES[answer.status]
         if raised is None:
@@ -1262,7 +1322,13 @@ def _outcome_fault(answer: Answer, stream: typing.Optional[str], payload: typing
     if stream == "bytes" and answer.status == 200:
         got = b"".join(result) if isinstance(result, list) else result
         return None if got == payload else f"binary content {payload!r} came back as {str(got)[:300]}"
-    dumped = [encoder(item) for item in result] if stream == "lines" and answer.status == 200 and isinstance(result, list) else encoder(result)
+    if stream == "json" and answer.status == 200:  # the JSON answer of a method that streams: its one item
+        payload = [payload]
+    if stream == "events" and isinstance(result, list):
+        # An event's data read as text is the JSON text the server wrote, which a string item's data is.
+        result = [item if not (isinstance(item, str) and isinstance(sent, str) and item == json.dumps(sent)) else sent
+                  for item, sent in zip(result, payload)] + result[len(payload):]  # fmt: skip
+    dumped = [encoder(item) for item in result] if stream in ("lines", "events", "json") and answer.status == 200 and isinstance(result, list) else encoder(result)
     if normalized(dumped) != normalized(payload):
         at = "" if answer.status == 200 else f" of status {answer.status}"
         return f"payload{at} {shown} came back as {json.dumps(dumped, default=str)[:500]}"

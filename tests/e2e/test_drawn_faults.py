@@ -28,7 +28,8 @@ EXPORTED_TWICE = {"error-body-allof-of-two-references": "ShapeData"}
 SERVED_ONLY = {"union-alias-cycle-through-alias": "get_o5"}
 # A payload served with another success status than the first, which the drawn check answers with too: the folder's
 # operation and that status.
-SERVED_WITH_STATUS = {"nullable-second-success-refuses-null": ("opa", 201)}
+SERVED_WITH_STATUS = {"nullable-second-success-refuses-null": ("opa", 201),
+                      "inline-union-second-success-not-read": ("opa", 202)}
 
 
 def _exported_twice(finding: str, name: str) -> bool:
@@ -37,6 +38,8 @@ def _exported_twice(finding: str, name: str) -> bool:
 
 # Faults not mended yet: the test shows each until it is.
 OPEN: typing.Dict[str, str] = {
+    "inline-union-second-success-not-read": "another 2xx whose body is an inline object or null is read as the first "
+    "success's string",
 }
 
 

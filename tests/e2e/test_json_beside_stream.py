@@ -1,7 +1,9 @@
 """A success response that lists JSON beside an event stream or JSON lines of one schema is read by the answer's
 Content-Type: the method streams the events or the lines, and a JSON answer comes as the stream's one item (Ollama's
-generate, whose `stream` defaults to true). Answers the SDK cannot read (a file beside JSON, an event stream whose
-schema describes whole events) are named at generation. Sync and async, under pydantic 2 and 1; --vorn-strict keeps
+generate, whose `stream` defaults to true). A file beside JSON is read the same way: its bytes in chunks, or the JSON
+answer as the one item; so is an error status that lists XML or text beside JSON, raised as its declared class with
+the text. Answers the SDK cannot read (an event stream whose schema describes whole events) are named at
+generation. Sync and async, under pydantic 2 and 1; --vorn-strict keeps
 the reference's methods, which read JSON only."""
 
 import json
@@ -33,17 +35,23 @@ SPEC = {
         "/files/{id}/content": {"get": {
             "operationId": "getFileContent",
             "parameters": [{"name": "id", "in": "path", "required": True, "schema": {"type": "string"}}],
-            "responses": {"200": {"description": "bytes", "content": {
-                "application/json": {"schema": {}}, "application/octet-stream": {}}}}}},
+            "responses": {
+                "200": {"description": "bytes", "content": {
+                    "application/json": {"schema": {}}, "application/octet-stream": {}}},
+                "404": {"description": "no such file", "content": {
+                    "application/json": {"schema": {"$ref": "#/components/schemas/Problem"}},
+                    "application/xml": {"schema": {"$ref": "#/components/schemas/Problem"}}}}}}},
         "/live": {"get": {
             "operationId": "live",
             "responses": {"200": {"description": "ok", "content": {"text/event-stream": {"itemSchema": {
                 "type": "object", "required": ["data"],
-                "properties": {"data": {"type": "string", "contentMediaType": "application/json"},
+                "properties": {"data": {"type": "string", "contentMediaType": "application/json", "contentSchema": CHUNK},
                                "event": {"type": "string"}, "id": {"type": "string"}}}}}}}}},
     },
-    "components": {"schemas": {"Chunk": {"type": "object", "required": ["response", "done"], "properties": {
-        "response": {"type": "string"}, "done": {"type": "boolean"}}}}},
+    "components": {"schemas": {
+        "Chunk": {"type": "object", "required": ["response", "done"], "properties": {
+            "response": {"type": "string"}, "done": {"type": "boolean"}}},
+        "Problem": {"type": "object", "required": ["title"], "properties": {"title": {"type": "string"}}}}},
 }  # fmt: skip
 
 # Each call's items, as [class name, wire form] (a plain value as [type name, value]), or the error that ended it.
@@ -56,10 +64,27 @@ CALLS = sys.argv[2].split(",")
 
 
 def shown(value):
+    if isinstance(value, bytes):
+        return ["bytes", value.hex()]
     return [type(value).__name__, value.dict() if hasattr(value, "dict") else value]
 
 
+def joined(items):  # the chunks of a file as one
+    if items and all(item[0] == "bytes" for item in items):
+        return [["bytes", "".join(item[1] for item in items)]]
+    return items
+
+
+def failed(error):
+    body = getattr(error, "body", None)
+    return [[type(error).__name__, getattr(error, "status_code", None), body if isinstance(body, str) else None]]
+
+
 def call(client, name):
+    if name == "file":
+        return client.get_file_content("1")
+    if name == "live":
+        return client.live()
     return client.generate(prompt="hi") if name == "generate" else client.observe_stream("1")
 
 
@@ -67,9 +92,9 @@ with httpx.Client(timeout=5) as http:
     client = MediaApi(base_url=sys.argv[1], httpx_client=http)
     for name in CALLS:
         try:
-            print(json.dumps([shown(value) for value in call(client, name)]))
+            print(json.dumps(joined([shown(value) for value in call(client, name)])))
         except Exception as error:
-            print(json.dumps([[type(error).__name__, getattr(error, "status_code", None)]]))
+            print(json.dumps(failed(error)))
 
 
 async def main():
@@ -77,9 +102,9 @@ async def main():
         client = AsyncMediaApi(base_url=sys.argv[1], httpx_client=http)
         for name in CALLS:
             try:
-                print(json.dumps([shown(value) async for value in call(client, name)]))
+                print(json.dumps(joined([shown(value) async for value in call(client, name)])))
             except Exception as error:
-                print(json.dumps([[type(error).__name__, getattr(error, "status_code", None)]]))
+                print(json.dumps(failed(error)))
 
 
 asyncio.run(main())
@@ -91,12 +116,25 @@ CASES = [
      [["Chunk", {"response": "a", "done": False}], ["Chunk", {"response": "b", "done": True}]]),
     ("generate", respond(200, '{"response": "ab", "done": true}', content_type="application/json; charset=utf-8"),
      [["Chunk", {"response": "ab", "done": True}]]),
-    ("generate", respond(200, '{"response": 1}', content_type="application/json"), [["ParsingError", 200]]),
-    ("generate", respond(200, "not json", content_type="application/json"), [["ApiError", 200]]),
+    ("generate", respond(200, '{"response": 1}', content_type="application/json"), [["ParsingError", 200, None]]),
+    ("generate", respond(200, "not json", content_type="application/json"), [["ApiError", 200, "not json"]]),
     ("observeStream", respond(200, 'data: {"type": "delta"}\n\n', content_type="text/event-stream"),
      [["dict", {"type": "delta"}]]),
     ("observeStream", respond(200, '{"status": "done"}', content_type="application/json"),
      [["dict", {"status": "done"}]]),
+    ("file", respond(200, bytes(range(256)) * 300, content_type="application/octet-stream"),
+     [["bytes", bytes(range(256)).hex() * 300]]),
+    ("file", respond(200, b"", content_type="application/octet-stream"), []),
+    ("file", respond(200, '{"name": "a.txt"}', content_type="application/json"), [["dict", {"name": "a.txt"}]]),
+    ("file", respond(200, "{", content_type="application/problem+json"), [["ApiError", 200, "{"]]),
+    ("file", respond(404, "<p><title>gone</title></p>", content_type="application/xml"),
+     [["NotFoundError", 404, "<p><title>gone</title></p>"]]),
+    ("file", respond(404, '{"title": "gone"}', content_type="application/json"), [["NotFoundError", 404, None]]),
+    ("live", respond(200, 'event: tick\ndata: {"response": "a", "done": false}\nid: 1\n\ndata: {"response": "b", "done": true}\n\n',
+                     content_type="text/event-stream"),
+     [["Chunk", {"response": "a", "done": False}], ["Chunk", {"response": "b", "done": True}]]),
+    ("live", respond(200, 'data: {"response": "a", "done": false}\n\ndata: {"response": 1}\n\n', content_type="text/event-stream"),
+     [["ParsingError", 200, None]]),
 ]  # fmt: skip
 
 
@@ -113,7 +151,7 @@ def generated(tmp_path_factory):
 @driven_sdk.EVERY_PYDANTIC
 def test_the_answer_is_read_by_its_content_type(generated, python):
     sdk, _ = generated
-    calls = ",".join("generate" if name == "generate" else "observe" for name, _, _ in CASES)
+    calls = ",".join(name for name, _, _ in CASES)
     replies = [reply for _, reply, _ in CASES]
     stdout, received = driven_sdk.drive(sdk, DRIVER, [*replies, *replies], calls, python=python)
     expected = [outcome for _, _, outcome in CASES]
@@ -121,27 +159,31 @@ def test_the_answer_is_read_by_its_content_type(generated, python):
     assert len(received) == 2 * len(CASES)
 
 
-def test_answers_the_sdk_cannot_read_are_named(generated):
+def test_every_answer_is_read(generated):
     _, stderr = generated
-    warnings = [line for line in stderr.splitlines() if line.startswith("tolvane: warning:")]
-    assert warnings == [
+    assert [line for line in stderr.splitlines() if line.startswith("tolvane: warning:")] == []
+
+
+def test_vorn_strict_keeps_the_reference_reading(generated, tmp_path):
+    spec = tmp_path / "api.yaml"
+    spec.write_text(yaml.safe_dump(SPEC, sort_keys=False))
+    done = generated_sdk.generate(spec, tmp_path / "out", "--vorn-strict")
+    assert done.returncode == 0, done.stderr
+    warnings = [line for line in done.stderr.splitlines() if line.startswith("tolvane: warning:")]
+    assert "paths//generate/post: the success response lists application/x-ndjson beside JSON" in done.stderr
+    assert warnings[-2:] == [
         "tolvane: warning: paths//files/{id}/content/get: the success response lists application/octet-stream beside "
         "JSON, and the method reads every answer as JSON: an answer of that type raises ApiError",
         "tolvane: warning: paths//live/get: the event stream's schema (an `itemSchema`) describes whole events, with "
         "their data as `contentMediaType` text, which the SDK does not read: each event's data is read as that schema "
         "and does not fit it",
     ]
-
-
-def test_vorn_strict_reads_json_only(generated, tmp_path):
-    spec = tmp_path / "api.yaml"
-    spec.write_text(yaml.safe_dump(SPEC, sort_keys=False))
-    done = generated_sdk.generate(spec, tmp_path / "out", "--vorn-strict")
-    assert done.returncode == 0, done.stderr
-    assert "paths//generate/post: the success response lists application/x-ndjson beside JSON" in done.stderr
     strict, sound = _raw_methods(tmp_path / "out"), _raw_methods(generated[0])
     assert "iter_lines" not in strict["generate"] and "EventSource" not in strict["observe_stream"]
     assert "iter_lines" in sound["generate"] and "EventSource(_response)" in sound["observe_stream"]
+    assert "iter_bytes" not in strict["get_file_content"] and "iter_bytes" in sound["get_file_content"]
+    # An error of XML is the declared class with its text under --vorn-strict too (responses-read-by-status).
+    assert "body=_response.text)" in strict["get_file_content"] and "body=_response.text)" in sound["get_file_content"]
 
 
 def _raw_methods(sdk):

@@ -71,7 +71,7 @@ ReadByStatus read_by_status(const DepartureFacts& facts) {
     }
     for (const ir::StatusBody& other : endpoint.other_success_bodies) collect_named_types(other.type, found.body_types);
     for (const ir::ErrorClass& error : endpoint.errors) {
-      found.text_bodies = found.text_bodies || error.body_read_as_text;
+      found.text_bodies = found.text_bodies || error.body_read_as_text || error.other_media_as_text;
       if (const auto* optional = error.body_type.get_if<ir::OptionalType>()) {
         if (const auto* named = optional->inner->get_if<ir::NamedType>()) found.optional_bodies.insert(named->name);
       }
@@ -89,12 +89,22 @@ bool is_error_module(std::string_view path) {
   return path.ends_with("_error.py") && (path.starts_with("errors/") || path.find("/errors/") != std::string::npos);
 }
 
-// The lines without the branches that read another 2xx status as its own type: `if _response.status_code == 2..:`
-// followed by a parse, through the return of its data.
+std::size_t indentation(std::string_view line) { return line.size() - trim_text(line).size(); }
+
+// The lines without the branches that read another 2xx status as its own type (`if _response.status_code == 2..:`
+// followed by a parse, through the return of its data), nor those that raise an error of XML, text or HTML with
+// its text (the answer's media type read, then an `if` that raises, before the error of JSON).
 std::vector<std::string> without_status_branches(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view trimmed = trim_text(lines[i]);
+    if (trimmed.starts_with("_media_type = _response.headers.get(\"content-type\"") && i + 1 < lines.size() &&
+        trim_text(lines[i + 1]).starts_with("if _media_type and _media_type != \"application/json\"")) {
+      std::size_t end = i + 2;
+      while (end < lines.size() && indentation(lines[end]) > indentation(lines[i])) ++end;
+      i = end - 1;
+      continue;
+    }
     if (trimmed.starts_with("if _response.status_code == 2") && trimmed.ends_with(":") && i + 1 < lines.size() &&
         trim_text(lines[i + 1]).starts_with("_data_") && trim_text(lines[i + 1]).ends_with(" = typing.cast(")) {
       std::size_t end = i + 1;

@@ -193,13 +193,26 @@ void print_error_checks(const std::vector<ir::ErrorClass>& errors, python::Impor
     const std::string module = error_module(imports, error);
     imports.import_generated(module, error.class_name);
     const std::string body = python::python_annotation(error.body_type, imports, false);
-    p.emit(R"(
-        if _response.status_code == $status$:
-            raise $error$(
-                headers=dict(_response.headers),
-        )",
-           {{"status", std::to_string(error.status_code)}, {"error", imports.imported_name(module, error.class_name)}});
+    const std::string status = std::to_string(error.status_code);
+    const std::string class_name = imports.imported_name(module, error.class_name);
+    const CodePrinter::Variables variables{{"status", status}, {"error", class_name}};
+    p.emit("if _response.status_code == $status$:", variables);
     auto in_if = p.indent();
+    // The document lists XML, text or HTML for this status too: such an answer is the declared error with its text,
+    // not a failure to read JSON.
+    if (error.other_media_as_text) {
+      p.emit(R"(
+          _media_type = _response.headers.get("content-type", "").partition(";")[0].strip().lower()
+          if _media_type and _media_type != "application/json" and not _media_type.endswith("+json"):
+              raise $error$(headers=dict(_response.headers), body=_response.text)
+          )",
+             variables);
+    }
+    p.emit(R"(
+        raise $error$(
+            headers=dict(_response.headers),
+        )",
+           variables);
     {
       auto in_call = p.indent();
       if (error.body_read_as_text) {
@@ -458,10 +471,27 @@ void print_json_answer_item(const Twin& twin, const std::string& item, const Nam
           {"status", "status_code=_response.status_code, headers=dict(_response.headers)"}});
 }
 
+// Any other answer than JSON is the file's bytes, in the chunks the request options ask for.
+void print_answer_bytes(const Twin& twin, CodePrinter& p) {
+  p.emit(R"(_chunk_size = request_options.get("chunk_size", None) if request_options is not None else None)");
+  if (twin.is_async) {
+    p.emit(R"(
+        async for _chunk in _response.aiter_bytes(chunk_size=_chunk_size):
+            yield _chunk
+        )");
+  } else {
+    p.emit("yield from _response.iter_bytes(chunk_size=_chunk_size)");
+  }
+}
+
 void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::string& item, const Names& names,
                      const base::DepartureOptions& departures, python::ImportSet& imports, CodePrinter& p) {
   const bool unreadable_event_raises = departs(departures, base::Departure::kUnreadableEventRaises);
   if (endpoint.response_kind.json_beside_stream) print_json_answer_item(twin, item, names, imports, p);
+  if (endpoint.response_kind.bytes_beside_json) {
+    print_answer_bytes(twin, p);
+    return;
+  }
   const auto* sse_stream = std::get_if<ir::SseStream>(&endpoint.stream);
   // A parameter named json would hide the module, so the module may go by another name.
   const std::string json = sse_stream == nullptr || !sse_stream->events.empty() ? json_module_name(endpoint, imports)

@@ -82,6 +82,13 @@ bool declares_no_json(const openapi::Response& response) {
   return true;
 }
 
+bool lists_other_media(const openapi::Response& response) {
+  for (const auto& [key, entry] : response.content) {
+    if (key != "*/*" && !openapi::is_json_media_type(key)) return true;
+  }
+  return false;
+}
+
 std::vector<ErrorClass> lower_errors(const openapi::Operation& operation, const openapi::SchemaEntries& components,
                                      const base::DepartureOptions& departures, openapi::RefChainMemo* chains) {
   const bool by_status = departs(departures, base::Departure::kResponsesReadByStatus);
@@ -99,7 +106,8 @@ std::vector<ErrorClass> lower_errors(const openapi::Operation& operation, const 
     }
     const bool text = by_status && declares_no_json(*response) &&
                       (body.is_primitive(PrimitiveKind::Str) || body.is_primitive(PrimitiveKind::Any));
-    errors.push_back(ErrorClass{std::string(*class_name), std::move(body), status, text});
+    const bool other_media_as_text = by_status && !text && lists_other_media(*response);
+    errors.push_back(ErrorClass{std::string(*class_name), std::move(body), status, text, other_media_as_text});
   }
   naming::stable_sort_by(errors,
                          [](const ErrorClass& a, const ErrorClass& b) { return a.status_code < b.status_code; });
@@ -457,6 +465,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
 
   endpoint.errors =
       lower_errors(operation, scope.document.components.schemas, inputs.departures, nullable_chains(context));
+  endpoint.request_method = method;  // how the response is read depends on it
   lower_response(scope, stem, endpoint);
 
   bool declares_parameters = !endpoint.path_parameters.empty() || !endpoint.query_parameters.empty() ||
@@ -516,7 +525,6 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   endpoint.description_tail = description_tail(operation.description);
   set_response_fields(scope, endpoint);
   endpoint.synthetic_examples = synthetic;
-  endpoint.request_method = method;
   endpoint.marked_idempotent =
       !endpoint.retries_disabled && marked_idempotent(operation) && !idempotent_method(method);
   if (departs(inputs.departures, base::Departure::kResponsesReadByStatus)) {

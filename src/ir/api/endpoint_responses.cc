@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "base/departure.h"
@@ -165,6 +166,35 @@ StreamBesideJson stream_beside_json(const openapi::Operation& operation) {
   return kind;
 }
 
+// A media type whose answers are a file's bytes: a file or binary media type, or "*/*" of binary strings.
+bool answers_with_bytes(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& media) {
+  if (is_file_media_type(key) || openapi::is_binary_media_type(key)) return true;
+  if (key != "*/*" || !media.schema) return false;
+  const Schema* target = component_reference(document, media.schema.get());
+  return openapi::is_binary_format_string(target != nullptr ? *target : *media.schema);
+}
+
+// The success response lists JSON beside a file's bytes, and neither a stream nor text: its method reads a JSON
+// answer whole and yields any other answer's bytes. Nothing when the operation declares its streaming, when its
+// method reads every answer's bytes already, or for HEAD, whose answers have no body.
+bool bytes_beside_json(const openapi::OpenApi& document, const openapi::Operation& operation,
+                       std::string_view method) {
+  if (method == "HEAD" || declaration(operation) != nullptr) return false;
+  const openapi::Response* success = success_response(operation);
+  if (success == nullptr) return false;
+  bool json = false;
+  bool bytes = false;
+  for (const auto& [key, entry] : success->content) {
+    if (is_text_media_type(key) || is_json_lines_media_type(key) || key == "text/event-stream") return false;
+    if (answers_with_bytes(document, key, entry)) {
+      bytes = true;
+    } else if (key == "*/*" || openapi::is_json_media_type(key)) {
+      json = true;
+    }
+  }
+  return json && bytes;
+}
+
 bool has_text_media(const Content& content) {
   for (const auto& [key, entry] : content) {
     if (is_text_media_type(key)) return true;
@@ -243,13 +273,19 @@ void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpo
   endpoint.response_kind.json_beside_stream =
       departs(scope.context.departures, base::Departure::kJsonBesideStreamByContentType) &&
       stream_beside_json(operation) != StreamBesideJson::None;
+  endpoint.response_kind.bytes_beside_json =
+      departs(scope.context.departures, base::Departure::kJsonBesideStreamByContentType) &&
+      bytes_beside_json(scope.document, operation, endpoint.request_method);
+  endpoint.response_kind.json_beside_stream =
+      endpoint.response_kind.json_beside_stream || endpoint.response_kind.bytes_beside_json;
   endpoint.response_kind.streaming = endpoint.response_kind.json_lines_media ||
                                      endpoint.response_kind.json_beside_stream ||
                                      endpoint_streams(scope.document, operation);
   // Only an event stream reads a changed copy; a copy of the others would copy every inline schema. A JSON-lines
   // media type is a JSON one already.
   std::optional<openapi::Operation> events_view;
-  if (endpoint.response_kind.streaming && !endpoint.response_kind.json_lines_media) {
+  if (endpoint.response_kind.streaming && !endpoint.response_kind.json_lines_media &&
+      !endpoint.response_kind.bytes_beside_json) {
     events_view = with_event_stream_as_json(operation);
   }
   const openapi::Operation& working = events_view ? *events_view : operation;
@@ -306,7 +342,7 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
   const openapi::Streaming* streaming = declaration(operation);
   if (!endpoint.response_kind.streaming) {
     endpoint.stream = NotStreaming{};
-  } else if (endpoint.response_kind.json_lines_media ||
+  } else if (endpoint.response_kind.json_lines_media || endpoint.response_kind.bytes_beside_json ||
              (endpoint.response_kind.json_beside_stream &&
               stream_beside_json(operation) == StreamBesideJson::Lines) ||
              (streaming != nullptr &&
@@ -348,7 +384,7 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
     kind.json_beside_text = departs(scope.context.departures, base::Departure::kJsonBesideTextResponse) &&
                             kind.text && s0 != nullptr;
   }
-  kind.file = returns_file(scope.document, operation.responses);
+  kind.file = !kind.bytes_beside_json && returns_file(scope.document, operation.responses);
   kind.bytes_beside_events = departs(scope.context.departures, base::Departure::kFileOrEventStreamByContentType) && std::holds_alternative<SseStream>(endpoint.stream) &&
                              offers_file_beside_events(operation);
   for (const auto& [key, response] : operation.responses) {

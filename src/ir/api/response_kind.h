@@ -15,6 +15,10 @@ struct ResponseKind {
   // The success response lists JSON beside the event stream or JSON-lines type it streams, of one schema: an answer
   // whose Content-Type is JSON is read whole, as the stream's one item.
   bool json_beside_stream = false;
+  // The success response lists JSON beside a file's bytes (application/octet-stream, */* of binary strings, ...):
+  // an answer whose Content-Type is JSON is read whole as the one item, any other yields its bytes. Such a method
+  // is one of the JSON-beside-stream ones, its stream a JSON one that reads no lines.
+  bool bytes_beside_json = false;
   // The success content has neither "application/json" nor "*/*", but a text media type: the method returns the
   // body's text.
   bool text = false;

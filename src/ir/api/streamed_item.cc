@@ -7,7 +7,10 @@
 namespace tolvane::ir {
 
 std::optional<TypeRef> streamed_item_type(const Endpoint& endpoint) {
-  if (!endpoint.stream_item_type || !endpoint.response_kind.bytes_beside_events) return endpoint.stream_item_type;
+  if (!endpoint.stream_item_type ||
+      !(endpoint.response_kind.bytes_beside_events || endpoint.response_kind.bytes_beside_json)) {
+    return endpoint.stream_item_type;
+  }
   std::vector<TypeRef> members;
   members.push_back(*endpoint.stream_item_type);
   members.push_back(TypeRef::primitive(PrimitiveKind::Bytes));

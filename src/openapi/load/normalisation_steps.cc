@@ -103,6 +103,12 @@ base::Status recursive_property_refs(NormalisationState& state) {
   return {};
 }
 
+base::Status event_stream_item_schemas(NormalisationState& state) {
+  promote_event_stream_item_schemas(state.document,
+                                    departs(state.departures, base::Departure::kItemSchemaEventData));
+  return {};
+}
+
 base::Status nullable_references(NormalisationState& state) {
   mark_nullable_references(state.document, state.departures);
   return {};
@@ -130,7 +136,7 @@ constexpr std::array<NormalisationStep, 33> kSteps = {{
     {"decode_percent_encoded_refs", StepKind::Pass, document_pass<decode_percent_encoded_refs>},
     {"inline_path_place_refs", StepKind::Pass, document_pass<inline_path_place_refs>},
     {"resolve_security_scheme_refs", StepKind::Pass, document_pass<resolve_security_scheme_refs>},
-    {"promote_event_stream_item_schemas", StepKind::Pass, document_pass<promote_event_stream_item_schemas>},
+    {"promote_event_stream_item_schemas", StepKind::Pass, event_stream_item_schemas},
     {"check_api_key_names", StepKind::LoaderCheck, api_key_names},
     {"resolve_external_refs", StepKind::Pass, external_refs},
     {"rewrite_float_types", StepKind::Pass, document_pass<rewrite_float_types>},
