@@ -24,14 +24,14 @@ const char* const kSchemaKeys[] = {
     "x-tolvane-ignore", "x-vorn-ignore", "x-tolvane-type-name", "x-vorn-type-name", "x-tolvane-sdk-group-name",
     "x-vorn-sdk-group-name", "x-tags", "x-tolvane-enum", "x-vorn-enum", "x-enum-varnames",
     "x-tolvane-property-name", "x-vorn-property-name", "x-tolvane-discriminated", "x-vorn-discriminated", "if",
-    "$dynamicRef", "$recursiveRef", "writeOnly", "definitions", "contentEncoding",
+    "$dynamicRef", "$recursiveRef", "writeOnly", "definitions", "contentEncoding", "$anchor",
 };
 
 TEST(SchemaRecord, KeyTable) {
-  ASSERT_EQ(kSchemaKeyCount, 53u);
-  for (std::size_t i = 0; i < 53; ++i) EXPECT_EQ(schema_field_from_key(kSchemaKeys[i]), i) << kSchemaKeys[i];
+  ASSERT_EQ(kSchemaKeyCount, 54u);
+  for (std::size_t i = 0; i < 54; ++i) EXPECT_EQ(schema_field_from_key(kSchemaKeys[i]), i) << kSchemaKeys[i];
   for (const char* other : {"maximum", "Type", "type ", "", "x-tolvane-types", "$REF", "then", "definition"})
-    EXPECT_EQ(schema_field_from_key(other), 53u) << other;
+    EXPECT_EQ(schema_field_from_key(other), 54u) << other;
   EXPECT_EQ(discriminator_field_from_key("propertyName"), 0u);
   EXPECT_EQ(discriminator_field_from_key("x-vorn-property-name"), 3u);
   EXPECT_EQ(discriminator_field_from_key("propertyname"), 4u);
@@ -101,6 +101,7 @@ $recursiveRef: '#'
 definitions: {E: {type: string}, F: {type: 5}}
 writeOnly: 7
 contentEncoding: base64
+$anchor: loc9
 )");
   json::Value dump = dump_record(s);
   ASSERT_TRUE(dump.is_object());
@@ -175,6 +176,7 @@ contentEncoding: base64
       // Read as leniently as `$defs`: one malformed entry empties the map.
       {"definitions", object({})},
       {"content_encoding", json_of("base64")},
+      {"anchor", json_of("loc9")},
       // The members that no key sets keep their absent values.
       {"reference_nullable", json_of("false")},
       {"multi_type_union", json_of("false")},
@@ -183,8 +185,8 @@ contentEncoding: base64
       {"unresolved_reference", json_of("false")},
       {"discarded_composition", json_of("false")},
   };
-  ASSERT_EQ(std::size(expected), 59u);
-  EXPECT_EQ(fields.size(), 59u);
+  ASSERT_EQ(std::size(expected), 60u);
+  EXPECT_EQ(fields.size(), 60u);
   for (const Expected& e : expected) {
     const json::Value* actual = fields.get(e.field);
     ASSERT_NE(actual, nullptr) << e.field;
@@ -305,7 +307,7 @@ TEST(SchemaRecord, DiagnosticRendering) {
   EXPECT_NE(text.find("type_tolvane: None, type_vorn: None,"), std::string::npos) << text;
   // The members that no key sets come last.
   EXPECT_TRUE(text.ends_with("recursive_ref: false, write_only: None, definitions: None, content_encoding: None, "
-                             "reference_nullable: false, "
+                             "anchor: None, reference_nullable: false, "
                              "multi_type_union: false, ref_origin: None, malformed: false, "
                              "unresolved_reference: false, discarded_composition: false }"))
       << text;
