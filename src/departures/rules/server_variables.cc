@@ -171,9 +171,14 @@ std::string variables_blocks_as_reference(std::string text) {
       end = equals + reading.size();
     }
     if (text.compare(end, 1, ",") == 0) ++end;
-    if (text.compare(end, 1, ")") != 0) return {};
-    text.erase(end, 1);
-    text.erase(format_end + 1, end - format_end - 1);
+    if (end == text.size()) {
+      // The window ends before the call's closing parenthesis, which then closes the reference's `format(`.
+      text.erase(format_end);
+    } else {
+      if (text.compare(end, 1, ")") != 0) return {};
+      text.erase(end, 1);
+      text.erase(format_end + 1, end - format_end - 1);
+    }
     text.replace(at, open + 6 - at, "base_url=");
     at += 9;
   }
