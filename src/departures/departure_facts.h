@@ -226,6 +226,10 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> fields_named_apart;
   // the names operations give to methods escaped since their class body reads them after the method (`core`)
   LazyFact<std::set<std::string>> methods_hiding_class_reads;
+  // the pydantic member names (past the reference's seven) that model fields take with a trailing underscore
+  LazyFact<std::set<std::string>> model_member_fields;
+  // the models whose allOf was too wide for bases, flattened into one class each
+  LazyFact<std::set<std::string>> wide_all_of_models;
   // the request bodies that are arrays whose items admit null: the model name of each item (or of its union's
   // last member) that is a model, and the empty name for any other item type
   LazyFact<std::set<std::string>> nullable_request_items;

@@ -14,13 +14,42 @@ namespace {
 constexpr std::array<std::string_view, 10> kFurtherReservedNames = {
     "all", "int", "map", "set", "bool", "list", "long", "uuid", "float", "complex"};
 
-// Names a model field must not take: attributes that a generated pydantic model already has (`dict` too, which
-// the SDK's own encoders call on every model they send), then the modules `typing` and `pydantic`, which every
-// model class body reads after its fields, and `model_config`, which it binds itself (a field of that name would
-// be dropped), then the other methods of pydantic 1's BaseModel, which refuses a field that hides one.
-constexpr std::array<std::string_view, 17> kModelMemberNames = {
-    "copy", "json", "dict", "self", "kwargs", "schema", "validate", "construct", "typing", "pydantic", "model_config",
-    "parse_obj", "parse_raw", "parse_file", "from_orm", "schema_json", "update_forward_refs"};
+// Names a model field must not take, as the reference generator escapes them: attributes that every pydantic model
+// has.
+constexpr std::array<std::string_view, 7> kModelMemberNames = {"copy",   "json",     "self",     "kwargs",
+                                                                "schema", "validate", "construct"};
+
+// The other names a field would break, which only tolvane escapes: `dict`, which the SDK's own encoders call on
+// every model they send; the modules `typing` and `pydantic`, which every model class body reads after its fields;
+// `model_config`, which the class binds itself (a field of that name would be dropped); the other methods of
+// pydantic 1's BaseModel, which refuses a field that hides one; and pydantic 2's `model_` members, which a field
+// would hide (a model extending one could not be sent, and an answer would read pydantic's own attribute).
+constexpr std::array<std::string_view, 25> kFurtherModelMemberNames = {
+    "dict",
+    "typing",
+    "pydantic",
+    "from_orm",
+    "parse_obj",
+    "parse_raw",
+    "parse_file",
+    "schema_json",
+    "update_forward_refs",
+    "model_copy",
+    "model_dump",
+    "model_extra",
+    "model_config",
+    "model_fields",
+    "model_rebuild",
+    "model_validate",
+    "model_construct",
+    "model_dump_json",
+    "model_post_init",
+    "model_fields_set",
+    "model_json_schema",
+    "model_validate_json",
+    "model_computed_fields",
+    "model_validate_strings",
+    "model_parametrized_name"};
 
 // The functions a package's lazy-import `__init__.py` calls by their global names: importing a module of the
 // package under one of these names would rebind it there, and every later lazy import would fail.
@@ -110,12 +139,18 @@ std::string parameter_snake_name(std::string_view text) {
   return snake_identifier(text);
 }
 
-std::string field_identifier(std::string_view text) { return field_identifier_of_snake(snake_identifier(text)); }
+std::string field_identifier(std::string_view text, MemberNames members) {
+  return field_identifier_of_snake(snake_identifier(text), members);
+}
 
-std::string field_identifier_of_snake(std::string snake) {
-  if (listed(kModelMemberNames, snake)) snake += '_';
+std::string field_identifier_of_snake(std::string snake, MemberNames members) {
+  if (listed(kModelMemberNames, snake) || (members == MemberNames::kEvery && is_further_model_member_name(snake))) {
+    snake += '_';
+  }
   return snake;
 }
+
+bool is_further_model_member_name(std::string_view name) { return listed(kFurtherModelMemberNames, name); }
 
 std::string keyword_safe_identifier(std::string_view text) {
   std::string name = ascii_identifier(snake_case(text));

@@ -32,12 +32,17 @@ std::string snake_name(std::string_view text);
 // Python name of an operation parameter or body property ("2fa" gives _2fa).
 std::string parameter_snake_name(std::string_view text);
 
-// Python attribute name of a model field: `snake_identifier`, and "_" after names that pydantic
-// models already use (copy, json, self, kwargs, schema, validate, construct) and names every model class body
-// reads or binds (typing, pydantic, model_config).
-std::string field_identifier(std::string_view text);
+// Which member names of a pydantic model a field name is kept apart from: the seven the reference generator escapes
+// (copy, json, self, kwargs, schema, validate, construct), or every name a field would hide or that a model class
+// body reads (dict, typing, pydantic, model_config, pydantic 1's other methods, pydantic 2's `model_` members).
+enum class MemberNames : bool { kReference, kEvery };
+
+// Python attribute name of a model field: `snake_identifier`, and "_" after the member names chosen.
+std::string field_identifier(std::string_view text, MemberNames members = MemberNames::kEvery);
 // `field_identifier` of a text whose `snake_identifier` is `snake`, for a caller that needs both.
-std::string field_identifier_of_snake(std::string snake);
+std::string field_identifier_of_snake(std::string snake, MemberNames members = MemberNames::kEvery);
+// Whether `name` is one of the member names that only MemberNames::kEvery keeps a field apart from.
+bool is_further_model_member_name(std::string_view name);
 
 // `ascii_identifier` of `snake_case`, "_" after a Python keyword (other reserved names stay).
 std::string keyword_safe_identifier(std::string_view text);

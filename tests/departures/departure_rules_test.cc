@@ -1437,6 +1437,55 @@ components:
         jobId: {type: integer}
 )";
 
+// Properties named like pydantic's model members.
+constexpr std::string_view kModelMembersSpec = R"(openapi: 3.0.3
+info: {title: Jobs, version: "1"}
+paths: {}
+components:
+  schemas:
+    Order:
+      type: object
+      properties:
+        model_fields: {type: number}
+        dict: {type: string}
+        name: {type: string}
+)";
+
+// A model of an allOf of `parts` object schemas.
+std::string all_of_spec(int parts) {
+  std::string spec = "openapi: 3.0.3\ninfo: {title: Wide, version: \"1\"}\npaths: {}\ncomponents:\n  schemas:\n";
+  for (int i = 0; i < parts; ++i) {
+    spec += "    P" + std::to_string(i) + ": {type: object, properties: {q" + std::to_string(i) + ": {type: string}}}\n";
+  }
+  spec += "    A:\n      allOf:\n";
+  for (int i = 0; i < parts; ++i) spec += "        - $ref: '#/components/schemas/P" + std::to_string(i) + "'\n";
+  return spec;
+}
+
+const std::string kWideAllOfSpec = all_of_spec(33);
+const std::string kNarrowAllOfSpec = all_of_spec(32);
+
+// The reference's class of `parts` bases, one a line, against tolvane's one class.
+std::string class_of_bases(int parts) {
+  std::string text = "class A(\n";
+  for (int i = 0; i < parts; ++i) text += "    P" + std::to_string(i) + ",\n";
+  return text + "):\n    pass";
+}
+
+std::string flattened_class(int parts) {
+  std::string text = "class A(UniversalBaseModel):";
+  for (int i = 0; i < parts; ++i) text += "\n    q" + std::to_string(i) + ": typing.Optional[str] = None";
+  return text;
+}
+
+// A root client whose environment holds an operation server's URL beside the default server's variables.
+std::string environment_client(std::string_view block) {
+  return joined({"class AcmeApi:", "    def __init__(", "        self,", "        *,",
+                 "        environment: AcmeApiEnvironment = AcmeApiEnvironment.DEFAULT,",
+                 "        region: typing.Optional[str] = None,", "    ):"}) +
+         "\n" + std::string(block) + "\n" + joined({"        self._client_wrapper = SyncClientWrapper("});
+}
+
 // A base whose property gives the Python name that a subclass's own property is on the wire.
 constexpr std::string_view kInheritedCrossingSpec = R"(openapi: 3.0.3
 info: {title: Jobs, version: "1"}
@@ -3234,6 +3283,93 @@ std::vector<RuleCase> rule_cases() {
       {"methods-named-apart-from-class-reads", "another method renamed beside it", {}, {}, "reference.md",
        joined({"client.core()", "client.upload()"}), joined({"client.core_()", "client.upload_2()"}), Locates{},
        kCoreMethodSpec},
+      {"model-member-fields-named-apart", "the members' fields named apart under their wire names", {}, {},
+       "src/jobs/types/order.py",
+       joined({"import typing", "", "import pydantic", "from ..core.pydantic_utilities import UniversalBaseModel", "",
+               "", "class Order(UniversalBaseModel):", "    model_fields: typing.Optional[float] = None",
+               "    dict: typing.Optional[str] = None", "    name: typing.Optional[str] = None"}),
+       joined({"import typing", "", "import pydantic", "import typing_extensions",
+               "from ..core.pydantic_utilities import UniversalBaseModel",
+               "from ..core.serialization import FieldMetadata", "", "", "class Order(UniversalBaseModel):",
+               "    model_fields_: typing_extensions.Annotated[",
+               "        typing.Optional[float], FieldMetadata(alias=\"model_fields\"), "
+               "pydantic.Field(alias=\"model_fields\")",
+               "    ] = None",
+               "    dict_: typing_extensions.Annotated[",
+               "        typing.Optional[str], FieldMetadata(alias=\"dict\"), pydantic.Field(alias=\"dict\")",
+               "    ] = None", "    name: typing.Optional[str] = None"}),
+       Locates{LineWindow{3, 9, 3, 15}}, kModelMembersSpec},
+      {"model-member-fields-named-apart", "an alias of another name", {}, {}, "src/jobs/types/order.py",
+       joined({"class Order(UniversalBaseModel):", "    dict: typing.Optional[str] = None"}),
+       joined({"class Order(UniversalBaseModel):",
+               "    dict_: typing_extensions.Annotated[typing.Optional[str], FieldMetadata(alias=\"dicts\"), "
+               "pydantic.Field(alias=\"dicts\")] = None"}),
+       Locates{}, kModelMembersSpec},
+      {"model-member-fields-named-apart", "a field no member is named like", {}, {}, "src/jobs/types/order.py",
+       joined({"class Order(UniversalBaseModel):", "    name: typing.Optional[str] = None"}),
+       joined({"class Order(UniversalBaseModel):", "    name_: typing.Optional[str] = None"}), Locates{},
+       kModelMembersSpec},
+      {"model-member-fields-named-apart", "a member the reference escapes itself", {}, {}, "src/jobs/types/order.py",
+       joined({"class Order(UniversalBaseModel):", "    json: typing.Optional[str] = None"}),
+       joined({"class Order(UniversalBaseModel):", "    json_: typing.Optional[str] = None"}), Locates{},
+       kModelMembersSpec},
+      {"wide-all-of-flattened", "33 bases flattened into one class", {}, {}, "src/wide/types/a.py", class_of_bases(33),
+       flattened_class(33), Locates{LineWindow{0, 36, 0, 34}}, kWideAllOfSpec},
+      {"wide-all-of-flattened", "32 bases stay bases", {}, {}, "src/wide/types/a.py", class_of_bases(32),
+       flattened_class(32), Locates{}, kNarrowAllOfSpec},
+      {"wide-all-of-flattened", "another module of the document", {}, {}, "src/wide/types/p0.py", class_of_bases(33),
+       flattened_class(33), Locates{}, kWideAllOfSpec},
+      {"server-variables-beside-operation-servers", "the environment made of the variables", {}, {},
+       "src/acme/client.py",
+       environment_client(joined({"        if region is not None:",
+                                  "            _region = region if region is not None else \"eu\"",
+                                  "            base_url = \"https://{region}.example.com\".format(region=_region)"})),
+       environment_client(joined(
+           {"        if environment is AcmeApiEnvironment.DEFAULT and region is not None:",
+            "            _region = region if region is not None else \"eu\"",
+            "            environment = AcmeApiEnvironment(",
+            "                base=\"https://{region}.example.com\".format(region=_region), uploads=environment.uploads",
+            "            )"})),
+       Locates{LineWindow{7, 10, 7, 12}}},
+      {"server-variables-beside-operation-servers", "several variables, wrapped by the formatter", {}, {},
+       "src/acme/client.py",
+       environment_client(joined({"        if region is not None or tier is not None:",
+                                  "            _region = region if region is not None else \"eu\"",
+                                  "            base_url = \"https://{region}.example.com\".format(region=_region)"})),
+       environment_client(joined(
+           {"        if environment is AcmeApiEnvironment.DEFAULT and (region is not None or tier is not None):",
+            "            _region = region if region is not None else \"eu\"",
+            "            environment = AcmeApiEnvironment(",
+            "                base=\"https://{region}.example.com\".format(region=_region),",
+            "                uploads=environment.uploads,", "                files=environment.files,", "            )"})),
+       Locates{LineWindow{7, 10, 7, 14}}},
+      {"server-variables-beside-operation-servers", "a long condition and URL, as the formatter wraps them", {}, {},
+       "src/acme/client.py",
+       environment_client(joined(
+           {"        if region is not None or version is not None or server_url_timeout is not None:",
+            "            _region = region if region is not None else \"eu west\"",
+            "            base_url = \"https://{region}.api.example.com/{version}/\".format(",
+            "                region=_region, version=_version, timeout=_server_url_timeout", "            )"})),
+       environment_client(joined(
+           {"        if environment is AcmeApiEnvironment.PRODUCTION and (",
+            "            region is not None or version is not None or server_url_timeout is not None", "        ):",
+            "            _region = region if region is not None else \"eu west\"",
+            "            environment = AcmeApiEnvironment(",
+            "                base=\"https://{region}.api.example.com/{version}/\".format(",
+            "                    region=_region, version=_version, timeout=_server_url_timeout", "                ),",
+            "                import_=environment.import_,", "            )"})),
+       Locates{LineWindow{7, 11, 7, 16}}},
+      {"server-variables-beside-operation-servers", "another URL than the variables'", {}, {}, "src/acme/client.py",
+       environment_client(joined({"        if region is not None:",
+                                  "            _region = region if region is not None else \"eu\"",
+                                  "            base_url = \"https://{region}.example.com\".format(region=_region)"})),
+       environment_client(joined(
+           {"        if environment is AcmeApiEnvironment.DEFAULT and region is not None:",
+            "            _region = region if region is not None else \"eu\"",
+            "            environment = AcmeApiEnvironment(",
+            "                base=\"https://{region}.example.org\".format(region=_region), uploads=environment.uploads",
+            "            )"})),
+       Locates{}},
       {"fields-named-apart", "the later field named apart", {}, {}, "src/jobs/types/profile.py",
        joined({"class Profile(UniversalBaseModel):", "    job_id: typing.Optional[str] = None",
                "    job_id: typing.Optional[int] = None"}),

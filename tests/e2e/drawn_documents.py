@@ -2,7 +2,8 @@
 unlucky alphabet: Python keywords and soft keywords, builtins, names the generated code reads, digits, punctuation,
 case twins and non-ASCII text.
 
-The shapes: primitives with formats, `nullable` and type lists, enums (texts, integers, with null, odd values),
+The shapes: primitives with formats, `nullable` and type lists, defaults, enums (texts, integers, with null, odd
+values, controls among them),
 `const`, arrays (`uniqueItems` too), maps, objects with required, optional, readOnly and writeOnly properties,
 `allOf` (of references, of primitives, with `nullable`, adding `required`), `oneOf`/`anyOf` with and without a
 discriminator and mapping, inline variants, recursion (direct, through arrays, maps and unions) and reference chains.
@@ -41,13 +42,21 @@ READ_BY_GENERATED_CODE = [
     "getattr", "sorted", "update_forward_refs", "annotations", "self", "request", "request_options", "OMIT",
     "client", "json", "jsonable_encoder", "parse_obj_as", "FieldMetadata", "enum", "uuid", "core", "types",
 ]  # fmt: skip
+# Every public member of pydantic 2's and 1.10's BaseModel, which a field of that name would hide.
+PYDANTIC_MEMBERS = [
+    "model_fields", "model_fields_set", "model_extra", "model_computed_fields", "model_copy", "model_dump",
+    "model_dump_json", "model_construct", "model_validate", "model_validate_json", "model_validate_strings",
+    "model_json_schema", "model_post_init", "model_rebuild", "model_parametrized_name", "dict", "copy", "parse_obj",
+    "parse_raw", "parse_file", "from_orm", "schema", "schema_json", "construct", "validate", "fields", "Config",
+]  # fmt: skip
 DIGITS = ["1", "0a", "2fa", "+1", "-1", "v2", "3D"]
 PUNCTUATION = ["a-b", "a.b", "a b", "$ref", "@type", "a/b", "_x", "__x", "x_", "a__b"]
 CASE_TWINS = ["Pet", "pet", "PET", "pEt", "Item", "item", "ITEM"]
 NON_ASCII = ["é", "Ärger", "名前", "naïve", "ǅx", "ñ"]
 PLAIN = ["name", "value", "kind", "count", "owner", "child", "tags", "created", "note", "status"]
 
-UNLUCKY = KEYWORDS + SOFT_KEYWORDS + BUILTINS + READ_BY_GENERATED_CODE + DIGITS + PUNCTUATION + CASE_TWINS + NON_ASCII
+UNLUCKY = (KEYWORDS + SOFT_KEYWORDS + BUILTINS + READ_BY_GENERATED_CODE + PYDANTIC_MEMBERS + DIGITS + PUNCTUATION
+           + CASE_TWINS + NON_ASCII)  # fmt: skip
 
 # Mostly names that a document may well use, sometimes one from the unlucky alphabet.
 names = st.one_of(st.sampled_from(PLAIN), st.sampled_from(UNLUCKY), st.sampled_from(PLAIN + UNLUCKY))
@@ -58,7 +67,9 @@ schema_names = st.one_of(st.sampled_from(VALID_COMPONENT), st.sampled_from(VALID
 STRING_FORMATS = [None, None, "date-time", "date", "uuid", "email", "uri", "byte", "password"]
 INTEGER_FORMATS = [None, "int32", "int64"]
 NUMBER_FORMATS = [None, "float", "double"]
-ODD_TEXTS = ["", "a", "A", "a b", "1x", "None", "class", "ä", "-", "_", "a-b", "A_B", "true", "null", "0", "Ä"]
+# Controls among them (a tab, an escape sequence) must reach the wire and the models as written.
+ODD_TEXTS = ["", "a", "A", "a b", "1x", "None", "class", "ä", "-", "_", "a-b", "A_B", "true", "null", "0", "Ä",
+             "tab\tx", "\t", "\x1b[1m"]  # fmt: skip
 
 
 class Builder:
@@ -90,6 +101,8 @@ class Builder:
             schema["format"] = chosen
         if kind == "string" and chosen is None and self.draw(st.integers(0, 5)) == 0:
             schema["minLength"] = 1
+        elif kind == "string" and chosen is None and self.draw(st.integers(0, 7)) == 0:
+            schema["default"] = self.draw(st.sampled_from(ODD_TEXTS))
         return schema
 
     def enum(self) -> typing.Dict[str, typing.Any]:

@@ -115,10 +115,22 @@ def root_client_arguments(
                 choices = [str(choice) for choice in declared.get("enum") or []] or ["w2", str(declared.get("default", ""))]
                 values[variable] = arguments[parameter] = draw(st.sampled_from(choices))
         return arguments, [filled(in_force, values)] + ([filled(roots[0], {})] + _twins(roots) if not values else [])
-    # Several URLs: an environment object with a URL per server name, the root servers' under `base`. Its client
-    # takes the server URL variables too, yet sends to the environment's URLs alone, so none are given here.
+    # Several URLs: an environment object with a URL per server name, the root servers' under `base`, which the
+    # server URL variables given fill (where no later root server takes the first one's place).
     urls = [filled(server, {}) for server in roots[:1] + _twins(roots) + other_servers(document)]
     if all(_absolute(url) for url in urls):
+        values = {}
+        for parameter, variable in _variable_parameters(root_class).items() if not _twins(roots) else []:
+            if parameter in parameters and draw(st.booleans()):
+                declared = (roots[0].get("variables") or {}).get(variable) or {}
+                choices = [str(choice) for choice in declared.get("enum") or []] or ["w2", str(declared.get("default", ""))]
+                values[variable] = arguments[parameter] = draw(st.sampled_from(choices))
+        base = filled(roots[0], values)
+        if values and _absolute(base):
+            return arguments, [base] + [filled(server, {}) for server in other_servers(document)]
+        for parameter, variable in _variable_parameters(root_class).items():
+            if variable in values:
+                del arguments[parameter]
         return arguments, urls
     own = copy.copy(default)
     for field in vars(own):

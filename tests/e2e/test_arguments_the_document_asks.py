@@ -1,7 +1,8 @@
 """Arguments that the document asks of a call, as a real HTTP server on 127.0.0.1 receives the request: a JSON body
 property that is required and admits null defaults to None and is always sent (as null when the call leaves it out,
-never left out of the body); an optional header with a default is an argument that defaults to it, so a call may send
-another value or none. Sync and async, under every pydantic installed and on the httpx floor (each run in its own
+never left out of the body); a required writeOnly property is a required argument, while an answer, which never holds
+it, still parses; an optional header with a default is an argument that defaults to it, so a call may send another
+value or none. Sync and async, under every pydantic installed and on the httpx floor (each run in its own
 interpreter)."""
 
 import json
@@ -99,3 +100,21 @@ def test_vorn_strict_keeps_the_default_and_the_constant_header(tmp_path) -> None
     raw = (tmp_path / "out" / "src" / "asks" / "raw_client.py").read_text()
     assert raw.count("manager: typing.Optional[str] = OMIT,") == 2
     assert raw.count('"Accept-Language": "en",') == 2 and "accept_language" not in raw
+
+
+@RUNTIMES
+def test_a_required_write_only_property_is_a_required_argument_an_answer_goes_without(
+    sdk: pathlib.Path, python: pathlib.Path
+) -> None:
+    script = """
+import inspect, json, sys
+from asks import AsksApi
+
+client = AsksApi(base_url=sys.argv[1])
+account = client.add_account(name="a", password="p")
+parameters = inspect.signature(AsksApi.add_account).parameters
+print(json.dumps([account.id, account.password, parameters["password"].default is inspect.Parameter.empty]))
+"""
+    driven = driven_sdk.drive(sdk, script, [respond(200, {"id": "i", "name": "a"})], python=python)
+    assert json.loads(driven.received[0].body) == {"name": "a", "password": "p"}
+    assert json.loads(driven.stdout) == ["i", None, True]

@@ -492,16 +492,13 @@ def test_a_required_name_listed_where_its_property_is_declared_is_demanded(tmp_p
         assert "name: str," in signature, signature
 
 
-def test_server_variables_that_operation_servers_leave_unused_are_said_and_the_environment_reaches_a_region(
+def test_server_variables_beside_operation_servers_make_the_base_url_and_an_environment_reaches_a_region(
     tmp_path: pathlib.Path,
 ) -> None:
     output = tmp_path / "out"
     result = generated_sdk.generate(FIXTURES / "unused-server-variable.yaml", output)
     assert result.returncode == 0, result.stderr
-    assert result.stderr.splitlines()[0] == (
-        "tolvane: warning: servers: the client's constructor takes the server URL variable `region` but does not use "
-        "it: operations name servers of their own, so every request goes to a URL of the environment; pass "
-        "`environment=RegionsApiEnvironment(...)` with the URLs to reach")
+    assert "warning" not in result.stderr
     probe = textwrap.dedent("""
         import sys
         import httpx
@@ -519,7 +516,7 @@ def test_server_variables_that_operation_servers_leave_unused_are_said_and_the_e
     """)
     run = subprocess.run([sys.executable, "-c", probe, str(output / "src")], capture_output=True, text=True, timeout=60)
     assert run.returncode == 0, run.stderr
-    assert run.stdout.strip() == "['https://eu.example.com/b', 'https://us.example.com/b']"
+    assert run.stdout.strip() == "['https://us.example.com/b', 'https://us.example.com/b']"
 
 
 def test_api_key_in_the_query_or_a_cookie_named_by_an_operation_is_said_with_a_way_to_send_it(

@@ -277,6 +277,37 @@ components:
     assert "SyncPager" not in client and "owner: typing.Optional[typing.Any] = OMIT" in client
 
 
+ANCHORED = """
+openapi: 3.1.0
+info: {title: Acme, version: '1'}
+paths:
+  /boxes:
+    get:
+      operationId: getBox
+      responses:
+        '200': {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/Box'}}}}
+components:
+  schemas:
+    Box:
+      type: object
+      properties:
+        loc: {$ref: '#loc9'}
+        at: {$ref: '#nowhere'}
+    Loc: {$anchor: loc9, type: object, properties: {x: {type: integer}}}
+"""
+
+
+def test_a_reference_to_an_anchor_names_the_pointer_of_the_schema_that_declares_it(tmp_path):
+    assert warnings(run(tmp_path, ANCHORED)) == [
+        "components/schemas/Box/properties/loc: its $ref `#loc9` names a `$anchor`, which is not followed, so where it "
+        "is read as a type the schema is read without one (typing.Any); write the JSON pointer of the schema that "
+        "declares it, `#/components/schemas/Loc`",
+        "components/schemas/Box/properties/at: its $ref `#nowhere` is no JSON pointer (a `/` must follow the `#`) and "
+        "no schema of the document declares `$anchor: nowhere`, so where it is read as a type the schema is read "
+        "without one (typing.Any); write the JSON pointer of the schema it names (`#/components/schemas/...`)",
+    ]
+
+
 SCHEME = ("security: [{s: []}]\ncomponents:\n  securitySchemes:\n    s: {type: http, scheme: %s, %s}\n")
 # Each case: what it adds to the document, the extension, its place, its value as named, the shape read, and the
 # value's line and column.

@@ -27,6 +27,12 @@ struct TextCase {
 
 #define FN(name) #name, &name
 
+// A field's name kept apart from every pydantic member, and only from those the reference generator escapes.
+std::string field_identifier(std::string_view text) { return naming::field_identifier(text, MemberNames::kEvery); }
+std::string reference_field_identifier(std::string_view text) {
+  return naming::field_identifier(text, MemberNames::kReference);
+}
+
 const TextCase kTextCases[] = {
     {FN(snake_case), "XMLName", "xml_name"},
     {FN(snake_case), "v2Beta", "v2beta"},
@@ -61,8 +67,13 @@ const TextCase kTextCases[] = {
     {FN(field_identifier), "typing", "typing_"},
     {FN(field_identifier), "model_config", "model_config_"},
     {FN(field_identifier), "updateForwardRefs", "update_forward_refs_"},
-    {FN(field_identifier), "model_fields", "model_fields"},
+    {FN(field_identifier), "model_fields", "model_fields_"},
+    {FN(field_identifier), "model_fields_x", "model_fields_x"},
+    {FN(field_identifier), "modelDump", "model_dump_"},
     {FN(field_identifier), "dt", "dt"},
+    {FN(reference_field_identifier), "json", "json_"},
+    {FN(reference_field_identifier), "dict", "dict"},
+    {FN(reference_field_identifier), "model_fields", "model_fields"},
     {FN(keyword_safe_identifier), "from", "from_"},
     {FN(keyword_safe_identifier), "list", "list"},
     {FN(keyword_safe_identifier), "2fa", "_2fa"},

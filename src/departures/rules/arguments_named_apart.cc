@@ -1,7 +1,9 @@
 // The rules of names kept apart: two request names of one method, or two property names of one class, that give
 // one Python name, where the reference binds the name twice (or refuses the document) and tolvane names the later
 // argument or field apart with trailing underscores; and client methods named like a module or builtin that their
-// class body reads after them, which tolvane writes with a trailing underscore.
+// class body reads after them, which tolvane writes with a trailing underscore; and fields named like a member of
+// pydantic's models that the reference leaves bare, which tolvane writes with a trailing underscore too.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "ir/api/endpoint.h"
 #include "ir/api/lowered_api.h"
 #include "ir/api/lowering.h"
+#include "naming/identifiers.h"
 
 namespace tolvane::departures {
 
@@ -122,6 +125,33 @@ std::set<std::string> methods_hiding_class_reads(const DepartureFacts& facts) {
   return stems;
 }
 
+// The pydantic member names past the reference's seven that the document's model fields would take, which tolvane
+// writes with a trailing underscore.
+std::set<std::string> model_member_fields(const DepartureFacts& facts) {
+  std::set<std::string> stems;
+  if (!facts.document) return stems;
+  const ir::LoweredApi* lowered = lowered_document(facts);
+  if (lowered == nullptr) return stems;
+  const auto add_fields = [&](const std::vector<ir::ModelField>& fields) {
+    for (const ir::ModelField& field : fields) {
+      const std::string_view stem = without_trailing_underscores(field.python_name);
+      if (stem.size() != field.python_name.size() && naming::is_further_model_member_name(stem)) {
+        stems.emplace(stem);
+      }
+    }
+  };
+  const auto add = [&](const ir::TypeDefinition& definition) {
+    if (const auto* model = std::get_if<ir::Model>(&definition)) add_fields(model->fields);
+    if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
+      add_fields(union_type->base_fields);
+      for (const ir::DiscriminatedVariant& variant : union_type->variants) add_fields(variant.fields);
+    }
+  };
+  for (const ir::TypeDefinition& definition : lowered->type_definitions) add(definition);
+  for (const ir::NamespacedType& namespaced : lowered->namespaced_types) add(namespaced.definition);
+  return stems;
+}
+
 }  // namespace
 
 LocateResult locate_methods_hiding_class_reads(const FileView& view) {
@@ -137,8 +167,67 @@ LocateResult locate_fields_named_apart(const FileView& view) {
   return locate_stems(view, view.facts.fields_named_apart.get([&] { return stems_named_apart(view.facts, true); }));
 }
 
+namespace {
+
+// An import that a field with an alias needs and a module without one may lack.
+bool is_alias_import(std::string_view line) {
+  return line == "import typing_extensions" || line == "import pydantic" ||
+         (line.starts_with("from .") && line.ends_with("core.serialization import FieldMetadata"));
+}
+
+// Compact text with every `stem: typing_extensions.Annotated[T, FieldMetadata(alias="stem"),
+// pydantic.Field(alias="stem")]` written `stem: T`, as a field that keeps its wire name needs no alias.
+std::string without_own_aliases(std::string text, const std::set<std::string>& stems) {
+  for (const std::string& stem : stems) {
+    const std::string opening = stem + ":typing_extensions.Annotated[";
+    const std::string closing = ",FieldMetadata(alias=\"" + stem + "\"),pydantic.Field(alias=\"" + stem + "\")";
+    for (std::size_t at = 0; (at = text.find(opening, at)) != std::string::npos;) {
+      const std::size_t type_start = at + opening.size();
+      const std::size_t close = text.find(closing, type_start);
+      if (close == std::string::npos) break;
+      std::size_t end = close + closing.size();
+      if (text.compare(end, 1, ",") == 0) ++end;
+      if (text.compare(end, 1, "]") != 0) break;
+      text = text.substr(0, at) + stem + ":" + text.substr(type_start, close - type_start) + text.substr(end + 1);
+      at += stem.size() + 1;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+// A window that differs only in the trailing underscores of fields named like pydantic's members, with the alias
+// of their wire name such a field carries and the imports the alias needs.
+LocateResult locate_model_member_fields(const FileView& view) {
+  const std::set<std::string>& stems =
+      view.facts.model_member_fields.get([&] { return model_member_fields(view.facts); });
+  if (stems.empty()) return std::monostate{};
+  const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
+  if (!window) return std::monostate{};
+  const std::vector<std::string> reference_window(
+      view.reference_lines.begin() + static_cast<std::ptrdiff_t>(window->reference_start),
+      view.reference_lines.begin() + static_cast<std::ptrdiff_t>(window->reference_end));
+  std::vector<std::string> tolvane_window;
+  for (std::size_t i = window->tolvane_start; i < window->tolvane_end; ++i) {
+    const std::string& line = view.tolvane_lines[i];
+    if (is_alias_import(line) && std::ranges::find(reference_window, line) == reference_window.end()) continue;
+    tolvane_window.push_back(line);
+  }
+  bool tolvane_changed = false;
+  bool reference_changed = false;
+  const std::vector<std::string> ours = with_stems(tolvane_window, 0, tolvane_window.size(), stems, tolvane_changed);
+  const std::vector<std::string> theirs =
+      with_stems(reference_window, 0, reference_window.size(), stems, reference_changed);
+  if (!tolvane_changed || without_own_aliases(compact_lines(ours), stems) != compact_lines(theirs)) {
+    return std::monostate{};
+  }
+  return *window;
+}
+
 const DepartureRule kArgumentsNamedApartRule{.locate = locate_arguments_named_apart};
 const DepartureRule kFieldsNamedApartRule{.locate = locate_fields_named_apart};
 const DepartureRule kMethodsNamedApartFromClassReadsRule{.locate = locate_methods_hiding_class_reads};
+const DepartureRule kModelMemberFieldsNamedApartRule{.locate = locate_model_member_fields};
 
 }  // namespace tolvane::departures

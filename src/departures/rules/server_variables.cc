@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "departures/line_helpers.h"
 #include "departures/rules/rule_hooks.h"
 
 namespace tolvane::departures {
@@ -118,6 +119,96 @@ LocateResult locate_explicit_location_over_server_variables(const FileView& view
   return LineWindow{theirs.front().line, reference_end, ours.front().start, ours.back().end};
 }
 
+namespace {
+
+// Compact tolvane text with each block that makes an environment of the variables written as the reference's block
+// that makes a base URL of them: `if environment is E.D and (C):` as `if C:`, and `environment = E(base=F, u=
+// environment.u, ...)` as `base_url = F`. Empty when a block is not of that shape.
+std::string variables_blocks_as_reference(std::string text) {
+  // The whole condition in parentheses, as the formatter splits a long one at its `and`s: the outer pair goes.
+  constexpr std::string_view kWrappedGuardStart = "if(environmentis";
+  for (std::size_t at = 0; (at = text.find(kWrappedGuardStart, at)) != std::string::npos;) {
+    const std::size_t colon = text.find("):", at);
+    if (colon == std::string::npos) return {};
+    text.erase(colon, 1);
+    text.erase(at + 2, 1);
+    at += 2;
+  }
+  constexpr std::string_view kGuardStart = "ifenvironmentis";
+  for (std::size_t at = 0; (at = text.find(kGuardStart, at)) != std::string::npos;) {
+    // The environment's class may hold "and"; its member, in capitals, does not.
+    const std::size_t dot = text.find('.', at + kGuardStart.size());
+    const std::size_t and_at = dot == std::string::npos ? dot : text.find("and", dot);
+    const std::size_t colon = text.find("):", at);
+    if (and_at == std::string::npos) return {};
+    const std::size_t condition = and_at + 3;
+    if (text.compare(condition, 1, "(") == 0 && colon != std::string::npos) {
+      text.erase(colon, 1);
+      text.erase(condition, 1);
+    }
+    text.erase(at + 2, condition - at - 2);
+    at += 2;
+  }
+  for (std::size_t at = 0; (at = text.find("environment=", at)) != std::string::npos;) {
+    const std::size_t open = text.find("(base=", at);
+    if (open == std::string::npos) break;
+    const std::string_view class_name = std::string_view(text).substr(at + 12, open - at - 12);
+    if (!is_identifier(class_name)) {
+      at += 12;
+      continue;
+    }
+    const std::size_t format = text.find(".format(", open);
+    if (format == std::string::npos) return {};
+    const std::size_t format_end = text.find(')', format);
+    if (format_end == std::string::npos) return {};
+    std::size_t end = format_end + 1;
+    while (text.compare(end, 1, ",") == 0) {
+      const std::size_t equals = text.find("=environment.", end);
+      if (equals == std::string::npos || equals == end + 1) break;
+      const std::string field = text.substr(end + 1, equals - end - 1);
+      const std::string reading = "=environment." + field;
+      if (!is_identifier(field) || text.compare(equals, reading.size(), reading) != 0) break;
+      end = equals + reading.size();
+    }
+    if (text.compare(end, 1, ",") == 0) ++end;
+    if (end == text.size()) {
+      // The window ends before the call's closing parenthesis, which then closes the reference's `format(`.
+      text.erase(format_end);
+    } else {
+      if (text.compare(end, 1, ")") != 0) return {};
+      text.erase(end, 1);
+      text.erase(format_end + 1, end - format_end - 1);
+    }
+    text.replace(at, open + 6 - at, "base_url=");
+    at += 9;
+  }
+  return text;
+}
+
+}  // namespace
+
+// The reference's block that makes a base URL of the variables, which a client of several URLs never reads,
+// against tolvane's block that makes the default environment's `base` of them, the rest of the window equal.
+LocateResult locate_server_variables_beside_operation_servers(const FileView& view) {
+  if (view.path != "client.py" && !view.path.ends_with("/client.py")) return std::monostate{};
+  const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
+  if (!window) return std::monostate{};
+  const auto lines = [](const std::vector<std::string>& all, std::size_t start, std::size_t end) {
+    return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(start),
+                                    all.begin() + static_cast<std::ptrdiff_t>(end));
+  };
+  const std::string ours = compact_lines(lines(view.tolvane_lines, window->tolvane_start, window->tolvane_end));
+  if (ours.find("ifenvironmentis") == std::string::npos) return std::monostate{};
+  const std::string restored = variables_blocks_as_reference(ours);
+  if (restored.empty() ||
+      restored != compact_lines(lines(view.reference_lines, window->reference_start, window->reference_end))) {
+    return std::monostate{};
+  }
+  return *window;
+}
+
 const DepartureRule kExplicitLocationOverServerVariablesRule{.locate = locate_explicit_location_over_server_variables};
+const DepartureRule kServerVariablesBesideOperationServersRule{
+    .locate = locate_server_variables_beside_operation_servers};
 
 }  // namespace tolvane::departures

@@ -51,6 +51,10 @@ struct RootParameters {
   // What must hold besides a variable given for the variables to make the base URL: no base URL and the default
   // environment, so that an explicit choice of either wins; empty where the client takes no base URL.
   std::string server_variables_guard;
+  // Where the URL the variables make goes: the client's base URL (no class here), or, for an environment of several
+  // URLs, a new environment of this class whose `base` it is and whose other URLs are the chosen environment's.
+  std::string server_variables_environment;
+  ValueList server_variables_other_urls;
   // Client variables, then the client headers that take a parameter before the transport settings.
   ValueList client_docs;
   ValueList client_parameters;
@@ -249,6 +253,13 @@ void add_location(RootParameters& out, const std::optional<ir::Environments>& en
     }
   } else {
     out.wrapper_location = "environment=environment";
+    if (departs(departures, base::Departure::kServerVariablesBesideOperationServers)) {
+      out.server_variables_guard = "environment is " + d + " and ";
+      out.server_variables_environment = e;
+      for (const ir::EnvironmentUrl& field : environments->url_fields) {
+        out.server_variables_other_urls.emplace_back(field.name);
+      }
+    }
   }
   out.location_docs.push_back(documented(
       "environment", e,
@@ -306,6 +317,8 @@ templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span
       {"base_url_format", parts.base_url_format},
       {"server_variables_guard", parts.server_variables_guard},
       {"server_variables_guarded", Value::boolean(!parts.server_variables_guard.empty())},
+      {"server_variables_environment", parts.server_variables_environment},
+      {"server_variables_other_urls", Value::list(std::move(parts.server_variables_other_urls))},
       {"several_server_variables", Value::boolean(several_server_variables)},
       {"wrapper_location", parts.wrapper_location},
       {"forwarded_parameters", Value::list(std::move(parts.client_forwards))},

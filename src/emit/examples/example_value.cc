@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "ir/types/field_python_name.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::emit::examples {
@@ -113,10 +114,11 @@ void append_constructor_fields(const ExampleContext& ctx, const ir::Model& model
       append_constructor_fields(ctx, *base_model, expanding, out);
     }
   }
+  const naming::MemberNames members = ir::field_member_names(ctx.api->options.departures);
   for (const ir::ModelField& field : model.fields) {
     // snake_identifier remembers its answers: every example of a model asks for its fields' names again.
     std::string snake = naming::snake_identifier(field.wire_name);
-    const bool renamed = field.python_name != naming::field_identifier_of_snake(snake);
+    const bool renamed = field.python_name != naming::field_identifier_of_snake(snake, members);
     ConstructorField argument{
         .keyword = renamed ? field.python_name : std::move(snake),
         .wire_name = field.wire_name,

@@ -40,6 +40,7 @@ const std::vector<EmbeddedTemplate>& embedded_templates() {
                    "missing_value_checks.parameter", "missing_value_checks.variable", "server_variables",
                    "server_variables.parameter", "server_variables.default", "server_variables.keyword",
                    "base_url_format", "server_variables_guard", "server_variables_guarded",
+                   "server_variables_environment", "server_variables_other_urls",
                    "several_server_variables", "wrapper_location", "forwarded_parameters", "forwarded_credentials"}),
       compiled_in("client_class.py",
                   {"class_name", "wrapper", "raw_client_cls", "methods", "children", "children.attr", "children.cls",

@@ -1,15 +1,18 @@
-// Server URL variables that the root client's constructor takes but never uses.
+// Server URL variables that the root client's constructor takes but never uses (as the reference writes it).
 #include "ir/api/unused_server_variable_warnings.h"
 
 #include <string>
 #include <vector>
 
+#include "base/departure.h"
 #include "base/join.h"
 
 namespace tolvane::ir {
 
 base::Warnings unused_server_variable_warnings(const LoweredApi& api) {
   if (!api.environments || api.environments->url_fields.empty() || api.environments->url_variables.empty()) return {};
+  // The constructor makes the environment's `base` from the variables.
+  if (departs(api.options.departures, base::Departure::kServerVariablesBesideOperationServers)) return {};
   const Environments& environments = *api.environments;
   std::vector<std::string> quoted;
   for (const UrlVariable& variable : environments.url_variables) quoted.push_back("`" + variable.name + "`");

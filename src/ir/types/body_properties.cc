@@ -110,9 +110,9 @@ void collect_body_properties(const Model& model, std::string_view body_name,
     property.collision_prefix = naming::snake_identifier(body_name);
     property.example = field.example;
     property.type_ref = field.type_ref;
-    property.is_optional = field.optional;
+    property.is_optional = field.required_in_requests ? field.optional_in_requests : field.optional;
     property.is_nullable_read_only = field.nullable;
-    property.is_required = field.required;
+    property.is_required = field.required || field.required_in_requests;
     property.is_closed_empty_object = field.closed_empty_object;
     property.is_deprecated = field.deprecated;
     property.is_complex = references_complex_type(field.type_ref, definitions);

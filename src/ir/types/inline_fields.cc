@@ -4,6 +4,7 @@
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/field_python_name.h"
 #include "ir/types/inline_schema.h"
 #include "ir/types/lowering_state.h"
 #include "ir/types/model_fields.h"
@@ -95,6 +96,8 @@ void lower_inline_object_fields(OperationLoweringContext& context, std::string_v
     ModelField field;
     field.wire_name = key;
     field.required = required.contains(key) && !one_way_property(property);
+    // Left out of answers, a required writeOnly property is still what every request must send.
+    field.required_in_requests = required.contains(key) && !field.required && !read_only_true(property);
     const bool nullable = openapi::schema_is_nullable(property);
     bool ref_nullable = false;
     if (context.component_schemas != nullptr) {
@@ -110,17 +113,15 @@ void lower_inline_object_fields(OperationLoweringContext& context, std::string_v
       const std::string_view trimmed = platform::trim_white_space(*picked);
       if (!trimmed.empty()) field.name_override = std::string(trimmed);
     }
-    field.python_name = naming::field_identifier(field.name_override ? *field.name_override : key);
-    if (field.python_name.empty() && !field.name_override) {
-      field.python_name = naming::field_identifier_of_snake(naming::spelled_field_name(key));
-      field.named_from_marks = !field.python_name.empty();
-    }
+    name_field(field, key, context.departures);
     field.optional = ref_nullable || nullable || !field.required;
     field.nullable = ref_nullable || (nullable && read_only_true(property));
     // Lowered before the definitions are read: lowering the property may add to them and move them.
     TypeRef type = inline_field_type(context, type_name, key, property);
     field.type_ref = admit_null_within(property, std::move(type), context.definitions);
-    field.optional = field.optional || null_needs_optional(property, field.type_ref, context.definitions);
+    field.optional_in_requests =
+        ref_nullable || nullable || null_needs_optional(property, field.type_ref, context.definitions);
+    field.optional = field.optional || field.optional_in_requests;
     field.description = trim_trailing_newlines(inline_field_description(context, property, field.optional));
     field.example = inline_field_example(context, property);
     field.closed_empty_object = is_closed_empty_object(property);

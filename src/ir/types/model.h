@@ -23,6 +23,10 @@ struct ModelField {
   bool optional = false;                     // may be left out
   bool nullable = false;                     // may be null
   bool required = false;
+  // Listed in `required` but writeOnly: answers never carry it, so the model may go without it, while a request
+  // must send it; `optional_in_requests` is whether a request may leave it out (or send null) all the same.
+  bool required_in_requests = false;
+  bool optional_in_requests = false;
   bool closed_empty_object = false;
   bool deprecated = false;
   bool named_apart = false;  // the Python name took underscores to keep apart from an earlier field's
@@ -45,6 +49,9 @@ struct Model {
   std::optional<std::string> docstring;
   // The keys of the schema's example object; ordered so that every walk over them is fixed.
   std::set<std::string> example_keys;
+  // The model holds the fields of an allOf of so many parts that a class with them all as bases would take too
+  // long to create: its bases are flattened into it.
+  bool wide_all_of_flattened = false;
   friend bool operator==(const Model&, const Model&) = default;
 };
 

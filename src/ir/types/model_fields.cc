@@ -8,6 +8,7 @@
 #include "ir/types/docstrings.h"
 #include "ir/types/earlier_components.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/field_python_name.h"
 #include "ir/types/lowering_state.h"
 #include "ir/types/name_lookup.h"
 #include "ir/types/null_admission.h"
@@ -304,25 +305,26 @@ void build_model_fields(LoweringState& state, std::string_view parent_type_name,
     }
 
     ModelField field;
-    field.required = required.contains(key) && !one_way_property(property);
-    if (field.required && property.reference) {
+    const bool listed = required.contains(key);
+    field.required = listed && !one_way_property(property);
+    bool target_read_only = false;
+    if (listed && property.reference) {
       const Schema* target = openapi::component_by_last_segment(&components, *property.reference);
       if (target != nullptr && one_way_property(*target)) field.required = false;
+      target_read_only = target != nullptr && read_only_true(*target);
     }
+    // Left out of answers, a required writeOnly property is still what every request must send.
+    field.required_in_requests = listed && !field.required && !read_only_true(property) && !target_read_only;
     const bool chain_nullable = reference_chain_nullable(property, components, nullable_chains(state));
     const bool nullable = openapi::schema_is_nullable(property);
-    field.optional = nullable || chain_nullable || !field.required;
     // Lowered before the definitions are read: lowering the property may add to them and move them.
     TypeRef type = lower_property_type(state, parent_type_name, key, property);
     field.type_ref = admit_null_within(property, std::move(type), state);
-    field.optional = field.optional || null_needs_optional(property, field.type_ref, state);
+    field.optional_in_requests = nullable || chain_nullable || null_needs_optional(property, field.type_ref, state);
+    field.optional = field.optional_in_requests || !field.required;
     field.wire_name = key;
     field.name_override = property_name_override(property);
-    field.python_name = naming::field_identifier(field.name_override ? *field.name_override : key);
-    if (field.python_name.empty() && !field.name_override) {
-      field.python_name = naming::field_identifier_of_snake(naming::spelled_field_name(key));
-      field.named_from_marks = !field.python_name.empty();
-    }
+    name_field(field, key, state.departures);
     field.deprecated = property.deprecated && !property.reference && !property.all_of;
     field.nullable = chain_nullable || (nullable && (!property.reference || read_only_true(property)));
     field.description =

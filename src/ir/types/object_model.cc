@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/departure.h"
 #include "ir/types/all_of_value.h"
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/lowering_state.h"
@@ -391,11 +392,17 @@ struct Flattening {
   std::vector<bool> refers_back;  // by base entry
   bool flatten = false;
   bool flatten_all = false;
+  bool too_wide = false;  // flattened since a class of so many bases would take too long to create
 };
+
+// The most bases a model class takes. Creating a pydantic class grows faster than the square of its bases (250
+// took seconds to import, 1,000 never finished); up to this many, importing the model takes a few milliseconds.
+constexpr std::size_t kMostBases = 32;
 
 Flattening choose_flattening(const std::vector<BaseEntry>& entries, const std::string& name,
                              std::span<const Schema> all_of, const std::unordered_set<std::string>& own_names,
-                             const ComponentSchemas& components, MergeMemo* memo) {
+                             const ComponentSchemas& components, MergeMemo* memo,
+                             const base::DepartureOptions& departures) {
   Flattening choice;
   choice.refers_back.assign(entries.size(), false);
   bool any_refers_back = false;
@@ -403,7 +410,9 @@ Flattening choose_flattening(const std::vector<BaseEntry>& entries, const std::s
     choice.refers_back[i] = schema_refers_to_type(*entries[i].candidate, name, components, memo);
     any_refers_back = any_refers_back || choice.refers_back[i];
   }
-  if (any_refers_back || openapi::any_schema_declares_null(all_of) || bases_share_a_property(entries)) {
+  if (entries.size() > kMostBases && departs(departures, base::Departure::kWideAllOfFlattened)) {
+    choice.flatten = choice.flatten_all = choice.too_wide = true;
+  } else if (any_refers_back || openapi::any_schema_declares_null(all_of) || bases_share_a_property(entries)) {
     choice.flatten = choice.flatten_all = true;
   } else if (!own_names.empty()) {
     for (const BaseEntry& entry : entries) {
@@ -571,7 +580,8 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
   const std::span<const Schema> all_of = members_of(w.all_of);
   const std::vector<std::string> required = required_names(w, all_of);
   const std::vector<BaseEntry> entries = base_entries(all_of, components, memo);
-  const Flattening choice = choose_flattening(entries, name, all_of, own_property_names(w, all_of), components, memo);
+  const Flattening choice =
+      choose_flattening(entries, name, all_of, own_property_names(w, all_of), components, memo, state.departures);
 
   std::vector<ModelField> fields;
   inline_member_fields(state, name, all_of, entries, required, fields);
@@ -596,6 +606,7 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
   model.cyclic_bases = std::move(cyclic_bases);
   model.fields = std::move(fields);
   model.docstring = std::move(docstring);
+  model.wide_all_of_flattened = choice.too_wide;
   if (example != nullptr) {
     for (const auto& [key, value] : example->as_object()) model.example_keys.insert(key);
   }

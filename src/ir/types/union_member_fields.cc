@@ -2,6 +2,7 @@
 #include "ir/types/union_member_fields.h"
 
 #include "base/departure.h"
+#include "ir/types/field_python_name.h"
 #include "ir/types/model_fields.h"
 #include "ir/types/name_lookup.h"
 #include "ir/types/null_admission.h"
@@ -78,11 +79,7 @@ void push_property_fields(const openapi::SchemaMap& properties, std::string_view
       const std::string_view trimmed = platform::trim_white_space(*picked);
       if (!trimmed.empty()) field.name_override = std::string(trimmed);
     }
-    field.python_name = naming::field_identifier(field.name_override ? *field.name_override : key);
-    if (field.python_name.empty() && !field.name_override) {
-      field.python_name = naming::field_identifier_of_snake(naming::spelled_field_name(key));
-      field.named_from_marks = !field.python_name.empty();
-    }
+    name_field(field, key, departures);
     field.type_ref = admit_null_within(property, member_property_type(property, key, parent_name, departures), {});
     field.example = example_literal(property);
     const bool nullable = openapi::schema_is_nullable(property);

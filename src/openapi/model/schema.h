@@ -55,7 +55,8 @@ template <>
 struct RecordTraits<Schema> {
   using Self = Schema;
   static constexpr std::string_view name = "Schema";
-  // `definitions`, `contentEncoding` and `contentSchema`, the last rows, take no element of the positional form.
+  // `definitions`, `contentEncoding`, `contentSchema` and `$anchor`, the last rows, take no element of the
+  // positional form.
   static constexpr std::size_t positional_fields = 51;
   using fields = FieldListOf<void
 #define TOLVANE_DEF_FIELDS
@@ -67,10 +68,10 @@ struct RecordTraits<Schema> {
   >;
 };
 
-// The number of schema keys, and the field number of a key (0 to 53), or 54 for a key that is no schema key.
+// The number of schema keys, and the field number of a key (0 to 54), or 55 for a key that is no schema key.
 inline constexpr std::size_t kSchemaKeyCount = RecordTraits<Schema>::fields::size;
-static_assert(RecordTraits<Schema>::positional_fields + 3 == kSchemaKeyCount,
-              "only `definitions`, `contentEncoding` and `contentSchema` are keyed alone");
+static_assert(RecordTraits<Schema>::positional_fields + 4 == kSchemaKeyCount,
+              "only `definitions`, `contentEncoding`, `contentSchema` and `$anchor` are keyed alone");
 std::size_t schema_field_from_key(std::string_view key);
 
 // The empty schema with `malformed` set: what a schema written as a null, a boolean, a number or a sequence

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "json/json_pointer.h"
+#include "openapi/query/anchor_pointer.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_place_names.h"
@@ -40,24 +41,40 @@ bool has_reference_to_nothing(const Schema& schema, const SchemaEntries& names, 
   });
 }
 
-// `place` names the schema while warnings are collected; it is left as it was found.
-void drop(Schema& schema, const SchemaEntries& names, std::string& place, base::Warnings* warnings) {
+// What a reference that is no JSON pointer gives, and the pointer to write: the one of the schema that declares
+// the `$anchor` it names, or, for a pointer that only lacks its first `/`, that pointer.
+std::string malformed_pointer_text(const OpenApi& document, const std::string& reference) {
+  const std::string read_as_any = "so where it is read as a type the schema is read without one (typing.Any)";
+  const std::string_view name = std::string_view(reference).substr(1);
+  if (name.find('/') == std::string_view::npos) {
+    if (const std::optional<std::string> pointer = anchor_pointer(document, name)) {
+      return "its $ref `" + reference + "` names a `$anchor`, which is not followed, " + read_as_any +
+             "; write the JSON pointer of the schema that declares it, `" + *pointer + "`";
+    }
+    return "its $ref `" + reference + "` is no JSON pointer (a `/` must follow the `#`) and no schema of the "
+           "document declares `$anchor: " + std::string(name) + "`, " + read_as_any +
+           "; write the JSON pointer of the schema it names (`#/components/schemas/...`)";
+  }
+  return "its $ref `" + reference + "` is no JSON pointer (a `/` must follow the `#`), " + read_as_any +
+         "; write `#/" + std::string(name) + "`";
+}
+
+// `place` names the schema while warnings are collected; it is left as it was found. `document` holds it, and
+// is only read.
+void drop(const OpenApi& document, Schema& schema, const SchemaEntries& names, std::string& place,
+          base::Warnings* warnings) {
   if (refers_to_nothing(schema, names)) {
     if (warnings != nullptr) warnings->push_back(dangling_reference_warning(place, *schema.reference));
     schema.reference.reset();
     schema.unresolved_reference = true;
   } else if (warnings != nullptr && is_malformed_local_pointer(schema)) {
-    const std::string& reference = *schema.reference;
-    warnings->push_back({place,
-                         "its $ref `" + reference + "` is no JSON pointer (a `/` must follow the `#`), so where it "
-                         "is read as a type the schema is read without one (typing.Any); write `#/" +
-                             reference.substr(1) + "`",
-                         base::WarningKind::SchemaWithoutType});
+    warnings->push_back(
+        {place, malformed_pointer_text(document, *schema.reference), base::WarningKind::SchemaWithoutType});
   }
   for_each_subschema(schema, [&](Schema& child, const SchemaEdge& edge) {
     const std::size_t size = place.size();
     if (warnings != nullptr) append_edge_name(place, edge);
-    drop(child, names, place, warnings);
+    drop(document, child, names, place, warnings);
     place.resize(size);
   });
 }
@@ -85,7 +102,7 @@ void drop_dangling_schema_refs(OpenApi& document, base::Warnings* warnings) {
   std::size_t next = 0;
   for_each_named_schema_place(document, [&](Schema& schema, std::string& place) {
     if (next < marked.size() && marked[next] == at) {
-      drop(schema, names, place, warnings);
+      drop(document, schema, names, place, warnings);
       ++next;
     }
     ++at;

@@ -24,14 +24,14 @@ const char* const kSchemaKeys[] = {
     "x-tolvane-ignore", "x-vorn-ignore", "x-tolvane-type-name", "x-vorn-type-name", "x-tolvane-sdk-group-name",
     "x-vorn-sdk-group-name", "x-tags", "x-tolvane-enum", "x-vorn-enum", "x-enum-varnames",
     "x-tolvane-property-name", "x-vorn-property-name", "x-tolvane-discriminated", "x-vorn-discriminated", "if",
-    "$dynamicRef", "$recursiveRef", "writeOnly", "definitions", "contentEncoding", "contentSchema",
+    "$dynamicRef", "$recursiveRef", "writeOnly", "definitions", "contentEncoding", "contentSchema", "$anchor",
 };
 
 TEST(SchemaRecord, KeyTable) {
-  ASSERT_EQ(kSchemaKeyCount, 54u);
-  for (std::size_t i = 0; i < 54; ++i) EXPECT_EQ(schema_field_from_key(kSchemaKeys[i]), i) << kSchemaKeys[i];
+  ASSERT_EQ(kSchemaKeyCount, 55u);
+  for (std::size_t i = 0; i < 55; ++i) EXPECT_EQ(schema_field_from_key(kSchemaKeys[i]), i) << kSchemaKeys[i];
   for (const char* other : {"maximum", "Type", "type ", "", "x-tolvane-types", "$REF", "then", "definition"})
-    EXPECT_EQ(schema_field_from_key(other), 54u) << other;
+    EXPECT_EQ(schema_field_from_key(other), 55u) << other;
   EXPECT_EQ(discriminator_field_from_key("propertyName"), 0u);
   EXPECT_EQ(discriminator_field_from_key("x-vorn-property-name"), 3u);
   EXPECT_EQ(discriminator_field_from_key("propertyname"), 4u);
@@ -102,6 +102,7 @@ definitions: {E: {type: string}, F: {type: 5}}
 writeOnly: 7
 contentEncoding: base64
 contentSchema: {type: integer}
+$anchor: loc9
 )");
   json::Value dump = dump_record(s);
   ASSERT_TRUE(dump.is_object());
@@ -177,6 +178,7 @@ contentSchema: {type: integer}
       {"definitions", object({})},
       {"content_encoding", json_of("base64")},
       {"content_schema", schema_dump(schema_of_type("integer"))},
+      {"anchor", json_of("loc9")},
       // The members that no key sets keep their absent values.
       {"reference_nullable", json_of("false")},
       {"multi_type_union", json_of("false")},
@@ -307,7 +309,7 @@ TEST(SchemaRecord, DiagnosticRendering) {
   EXPECT_NE(text.find("type_tolvane: None, type_vorn: None,"), std::string::npos) << text;
   // The members that no key sets come last.
   EXPECT_TRUE(text.ends_with("recursive_ref: false, write_only: None, definitions: None, content_encoding: None, "
-                             "content_schema: None, reference_nullable: false, "
+                             "content_schema: None, anchor: None, reference_nullable: false, "
                              "multi_type_union: false, ref_origin: None, malformed: false, "
                              "unresolved_reference: false, discarded_composition: false }"))
       << text;

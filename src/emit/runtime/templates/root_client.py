@@ -104,7 +104,11 @@ class {{ class_name }}:
 {% for v in server_variables %}
             _{{ v.parameter }} = {{ v.parameter }} if {{ v.parameter }} is not None else {{ v.default }}
 {% endfor %}
+{% if server_variables_environment %}
+            environment = {{ server_variables_environment }}(base={{ base_url_format }}.format({% for v in server_variables %}{{ v.keyword }}=_{{ v.parameter }}{% if not loop.last %}, {% endif %}{% endfor %}){% for u in server_variables_other_urls %}, {{ u }}=environment.{{ u }}{% endfor %})
+{% else %}
             base_url = {{ base_url_format }}.format({% for v in server_variables %}{{ v.keyword }}=_{{ v.parameter }}{% if not loop.last %}, {% endif %}{% endfor %})
+{% endif %}
 {% endif %}
         self._client_wrapper = {{ wrapper }}(
             {{ wrapper_location }},
