@@ -112,6 +112,34 @@ def test_a_long_all_of_chain_is_refused_in_linear_time(tmp_path):
     assert ratio < GROWTH, ratio
 
 
+def case_pair_chain(n, beside=300):
+    # L_i and l_i share the type name L_i and lower alike until l_{i-1}, which each refers to, is named apart from
+    # L_{i-1}: the chain is named apart one link after another. Plain components beside it make a whole lowering cost
+    # more than a link does.
+    def ref(key):
+        return {"$ref": f"#/components/schemas/{key}"}
+
+    schemas = {f"Plain{i}": {"type": "object", "properties": {"a": {"type": "string"}, "b": ref("L0")}}
+               for i in range(beside)}
+    schemas["L0"] = {"type": "object", "properties": {"v": {"type": "string"}}}
+    schemas["l0"] = {"type": "object", "properties": {"v": {"type": "integer"}}}
+    for i in range(1, n + 1):
+        schemas[f"L{i}"] = {"type": "object", "properties": {"next": ref(f"L{i - 1}")}}
+        schemas[f"l{i}"] = {"type": "object", "properties": {"next": ref(f"l{i - 1}")}}
+    paths = {"/x": {"get": {"operationId": "getX", "responses": {"200": {
+        "description": "ok", "content": {"application/json": {"schema": ref(f"L{n}")}}}}}}}
+    return document(schemas, paths)
+
+
+def test_a_chain_of_keys_in_case_pairs_is_named_apart_in_linear_time(tmp_path):
+    ratio, done = growth(tmp_path, case_pair_chain, 200)
+    assert done.returncode == 1
+    # Every link named apart, the last one too, before the chain is refused.
+    assert "components/schemas/l400: its type is written as L4002 (module l4002)" in done.stderr, done.stderr
+    assert 'component schema "L400" starts a chain of 401 type modules' in done.stderr, done.stderr
+    assert ratio < GROWTH, ratio
+
+
 def many_placeholders(n):
     # One path of n placeholders, its parameters declared in the reverse order, so that each takes its place by
     # where its placeholder stands.
