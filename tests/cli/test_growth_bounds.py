@@ -112,17 +112,15 @@ def test_a_long_all_of_chain_is_refused_in_linear_time(tmp_path):
     assert ratio < GROWTH, ratio
 
 
-def case_pair_chain(n, beside=300):
+def case_pair_chain(n):
     # L_i and l_i share the type name L_i and lower alike until l_{i-1}, which each refers to, is named apart from
-    # L_{i-1}: the chain is named apart one link after another. Plain components beside it make a whole lowering cost
-    # more than a link does.
+    # L_{i-1}: the chain is named apart one link after another, where lowering the whole document again for each link
+    # would cost the square of its length.
     def ref(key):
         return {"$ref": f"#/components/schemas/{key}"}
 
-    schemas = {f"Plain{i}": {"type": "object", "properties": {"a": {"type": "string"}, "b": ref("L0")}}
-               for i in range(beside)}
-    schemas["L0"] = {"type": "object", "properties": {"v": {"type": "string"}}}
-    schemas["l0"] = {"type": "object", "properties": {"v": {"type": "integer"}}}
+    schemas = {"L0": {"type": "object", "properties": {"v": {"type": "string"}}},
+               "l0": {"type": "object", "properties": {"v": {"type": "integer"}}}}
     for i in range(1, n + 1):
         schemas[f"L{i}"] = {"type": "object", "properties": {"next": ref(f"L{i - 1}")}}
         schemas[f"l{i}"] = {"type": "object", "properties": {"next": ref(f"l{i - 1}")}}
