@@ -33,9 +33,17 @@ bool plain_model(const openapi::Schema& schema) {
          !schema.enum_values && !schema.reference;
 }
 
-// A property's or a list's reference: the model's name is what the lowering writes of it.
-bool written_as_name(const openapi::SchemaEdge& edge) {
-  return edge.kind == openapi::SchemaEdgeKind::Property || edge.kind == openapi::SchemaEdgeKind::Items;
+// Calls f(reference, written) for each reference below `schema`, a component's own: `written` when the component's
+// own definition writes the referred type's name, as one of its properties or a list of them (no type formed inline
+// on the way, whose definition would hold the name instead).
+template <class F>
+void for_each_reference(const openapi::Schema& schema, bool written, bool root, F&& f) {
+  if (schema.reference) f(*schema.reference, written && !root);
+  openapi::for_each_subschema(schema, [&](const openapi::Schema& child, const openapi::SchemaEdge& edge) {
+    const bool below_written = (edge.kind == openapi::SchemaEdgeKind::Items && written) ||
+                               (edge.kind == openapi::SchemaEdgeKind::Property && root);
+    for_each_reference(child, below_written, false, f);
+  });
 }
 
 // Whether a schema below `schema` forms a type of its own, whose name would follow a new key.
@@ -73,10 +81,8 @@ ComponentKeyGroups::ComponentKeyGroups(const openapi::OpenApi& document, const K
   std::vector<std::vector<std::size_t>> refers_to(components_.size());
   for (std::size_t i = 0; i < components_.size(); ++i) {
     bool names_only = true;
-    openapi::walk_schema_tree(*components_[i].schema, [&](const openapi::Schema& below,
-                                                          const openapi::SchemaEdge& edge) {
-      if (!below.reference) return;
-      const std::optional<std::string_view> referred = whole_component_key(*below.reference);
+    for_each_reference(*components_[i].schema, true, true, [&](const std::string& reference, bool written) {
+      const std::optional<std::string_view> referred = whole_component_key(reference);
       const auto found = referred ? at_.find(std::string(*referred)) : at_.end();
       if (found == at_.end()) {
         names_only = false;
@@ -84,7 +90,7 @@ ComponentKeyGroups::ComponentKeyGroups(const openapi::OpenApi& document, const K
       }
       refers_to[i].push_back(found->second);
       components_[found->second].referred_by.push_back(i);
-      if (!written_as_name(edge) || !plain_model(*components_[found->second].schema)) names_only = false;
+      if (!written || !plain_model(*components_[found->second].schema)) names_only = false;
     });
     components_[i].names_only = names_only;
   }
