@@ -15,14 +15,14 @@
 
 #include "base/departure.h"
 #include "document_refusals/loaded/security_refusals.h"
-#include "document_refusals/lowered/lowered_name_checks.h"
+#include "document_refusals/lowered/names_taken_by_sdk.h"
 #include "document_refusals/lowered/type_module_refusals.h"
 #include "document_refusals/raw/document_value.h"
 #include "document_refusals/raw/raw_schema_walkers.h"
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
 #include "ir/api/body_loss_warnings.h"
-#include "ir/api/component_keys_apart.h"
+#include "ir/api/component_keys_apart_rounds.h"
 #include "ir/api/deferred_annotation_fields.h"
 #include "ir/api/discriminators_leading_nowhere.h"
 #include "ir/api/long_module_names.h"
@@ -431,17 +431,18 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
   // the SDK's own becomes a component of its own name the same way, once the keys are apart; --vorn-strict keeps
   // refusing that one.
   if (departs(options.departures, base::Departure::kComponentTypesNamedApart)) {
-    for (std::size_t round = 0; round <= run.document.components.schemas.size(); ++round) {
-      std::map<std::string, std::string> taken_by_sdk = document_refusals::types_named_like_sdk_classes(lowered.api);
-      taken_by_sdk.merge(document_refusals::types_named_like_module_names(lowered.api));
-      const std::vector<ir::ComponentNamedApart> apart =
-          ir::name_component_keys_apart(run.document, lowered.api, taken_by_sdk,
-                                        {.inline_types = !options.departures.vorn_strict,
-                                         .first_character_pairs = !options.departures.vorn_strict});
-      if (apart.empty()) break;
-      append(run.warnings, ir::component_keys_apart_warnings(apart));
-      lowered = ir::lower_document_both_ways(run.document, options);
-    }
+    ir::name_component_keys_apart_in_rounds(
+        run.document, lowered.api,
+        {.inline_types = !options.departures.vorn_strict, .first_character_pairs = !options.departures.vorn_strict},
+        {.taken_by_sdk = document_refusals::names_taken_by_sdk,
+         .lower_again =
+             [&](const openapi::OpenApi& document) {
+               lowered = ir::lower_document_both_ways(document, options);
+               return &lowered.api;
+             },
+         .named = [&](const std::vector<ir::ComponentNamedApart>& apart) {
+           append(run.warnings, ir::component_keys_apart_warnings(apart));
+         }});
   }
   // A union alias on a cycle of aliases alone (the JSON value pattern) makes no SDK: the references that close the
   // cycle are read as any value, and the document is lowered again. The reference writes an SDK that does not

@@ -112,6 +112,31 @@ def test_a_long_all_of_chain_is_refused_in_linear_time(tmp_path):
     assert ratio < GROWTH, ratio
 
 
+def case_pair_chain(n):
+    # L_i and l_i share the type name L_i and lower alike until l_{i-1}, which each refers to, is named apart from
+    # L_{i-1}: the chain is named apart one link after another, where lowering the whole document again for each link
+    # would cost the square of its length.
+    def ref(key):
+        return {"$ref": f"#/components/schemas/{key}"}
+
+    schemas = {"L0": {"type": "object", "properties": {"v": {"type": "string"}}},
+               "l0": {"type": "object", "properties": {"v": {"type": "integer"}}}}
+    for i in range(1, n + 1):
+        schemas[f"L{i}"] = {"type": "object", "properties": {"next": ref(f"L{i - 1}")}}
+        schemas[f"l{i}"] = {"type": "object", "properties": {"next": ref(f"l{i - 1}")}}
+    paths = {"/x": {"get": {"operationId": "getX", "responses": {"200": {
+        "description": "ok", "content": {"application/json": {"schema": ref(f"L{n}")}}}}}}}
+    return document(schemas, paths)
+
+
+def test_a_chain_of_keys_in_case_pairs_is_named_apart_in_linear_time(tmp_path):
+    ratio, done = growth(tmp_path, case_pair_chain, 200)
+    # Refused once every link is named apart (the names made of each are the test of the valid documents).
+    assert done.returncode == 1
+    assert 'component schema "L400" starts a chain of 401 type modules' in done.stderr, done.stderr
+    assert ratio < GROWTH, ratio
+
+
 def many_placeholders(n):
     # One path of n placeholders, its parameters declared in the reverse order, so that each takes its place by
     # where its placeholder stands.

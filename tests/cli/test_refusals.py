@@ -629,3 +629,19 @@ def test_a_cycle_through_an_extension_the_generator_never_reads_is_refused_only_
     assert refused(tmp_path, read) == (
         "extension-reference-cycle: components/schemas/Fee/properties/balance/x-tolvane-expansion")
 
+
+
+def test_keys_in_case_pairs_alike_but_for_their_inline_types_stay_one_module_and_are_refused(tmp_path):
+    # l0 is named apart from L0, then l1 from L1; L2 and l2 write one definition each, alike, and only their inline
+    # types (L2Wrap) refer to L1 and to l1's new name: the keys are not named apart, and their module is refused.
+    def pair(i, properties, other):
+        return (f"    L{i}: {{type: object, properties: {properties}}}\n"
+                f"    l{i}: {{type: object, properties: {other}}}\n")
+    text = (f"paths:\n  /a:\n    get: {{{OK}}}\ncomponents:\n  schemas:\n"
+            + pair(0, "{v: {type: string}}", "{v: {type: integer}}")
+            + pair(1, "{next: {$ref: '#/components/schemas/L0'}}", "{next: {$ref: '#/components/schemas/l0'}}")
+            + pair(2, "{wrap: {type: object, properties: {inner: {$ref: '#/components/schemas/L1'}}}}",
+                   "{wrap: {type: object, properties: {inner: {$ref: '#/components/schemas/l1'}}}}"))
+    assert refused(tmp_path, HEAD + text) == (
+        'component schema "L2" and component schema "l2" give two different types named L2 one module, types/l2.py; '
+        "give one of them an `x-tolvane-type-name`")

@@ -96,6 +96,34 @@ CASES = {
         answers={"/a": {"arn": "x"}, "/b": "text", "/c": {"code": "c"}, "/d": {"rate": 1.5}},
         printed=["x", "text", "c", 1.5],
     ),
+    "keys-in-case-pairs-along-a-chain": Case(
+        # Each pair differs once the pair below it is named apart: one link after another, as properties and lists.
+        files={"api.json": dict(INFO, paths={"/a": get("a", ref("L2")), "/b": get("b", ref("l2"))},
+                                components={"schemas": {
+                                    "L0": {"type": "object", "properties": {"v": {"type": "string"}}},
+                                    "l0": {"type": "object", "properties": {"v": {"type": "integer"}}},
+                                    "L1": {"type": "object", "properties": {"next": ref("L0")}},
+                                    "l1": {"type": "object", "properties": {"next": ref("l0")}},
+                                    "L2": {"type": "object", "properties": {
+                                        "next": ref("L1"), "many": {"type": "array", "items": ref("L1")}}},
+                                    "l2": {"type": "object", "properties": {
+                                        "next": ref("l1"), "many": {"type": "array", "items": ref("l1")}}}}})},  # fmt: skip
+        warnings=[
+            'tolvane: warning: components/schemas/l0: its type is written as L02 (module l02), apart from component '
+            'schema "L0"\'s type L0',
+            'tolvane: warning: components/schemas/l1: its type is written as L12 (module l12), apart from component '
+            'schema "L1"\'s type L1',
+            'tolvane: warning: components/schemas/l2: its type is written as L22 (module l22), apart from component '
+            'schema "L2"\'s type L2',
+        ],
+        modules=["l0.py", "l02.py", "l1.py", "l12.py", "l2.py", "l22.py"],
+        probe="print(json.dumps([client.a().next.next.v, client.b().next.next.v, client.b().many[0].next.v]))",
+        answers={"/a": {"next": {"next": {"v": "s"}}, "many": []},
+                 "/b": {"next": {"next": {"v": 7}}, "many": [{"next": {"v": 8}}]}},
+        printed=["s", 7, 8],
+        vorn_strict='type-name-collision: component schemas "L0" and "l0" both declare type L0; so do "L1" and "l1" '
+        '(type L1) and "L2" and "l2" (type L2)',
+    ),
     "keys-differing-in-case-of-what-they-refer-to": Case(
         # The arrays and the holders differ only once the types they refer to are named apart.
         files={"api.json": dict(INFO, paths={"/a": get("a", ref("EventTypeList")), "/b": get("b", ref("eventTypeList")),

@@ -17,9 +17,8 @@
 #include "departures/rules/lowered_document.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
-#include "document_refusals/lowered/lowered_name_checks.h"
-#include "document_refusals/lowered/type_module_refusals.h"
-#include "ir/api/component_keys_apart.h"
+#include "document_refusals/lowered/names_taken_by_sdk.h"
+#include "ir/api/component_keys_apart_rounds.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::departures {
@@ -33,25 +32,27 @@ const std::map<std::string, std::string>& reference_names_of_apart_types(const D
     const ir::LoweredApi* api = lowered_document(facts);
     if (api == nullptr || !facts.document) return names;
     openapi::OpenApi copy = *facts.document;
-    // As the generation does: again on each new lowering, until no key is named apart.
+    // As the generation does: round after round, until no key is named apart.
     std::optional<ir::LoweredApi> again;
-    for (std::size_t round = 0; round <= copy.components.schemas.size(); ++round) {
-      std::map<std::string, std::string> taken = document_refusals::types_named_like_sdk_classes(*api);
-      taken.merge(document_refusals::types_named_like_module_names(*api));
-      const std::vector<ir::ComponentNamedApart> apart = ir::name_component_keys_apart(copy, *api, taken, {});
-      if (apart.empty()) break;
-      for (const ir::ComponentNamedApart& named : apart) {
-        names.emplace(named.name, named.type);
-        names.emplace(naming::snake_name(named.name), naming::snake_name(named.type));
-        for (const auto& [ours, theirs] : named.formed_below) {
-          names.emplace(ours, theirs);
-          names.emplace(naming::snake_name(ours), naming::snake_name(theirs));
-        }
-      }
-      again = lower_like_the_document(facts, copy);
-      if (!again) break;
-      api = &*again;
-    }
+    ir::name_component_keys_apart_in_rounds(
+        copy, *api, {},
+        {.taken_by_sdk = document_refusals::names_taken_by_sdk,
+         .lower_again =
+             [&](const openapi::OpenApi& renamed) -> const ir::LoweredApi* {
+               again = lower_like_the_document(facts, renamed);
+               return again ? &*again : nullptr;
+             },
+         .named =
+             [&](const std::vector<ir::ComponentNamedApart>& apart) {
+               for (const ir::ComponentNamedApart& named : apart) {
+                 names.emplace(named.name, named.type);
+                 names.emplace(naming::snake_name(named.name), naming::snake_name(named.type));
+                 for (const auto& [ours, theirs] : named.formed_below) {
+                   names.emplace(ours, theirs);
+                   names.emplace(naming::snake_name(ours), naming::snake_name(theirs));
+                 }
+               }
+             }});
     return names;
   });
 }

@@ -650,20 +650,22 @@ std::optional<std::string> first_fault(const ir::LoweredApi& api, const ir::Type
 
 }  // namespace
 
-std::map<std::string, std::string> types_named_like_module_names(const ir::LoweredApi& api) {
-  std::map<std::string, std::string> found;
+bool names_a_type_like_module_names(const ir::LoweredApi& api) {
   const auto suspect = [](const ir::TypeDefinition& definition) {
     const std::string& type = ir::type_name_of(definition);
     return is_builtin_class_name(type) || std::ranges::any_of(kModuleOwnNames, [&](const ModuleOwnName& own) {
              return own.name == type;
            });
   };
+  return std::ranges::any_of(api.type_definitions, suspect) ||
+         std::ranges::any_of(api.namespaced_types,
+                             [&](const ir::NamespacedType& namespaced) { return suspect(namespaced.definition); });
+}
+
+std::map<std::string, std::string> types_named_like_module_names(const ir::LoweredApi& api) {
+  std::map<std::string, std::string> found;
   // The graph is built only for the few documents that name a type so.
-  if (std::ranges::none_of(api.type_definitions, suspect) &&
-      std::ranges::none_of(api.namespaced_types,
-                           [&](const ir::NamespacedType& namespaced) { return suspect(namespaced.definition); })) {
-    return found;
-  }
+  if (!names_a_type_like_module_names(api)) return found;
   const ir::TypeDefinitionGraph types(api);
   add_types_named_like_module_own_names(types.definitions, types.graph, found);
   for (std::string& builtin : types_named_like_builtins(types.definitions, types.graph)) {

@@ -38,6 +38,9 @@ document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const i
 // metadata class, a union's shared base) or, on a reference cycle, as a Python builtin, each with what it would
 // hide; the types named so are those `check_type_modules` refuses.
 std::map<std::string, std::string> types_named_like_module_names(const ir::LoweredApi& api);
+// Whether any type is named like a module's own name or a builtin, on a reference cycle or not: where none is, no
+// renaming of types apart (each new name ending in a digit) makes `types_named_like_module_names` find one.
+bool names_a_type_like_module_names(const ir::LoweredApi& api);
 
 // A union alias on a cycle of aliases alone (the JSON value pattern, `JsonValue = Union[..., List[JsonValue],
 // Dict[str, JsonValue]]`), which `check_type_modules` refuses: the key of the component schema whose references

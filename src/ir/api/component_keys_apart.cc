@@ -24,30 +24,6 @@ namespace {
 
 std::string apart_key_type_name(std::string_view key) { return openapi::component_key_type_name(key); }
 
-// Every name a new key may not give: the types written and their modules, the keys and their type names.
-struct ApartTakenNames {
-  std::unordered_set<std::string> types;
-  std::unordered_set<std::string> modules;
-  std::unordered_set<std::string> keys;
-
-  bool free(const std::string& name) const {
-    return !types.contains(name) && !modules.contains(naming::snake_name(name)) && !keys.contains(name) &&
-           apart_key_type_name(name) == name;
-  }
-  std::string untaken(const std::string& stem) {
-    std::string name;
-    // Spelled as a key gives its type (`AB2` gives `Ab2`), so that each candidate can be free.
-    for (int n = 2;; ++n) {
-      name = apart_key_type_name(stem + std::to_string(n));
-      if (free(name)) break;
-    }
-    types.insert(name);
-    modules.insert(naming::snake_name(name));
-    keys.insert(name);
-    return name;
-  }
-};
-
 // A discriminator without a mapping to a component tells it by its key: once the key changes, the old key is
 // mapped to it, so that the value sent and read stays.
 void keep_discriminants_of_renamed_keys(openapi::OpenApi& document, const openapi::SchemaRenames& renames) {
@@ -165,8 +141,8 @@ void name_inline_types_apart(openapi::OpenApi& document, const LoweredApi& api,
   }
 }
 
-// `pet` and `Pet`, or `_pet` and `-pet`: two keys of one type name that differ only in their first character, the pair
-// the reference refuses by name.
+}  // namespace
+
 bool differ_in_first_character_only(std::string_view first, std::string_view second) {
   const auto ascii_led = [](std::string_view key) {
     return !key.empty() && static_cast<unsigned char>(key.front()) < 0x80;
@@ -174,17 +150,44 @@ bool differ_in_first_character_only(std::string_view first, std::string_view sec
   return ascii_led(first) && ascii_led(second) && first.substr(1) == second.substr(1);
 }
 
-}  // namespace
+void rename_component_keys(openapi::OpenApi& document, const openapi::SchemaRenames& renames) {
+  if (renames.empty()) return;
+  openapi::rename_component_schemas(document, renames);
+  keep_discriminants_of_renamed_keys(document, renames);
+}
 
-std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& document, const LoweredApi& api,
+bool ApartTakenNames::free(const std::string& name) const {
+  return !types.contains(name) && !modules.contains(naming::snake_name(name)) && !keys.contains(name) &&
+         apart_key_type_name(name) == name;
+}
+
+std::string ApartTakenNames::untaken(const std::string& stem) {
+  std::string name;
+  // Spelled as a key gives its type (`AB2` gives `Ab2`), so that each candidate can be free.
+  for (int n = 2;; ++n) {
+    name = apart_key_type_name(stem + std::to_string(n));
+    if (free(name)) break;
+  }
+  types.insert(name);
+  modules.insert(naming::snake_name(name));
+  keys.insert(name);
+  return name;
+}
+
+KeysApartFacts::KeysApartFacts(const LoweredApi& lowered)
+    : api(&lowered), replaced(lowered.replaced_type_names.begin(), lowered.replaced_type_names.end()) {
+  for (const TypeDefinition& definition : lowered.type_definitions) {
+    module_of.try_emplace(type_name_of(definition), module_name_of(definition));
+  }
+}
+
+std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& document, KeysApartFacts& facts,
                                                             const std::map<std::string, std::string>& taken_by_sdk,
                                                             KeysApartScope scope) {
   std::vector<ComponentNamedApart> named;
-  std::unordered_set<std::string> replaced(api.replaced_type_names.begin(), api.replaced_type_names.end());
-  std::unordered_map<std::string, std::string> module_of;  // type name to its module, of the root types
-  for (const TypeDefinition& definition : api.type_definitions) {
-    module_of.try_emplace(type_name_of(definition), module_name_of(definition));
-  }
+  const LoweredApi& api = *facts.api;
+  const std::unordered_set<std::string>& replaced = facts.replaced;
+  std::unordered_map<std::string, std::string>& module_of = facts.module_of;
   // The module each earlier key's type takes, with that key and type.
   struct Holder {
     std::string key;
@@ -192,7 +195,7 @@ std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& doc
     bool declares_own_type = false;
   };
   std::unordered_map<std::string, Holder> holders;
-  std::optional<ApartTakenNames> taken;
+  std::optional<ApartTakenNames>& taken = facts.taken;
   const auto taken_names = [&]() -> ApartTakenNames& {
     if (taken) return *taken;
     taken.emplace();
@@ -242,8 +245,9 @@ std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& doc
     }
     return named;
   }
-  openapi::rename_component_schemas(document, renames);
-  keep_discriminants_of_renamed_keys(document, renames);
+  rename_component_keys(document, renames);
+  // A root type of its own, as the next lowering would write it.
+  for (const ComponentNamedApart& apart : named) module_of.try_emplace(apart.name, naming::snake_name(apart.name));
   return named;
 }
 

@@ -2,14 +2,19 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "base/warning.h"
 #include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"
+#include "openapi/passes/component_renames.h"
 
 namespace tolvane::ir {
 
@@ -23,6 +28,29 @@ struct ComponentNamedApart {
   std::string type;   // the type name it would have taken
   // The types formed below an inline schema, which are named after its new name: each new name with the old one.
   std::vector<std::pair<std::string, std::string>> formed_below;
+};
+
+// Every name a new key may not give: the types written and their modules, the keys and their type names.
+struct ApartTakenNames {
+  std::unordered_set<std::string> types;
+  std::unordered_set<std::string> modules;
+  std::unordered_set<std::string> keys;
+
+  bool free(const std::string& name) const;
+  // The stem followed by 2 (then 3, 4, ...), the first that is free; it is taken from then on.
+  std::string untaken(const std::string& stem);
+};
+
+// What a naming round reads of a lowering of the document. A round's renames add what a new lowering would show of
+// them, so that a round that follows without lowering again reads what it would have read after one.
+struct KeysApartFacts {
+  explicit KeysApartFacts(const LoweredApi& lowered);
+
+  const LoweredApi* api;
+  // The type names of which the root definitions held differing ones, the last kept.
+  std::unordered_set<std::string> replaced;
+  std::unordered_map<std::string, std::string> module_of;  // type name to its module, of the root types
+  std::optional<ApartTakenNames> taken;                     // made on first need
 };
 
 // Renames, in `document`, each component schema whose type's module an earlier component schema's type already
@@ -40,9 +68,16 @@ struct KeysApartScope {
   bool inline_types = true;
   bool first_character_pairs = true;
 };
-std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& document, const LoweredApi& api,
+std::vector<ComponentNamedApart> name_component_keys_apart(openapi::OpenApi& document, KeysApartFacts& facts,
                                                             const std::map<std::string, std::string>& taken_by_sdk,
                                                             KeysApartScope scope);
+
+// Renames the component schemas, every reference following, and keeps what a discriminator told by an old key.
+void rename_component_keys(openapi::OpenApi& document, const openapi::SchemaRenames& renames);
+
+// `pet` and `Pet`, or `_pet` and `-pet`: two keys of one type name that differ only in their first character, the pair
+// the reference refuses by name.
+bool differ_in_first_character_only(std::string_view first, std::string_view second);
 
 // One warning for each component schema named apart, at its place: the name its type is written under, and why.
 base::Warnings component_keys_apart_warnings(const std::vector<ComponentNamedApart>& named);
