@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/departure.h"
 #include "departures/catalog_text.h"
 #include "departures/departure_rules.h"
 #include "platform/trim.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kKeys = {"id", "kind", "trigger", "vorn", "tolvane", "reason", "evidence"};
 constexpr std::string_view kEvidenceDir = "docs/departures/evidence/";
+// The words by which an entry says which part of its departure --vorn-strict refuses.
+constexpr std::string_view kPartRefusedWords = "Refused under --vorn-strict";
 
 std::optional<DepartureKind> kind_of(std::string_view word) {
   if (word == "vorn-defect") return DepartureKind::VornDefect;
@@ -110,11 +113,26 @@ std::vector<std::string> validate(const std::vector<CatalogEntry>& entries) {
                        "through its row's rule");
     }
   }
-  for (std::string_view rule_id : departure_rule_ids) {
-    bool has_entry = std::any_of(entries.begin(), entries.end(), [&](const CatalogEntry& d) { return d.id == rule_id; });
-    if (!has_entry) {
+  for (std::size_t row = 0; row < departure_rule_ids.size(); ++row) {
+    const std::string_view rule_id = departure_rule_ids[row];
+    auto found = std::find_if(entries.begin(), entries.end(), [&](const CatalogEntry& d) { return d.id == rule_id; });
+    if (found == entries.end()) {
       faults.push_back("departure table row " + backticked(rule_id) +
                        " has no catalog entry; a rule is applied only as an entry's");
+      continue;
+    }
+    // A row that --vorn-strict refuses in part says so where the entry tells what tolvane writes, naming the part;
+    // a row it keeps whole does not.
+    const bool partly = base::under_vorn_strict(static_cast<base::Departure>(row)) == base::UnderVornStrict::PartlyRefused;
+    const bool says_refused = found->tolvane.find(std::string(kPartRefusedWords)) != std::string::npos;
+    if (partly && !says_refused) {
+      faults.push_back("departure " + backticked(rule_id) +
+                       ": its row is PartlyRefused, so `tolvane` says which part is \"" + std::string(kPartRefusedWords) +
+                       "\"");
+    } else if (!partly && says_refused &&
+               base::under_vorn_strict(static_cast<base::Departure>(row)) == base::UnderVornStrict::Kept) {
+      faults.push_back("departure " + backticked(rule_id) + ": `tolvane` says \"" + std::string(kPartRefusedWords) +
+                       "\", but its row is Kept; mark the row PartlyRefused");
     }
   }
   return faults;

@@ -14,8 +14,8 @@ const std::span<const std::string_view> departure_rule_ids{base::kDepartureIds};
 namespace {
 
 constexpr std::array<const DepartureRule*, base::kDepartureCount> kRules = {
-#define TOLVANE_DEPARTURE(name, id, under_vorn_strict) &name##Rule,
-#include "base/departure_ids.def"
+#define TOLVANE_DEPARTURE_NAME(name) &name##Rule,
+#include "base/departure_names.def"
 };
 
 }  // namespace

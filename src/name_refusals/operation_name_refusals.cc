@@ -15,6 +15,7 @@
 
 #include "base/join.h"
 #include "base/text_display.h"
+#include "base/departure.h"
 #include "document_refusals/raw/document_value.h"
 #include "document_refusals/raw/raw_members.h"
 #include "document_refusals/raw/raw_tree.h"
@@ -222,7 +223,7 @@ struct OperationCheck {
         // One request name in two places (one name twice, or a header `If-Modified-Since` beside a query
         // `ifModifiedSince`) gives two arguments, the later named apart with a trailing underscore, and each value
         // is sent under its own name. Only Vorn refuses it.
-        if (!facts.departures.vorn_strict) continue;
+        if (departs_in_full(facts.departures, base::Departure::kArgumentsNamedApart)) continue;
         const bool same_name = parameters[later].name == parameters[earlier].name;
         const NameRefusal id =
             same_name ? NameRefusal::kRequestPropertyCamelcaseCollision : NameRefusal::kRequestPropertyNameCollision;
@@ -281,7 +282,8 @@ struct OperationCheck {
         // A body property named like a path parameter is an argument of its own: the path's takes a trailing
         // underscore. Only Vorn refuses it.
         const bool with_path = path_names.contains(name);
-        if (with_path ? facts.departures.vorn_strict : (!referenced_parts.empty() && given.contains(name))) {
+        if (with_path ? !departs_in_full(facts.departures, base::Departure::kArgumentsNamedApart)
+                      : (!referenced_parts.empty() && given.contains(name))) {
           return body_collision(name, with_path);
         }
         // Only a body with referenced parts asks for the names given before.
@@ -306,7 +308,7 @@ struct OperationCheck {
         if (!composed_keys.contains(key)) return body_collision(name_of(key), false);
         // One key in both places is the body adding constraints to its part's property: its own declaration
         // serves as the one argument. Vorn refuses it.
-        if (!facts.departures.vorn_strict) continue;
+        if (departs(facts.departures, base::Departure::kVornOnlyRefusalsLifted)) continue;
         // One key in both places takes one declared name in both: only leaving one declaration out parts them.
         const std::string place = target != nullptr ? schema.reference->substr(2) : "the request body's schema";
         return refuse(NameRefusal::kRequestPropertyNameCollision,
@@ -396,7 +398,7 @@ struct OperationCheck {
     TOLVANE_RETURN_REFUSAL(fresh(check_body()));
     // Names that normalize to one identifier give arguments named apart by trailing underscores. Only Vorn
     // refuses them.
-    if (facts.departures.vorn_strict) TOLVANE_RETURN_REFUSAL(fresh(check_normalized_names()));
+    if (!departs_in_full(facts.departures, base::Departure::kArgumentsNamedApart)) TOLVANE_RETURN_REFUSAL(fresh(check_normalized_names()));
     check_schema_members(members);
     return std::nullopt;
   }
@@ -475,7 +477,7 @@ Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::
   using document_refusals::reported;
   if (facts.schema_names && !reported(looked_past, facts.schema_names->id)) return facts.schema_names;
   // Only Vorn refuses a placeholder named twice: the method's one argument fills both positions.
-  if (facts.departures.vorn_strict && !reported(looked_past, NameRefusal::kDuplicatePathParameter)) {
+  if (!departs(facts.departures, base::Departure::kVornOnlyRefusalsLifted) && !reported(looked_past, NameRefusal::kDuplicatePathParameter)) {
     TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
   }
   // Every place of the first rule that refuses is named, so that one pass mends them all.

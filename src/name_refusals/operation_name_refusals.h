@@ -41,7 +41,7 @@ struct RawNameFacts {
   document_refusals::RenamedComponents renamed_components;
   using DeclaredNames = std::map<std::string, std::string, std::less<>>;
   std::map<std::pair<std::string, std::string>, DeclaredNames> declared_body_names;
-  base::DepartureOptions departures{.vorn_strict = true};
+  base::DepartureOptions departures = base::kVornStrictOptions;
 };
 [[nodiscard]] RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document,
                                           const std::filesystem::path& spec, const base::DepartureOptions& departures);

@@ -205,16 +205,16 @@ Refused check_enum_values(const Schema& schema, const Place& location, const bas
       case naming::EnumNameFitness::kUnnameable:
         // Without member names (`--enum-type literals`, an open Literal of the values) nothing is lost; members
         // are named by the characters' Unicode names, which only Vorn refuses.
-        if (departures.vorn_strict ||
+        if (!departs(departures, base::Departure::kVornOnlyRefusalsLifted) ||
             (members_named && !departs(departures, base::Departure::kEnumValuesNamedByCharacters))) {
           refusal = NameRefusal::kEnumValueUnnameable;
         }
         break;
       case naming::EnumNameFitness::kDigitsOnly:
-        if (departures.vorn_strict) refusal = NameRefusal::kEnumValueUnnameable;
+        if (!departs(departures, base::Departure::kVornOnlyRefusalsLifted)) refusal = NameRefusal::kEnumValueUnnameable;
         break;
       case naming::EnumNameFitness::kUnsuitable:
-        if (departures.vorn_strict) refusal = NameRefusal::kEnumNameUnsuitable;
+        if (!departs(departures, base::Departure::kVornOnlyRefusalsLifted)) refusal = NameRefusal::kEnumNameUnsuitable;
         break;
       case naming::EnumNameFitness::kUsable:
         break;
@@ -262,7 +262,7 @@ struct MemberCheck {
     found.add(check_nullable_parent(schema, location, components));
     // Only Vorn refuses a discriminant that is no plain identifier: the field takes a Python name and keeps the
     // wire name as its alias (one that gives no Python name is refused before this).
-    if (departures.vorn_strict) found.add(check_discriminant(schema, location, components));
+    if (!departs(departures, base::Departure::kVornOnlyRefusalsLifted)) found.add(check_discriminant(schema, location, components));
     if (check_enums) found.add(check_enum_values(schema, location, departures, members_named));
     subschemas(schema, location);
   }

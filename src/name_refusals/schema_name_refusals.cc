@@ -498,7 +498,7 @@ class SchemaNameCheck {
         add_content_schemas(follow_json_ref(tree_, *body), collected);
         for (const json::Value* schema : collected) {
           TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree_, *schema, "webhook " + key,
-                                                                !departures_.vorn_strict));
+                                                                departs(departures_, base::Departure::kVornOnlyRefusalsLifted)));
         }
       }
     }

@@ -232,8 +232,9 @@ struct OperationSteps {
     const bool parameters_only = !operation.request_body && !operation.parameters.empty();
     if (!inline_body && !parameters_only) return std::nullopt;
     const openapi::OwnNamingExtensions own = openapi::OwnNamingExtensions::Read;
-    const std::string type = departures.vorn_strict ? ir::operation_name_stem(operation, method, path, own) + "Request"
-                                                    : ir::request_type_name(document, operation, method, path, own);
+    const std::string type = departs(departures, base::Departure::kInlineTypeTwinNamedApart)
+                                 ? ir::request_type_name(document, operation, method, path, own)
+                                 : ir::operation_name_stem(operation, method, path, own) + "Request";
     bool duplicate = false;
     const std::optional<std::string>& method_name = operation.sdk_method_name.pick();
     if ((!method_name || openapi::is_blank(*method_name)) && operation.operation_id) {
@@ -259,7 +260,7 @@ struct OperationSteps {
       // inside it (which the module checks compare with the component's); nothing of that name is written
       // unless the body itself is lowered to a type, which would then meet the component's.
       if (named && (!model || !is_form_of_component(operation,
-                                                    type)) && (departures.vorn_strict || body_type_named(type))) {
+                                                    type)) && (!departs(departures, base::Departure::kVornOnlyRefusalsLifted) || body_type_named(type))) {
         return refusal();
       }
     }
@@ -344,7 +345,7 @@ Refused check_type_name_refusals(const openapi::OpenApi& document, const ir::Low
   // Two keys of one type name whose types are both written are named apart after lowering; a key whose schema is
   // written as no type of its own (a request body spread into arguments) takes no module, so nothing clashes. Only
   // the reference refuses the two keys themselves.
-  if (departures.vorn_strict || !departs(departures, base::Departure::kComponentTypesNamedApart)) {
+  if (!departs_in_full(departures, base::Departure::kComponentTypesNamedApart)) {
     TOLVANE_RETURN_REFUSAL(check_component_declarations(document, types));
   }
   OperationSteps steps{document, api, departures, {}, {}};

@@ -431,9 +431,10 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
   // the SDK's own becomes a component of its own name the same way, once the keys are apart; --vorn-strict keeps
   // refusing that one.
   if (departs(options.departures, base::Departure::kComponentTypesNamedApart)) {
+    const bool apart_in_full = departs_in_full(options.departures, base::Departure::kComponentTypesNamedApart);
     ir::name_component_keys_apart_in_rounds(
         run.document, lowered.api,
-        {.inline_types = !options.departures.vorn_strict, .first_character_pairs = !options.departures.vorn_strict},
+        {.inline_types = apart_in_full, .first_character_pairs = apart_in_full},
         {.taken_by_sdk = document_refusals::names_taken_by_sdk,
          .lower_again =
              [&](const openapi::OpenApi& document) {
@@ -459,9 +460,8 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
   // Inline schemas that form another, different schema's type name, and inline request bodies whose request type
   // is named like a component, get names of their own, and the document is lowered again so that both types are
   // written. Under --vorn-strict the refusals stand instead.
-  if (!options.departures.vorn_strict) {
-    const bool twins = departs(options.departures, base::Departure::kInlineTypeTwinNamedApart) &&
-                       !ir::part_type_twins(run.document, lowered.api).empty();
+  if (departs(options.departures, base::Departure::kInlineTypeTwinNamedApart)) {
+    const bool twins = !ir::part_type_twins(run.document, lowered.api).empty();
     const bool bodies = !ir::name_request_bodies_apart(run.document, lowered.api).empty();
     if (twins || bodies) lowered = ir::lower_document_both_ways(run.document, options);
   }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "document_refusals/raw/component_references.h"
 #include "document_refusals/lowered/converted_enum_texts.h"
 #include "document_refusals/lowered/date_time_date_unions.h"
@@ -95,7 +96,7 @@ RefusalCheckOutcome extension_reference_cycles(const RefusalInputs& in) {
   }
   // Vorn refuses a cycle through any extension; an extension the generator never reads lands nowhere in the
   // SDK, so its cycle is refused only in vorn-strict mode.
-  return document_refusals::check_extension_reference_cycles(*in.tree, in.departures.vorn_strict);
+  return document_refusals::check_extension_reference_cycles(*in.tree, !departs(in.departures, base::Departure::kVornOnlyRefusalsLifted));
 }
 
 RefusalCheckOutcome paginated_nullable_response(const RefusalInputs& in) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text_display.h"
+#include "base/departure.h"
 #include "document_refusals/raw/discriminant_refusal.h"
 #include "document_refusals/raw/example_names.h"
 #include "document_refusals/raw/example_refusals.h"
@@ -31,7 +32,8 @@ RefusalCheckOutcome raw_type_not_defined(const RefusalInputs& in) {
 
 RefusalCheckOutcome raw_missing_discriminant_property(const RefusalInputs& in) {
   std::vector<dr::UnreadDiscriminator> unread;
-  dr::Refused found = dr::check_missing_discriminant_property(*in.tree, in.departures.vorn_strict ? nullptr : &unread);
+  dr::Refused found = dr::check_missing_discriminant_property(
+      *in.tree, departs(in.departures, base::Departure::kVornOnlyRefusalsLifted) ? &unread : nullptr);
   if (found || in.warnings == nullptr) return found;
   for (dr::UnreadDiscriminator& discriminator : unread) {
     in.warnings->push_back({std::move(discriminator.place),
@@ -57,7 +59,8 @@ RefusalCheckOutcome raw_example_query_parameters(const RefusalInputs& in) {
 RefusalCheckOutcome raw_example_refusals(const RefusalInputs& in) {
   std::vector<dr::ExampleFinding> disagreeing;
   if (std::optional<dr::ExampleFinding> finding = dr::check_example_refusals(
-          *in.tree, in.departures.vorn_strict ? dr::TypeNaming::FromKeys : dr::TypeNaming::Declared, in.departures,
+          *in.tree, departs(in.departures, base::Departure::kVornOnlyRefusalsLifted) ? dr::TypeNaming::Declared : dr::TypeNaming::FromKeys,
+          in.departures,
           &disagreeing, in.reported)) {
     return dr::Refused(dr::RefusalFinding(finding->id, std::move(finding->evidence), std::move(finding->fix)));
   }

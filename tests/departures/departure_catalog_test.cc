@@ -8,15 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "base/departure.h"
 #include "departures/departure_rules.h"
 
 namespace tolvane::departures {
 namespace {
 
+// Whether the departure table marks the row of `id` as refused in part under --vorn-strict.
+bool partly_refused(std::string_view id) {
+  auto found = std::find(departure_rule_ids.begin(), departure_rule_ids.end(), id);
+  return found != departure_rule_ids.end() &&
+         base::under_vorn_strict(static_cast<base::Departure>(found - departure_rule_ids.begin())) ==
+             base::UnderVornStrict::PartlyRefused;
+}
+
 std::string entry(std::string_view id, std::string_view extra = "", std::string_view trigger = "t",
-                  std::string_view evidence = "") {
+                  std::string_view evidence = "", std::optional<std::string_view> tolvane = std::nullopt) {
+  const std::string written(tolvane.value_or(partly_refused(id) ? "w. Refused under --vorn-strict: p." : "w"));
   std::string text = "- id: " + std::string(id) + "\n  kind: vorn-defect\n  trigger: '" + std::string(trigger) +
-                     "'\n  vorn: v\n  tolvane: w\n  reason: r\n  evidence: " +
+                     "'\n  vorn: v\n  tolvane: '" + written + "'\n  reason: r\n  evidence: " +
                      (evidence.empty() ? "docs/departures/evidence/" + std::string(id) + ".md"
                                        : std::string(evidence)) +
                      "\n" + std::string(extra);
@@ -47,6 +57,42 @@ TEST(DepartureCatalog, CompiledInCatalogPasses) {
   };
   EXPECT_EQ(kind_of("init-type-checking-import-order"), DepartureKind::Ordering);
   EXPECT_EQ(kind_of("sdk-identity-header-prefix"), DepartureKind::Branding);
+}
+
+// The table and the catalog agree on what --vorn-strict refuses of a departure that it keeps: the entry of a row
+// refused in part names that part, and only such an entry does.
+TEST(DepartureCatalog, EntriesSayWhatVornStrictRefusesOfARowKeptInPart) {
+  const auto entry_of = [](std::string_view id) {
+    const std::vector<CatalogEntry>& catalog = departure_catalog();
+    return *std::find_if(catalog.begin(), catalog.end(), [&](const CatalogEntry& d) { return d.id == id; });
+  };
+  for (std::string_view id : {"arguments-named-apart", "component-types-named-apart"}) {
+    EXPECT_TRUE(partly_refused(id)) << id;
+    EXPECT_NE(entry_of(id).tolvane.find("Refused under --vorn-strict, as the reference refuses them:"),
+              std::string::npos)
+        << id;
+  }
+  EXPECT_FALSE(partly_refused("api-key-names-redacted"));
+
+  const auto with_tolvane = [](std::string_view id, std::string_view tolvane) {
+    std::string text;
+    for (std::string_view each : departure_rule_ids) text += entry(each, "", "t", "", each == id ? tolvane : "w");
+    return text;
+  };
+  const auto with_partly = [&](std::string_view id, std::string_view tolvane) {
+    std::string text;
+    for (std::string_view each : departure_rule_ids) {
+      text += each == id ? entry(each, "", "t", "", tolvane) : entry(each);
+    }
+    return text;
+  };
+  EXPECT_EQ(faults_of(with_partly("arguments-named-apart", "w")),
+            (std::vector<std::string>{"departure `arguments-named-apart`: its row is PartlyRefused, so `tolvane` "
+                                      "says which part is \"Refused under --vorn-strict\""}));
+  std::vector<std::string> kept = faults_of(with_tolvane("api-key-names-redacted", "w. Refused under --vorn-strict: p."));
+  std::erase_if(kept, [](const std::string& fault) { return fault.find("api-key-names-redacted") == std::string::npos; });
+  EXPECT_EQ(kept, (std::vector<std::string>{"departure `api-key-names-redacted`: `tolvane` says \"Refused under "
+                                            "--vorn-strict\", but its row is Kept; mark the row PartlyRefused"}));
 }
 
 TEST(DepartureCatalog, WellFormedTextLoads) { EXPECT_TRUE(faults_of(all_entries()).empty()); }

@@ -4107,6 +4107,11 @@ TEST(DepartureRules, EveryRuleHasAPositiveAndANegativeCase) {
     (positive ? counts[c.id].first : counts[c.id].second)++;
   }
   for (std::string_view id : departure_rule_ids) {
+    // A refusal of the reference's that tolvane lifts leaves no reference tree: its rule has nothing to accept.
+    if (id == "vorn-only-refusals-lifted") {
+      EXPECT_EQ(counts[std::string(id)], (std::pair<int, int>{0, 0})) << id;
+      continue;
+    }
     EXPECT_GT(counts[std::string(id)].first, 0) << id;
     EXPECT_GT(counts[std::string(id)].second, 0) << id;
   }

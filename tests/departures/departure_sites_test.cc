@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/departure.h"
 
@@ -116,11 +117,36 @@ TEST(DepartureSites, VornStrictTakesBackOnlyWhatItRefuses) {
   const DepartureOptions strict{.vorn_strict = true};
   for (std::size_t i = 0; i < kDepartureCount; ++i) {
     const auto departure = static_cast<Departure>(i);
+    const UnderVornStrict row = under_vorn_strict(departure);
     EXPECT_TRUE(departs(lenient, departure)) << departure_id(departure);
-    EXPECT_EQ(departs(strict, departure), kUnderVornStrict[i] == UnderVornStrict::Kept) << departure_id(departure);
+    EXPECT_TRUE(departs_in_full(lenient, departure)) << departure_id(departure);
+    EXPECT_EQ(departs(strict, departure), row != UnderVornStrict::Refused) << departure_id(departure);
+    EXPECT_EQ(departs_in_full(strict, departure), row == UnderVornStrict::Kept) << departure_id(departure);
   }
   EXPECT_FALSE(departs(strict, Departure::kInlineTypeTwinNamedApart));
+  // Kept, but the part of its trigger that the reference refuses is refused.
   EXPECT_TRUE(departs(strict, Departure::kArgumentsNamedApart));
+  EXPECT_FALSE(departs_in_full(strict, Departure::kArgumentsNamedApart));
+  EXPECT_TRUE(departs(strict, Departure::kApiKeyNamesRedacted));
+  EXPECT_TRUE(departs_in_full(strict, Departure::kApiKeyNamesRedacted));
+}
+
+// The strict switch decides a branch only through the departure the branch writes: outside the settings, the
+// command line and the departure table, no code reads it itself.
+TEST(DepartureSites, NoBranchReadsTheStrictSwitchItself) {
+  const fs::path src = fs::path(TOLVANE_SOURCE_DIR) / "src";
+  std::vector<std::string> readers;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(src)) {
+    const fs::path& path = entry.path();
+    if (!entry.is_regular_file() || (path.extension() != ".cc" && path.extension() != ".h")) continue;
+    const std::string relative = path.lexically_relative(src).generic_string();
+    if (relative.starts_with("departures/") || relative.starts_with("settings/") || relative.starts_with("cli/") ||
+        relative.starts_with("base/departure")) {
+      continue;
+    }
+    if (code_of(path).find("vorn_strict") != std::string::npos) readers.push_back(relative);
+  }
+  EXPECT_EQ(readers, std::vector<std::string>{});
 }
 
 }  // namespace

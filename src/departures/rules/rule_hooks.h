@@ -10,8 +10,8 @@
 
 namespace tolvane::departures {
 
-#define TOLVANE_DEPARTURE(name, id, under_vorn_strict) extern const DepartureRule name##Rule;
-#include "base/departure_ids.def"
+#define TOLVANE_DEPARTURE_NAME(name) extern const DepartureRule name##Rule;
+#include "base/departure_names.def"
 
 // A hook that another rule reuses: the window of the request calls whose styled values, and with `merged_fields`
 // their query fields merged by the runtime (at least one call so), read as the reference writes them once restored

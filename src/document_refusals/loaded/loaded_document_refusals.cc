@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/departure.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/path_item_operations.h"
@@ -55,7 +56,7 @@ Refused check_paginated_nullable_response(const openapi::OpenApi& document) {
 }
 
 Refused check_head_request_body(const openapi::OpenApi& document, const base::DepartureOptions& departures) {
-  if (!departures.vorn_strict) return std::nullopt;
+  if (departs(departures, base::Departure::kVornOnlyRefusalsLifted)) return std::nullopt;
   for (const auto& [path_key, item] : document.paths) {
     if (!item.head || item.head->ignore.flag() || !item.head->request_body) continue;
     return RefusalFinding(DocumentRefusal::kHeadRequestBody, "HEAD " + path_key,

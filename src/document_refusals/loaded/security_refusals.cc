@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text_display.h"
+#include "base/departure.h"
 #include "document_refusals/raw/document_value.h"
 #include "document_refusals/shared/refusal_helpers.h"
 #include "document_refusals/shared/refusal_messages.h"
@@ -143,7 +144,7 @@ Refused check_security_refusals(const openapi::OpenApi& document, const fs::path
                                 const base::DepartureOptions& departures) {
   // Outside the strict mode the SDK is written: its client takes no credential, which a caller passes per
   // request, and `uncredentialed_operation_warnings` says so.
-  if (!departures.vorn_strict || any_scheme_gives_credential(document, spec)) return std::nullopt;
+  if (departs(departures, base::Departure::kVornOnlyRefusalsLifted) || any_scheme_gives_credential(document, spec)) return std::nullopt;
   std::map<std::vector<std::string>, bool> groups;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {

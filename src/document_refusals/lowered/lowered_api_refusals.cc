@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/text_display.h"
+#include "base/departure.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/endpoint.h"
 #include "ir/api/own_naming_extensions.h"
@@ -104,7 +105,7 @@ struct Checks {
 
   void fields(const std::string& type, const std::vector<ir::ModelField>& list) const {
     for (const ir::ModelField& field : list) {
-      if (field.python_name.empty() || (departures.vorn_strict && field.named_from_marks)) {
+      if (field.python_name.empty() || (!departs(departures, base::Departure::kVornOnlyRefusalsLifted) && field.named_from_marks)) {
         lint("type " + type + " property " + base::quoted_form(field.wire_name),
              "name it with x-tolvane-property-name on its schema (an inline enum or object there needs an "
              "x-tolvane-type-name too)");
@@ -189,7 +190,7 @@ struct Checks {
   }
 
   void empty_method_name(const ir::Endpoint& endpoint, const std::string& prefix) const {
-    if (departures.vorn_strict && endpoint.named_from_path) {
+    if (!departs(departures, base::Departure::kVornOnlyRefusalsLifted) && endpoint.named_from_path) {
       return lint(prefix + " method name is empty", "give the operation an operationId with a letter");
     }
     if (!endpoint.method_name.empty()) return;
@@ -263,7 +264,7 @@ struct Checks {
       // A name like `ip-address` makes the parameter `ip_address` and fills its placeholder through a keyword of
       // its own; only Vorn, which takes the name as it is, cannot write it.
       if (!is_python_identifier(variable.name) &&
-          (departures.vorn_strict || !is_python_identifier(variable.parameter))) {
+          (!departs(departures, base::Departure::kVornOnlyRefusalsLifted) || !is_python_identifier(variable.parameter))) {
         lint("server " + url + " variable " + base::quoted_form(variable.name),
                     "rename the variable, in the URL and under the server's variables, to a name of letters, digits "
                     "and underscores that starts with a letter and is no Python keyword");

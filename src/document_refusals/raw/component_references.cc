@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "document_refusals/raw/raw_members.h"
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/raw/raw_walker.h"
@@ -116,7 +117,7 @@ struct ReferenceCheck {
                         "point the reference at an object of its kind, under `#/components/" + std::string(*kind) +
                             "/`");
         }
-        if (departures.vorn_strict) return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
+        if (!departs(departures, base::Departure::kVornOnlyRefusalsLifted)) return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
       }
       if (!resolves(reference)) return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
       return std::nullopt;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "document_refusals/raw/raw_schema_walkers.h"
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/raw/raw_values.h"
@@ -221,7 +222,7 @@ std::string json_value_text(const json::Value& value) {
 
 Refused check_duplicate_example_names(const json::Value& document, const base::DepartureOptions& departures) {
   // No example name reaches the SDK or its docs (examples are written by value), so two of one name break nothing.
-  if (!departures.vorn_strict) return std::nullopt;
+  if (departs(departures, base::Departure::kVornOnlyRefusalsLifted)) return std::nullopt;
   for (const OperationRecord& record : list_operations(document)) {
     if (auto evidence = duplicate_example_name(document, record)) {
       return RefusalFinding(DocumentRefusal::kDuplicateExampleName, *evidence);

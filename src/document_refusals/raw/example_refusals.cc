@@ -39,7 +39,7 @@ struct OperationView {
   std::vector<const json::Value*> params;
   const json::Value* response_media;
   const json::Value* request_media;
-  base::DepartureOptions departures{.vorn_strict = true};
+  base::DepartureOptions departures = base::kVornStrictOptions;
 };
 
 Finding found(DocumentRefusal id, std::string evidence, std::string fix = {}) {
@@ -169,7 +169,7 @@ Finding optional_header_examples(const OperationView& view) {
       });
       // Vorn's usage examples would pass the header's name as the value; the SDK types the header as text and
       // its examples show a placeholder, so only Vorn refuses.
-      if (!listed && view.departures.vorn_strict) return found(DocumentRefusal::kExampleNotEnumValue, evidence);
+      if (!listed && !departs(view.departures, base::Departure::kVornOnlyRefusalsLifted)) return found(DocumentRefusal::kExampleNotEnumValue, evidence);
     } else if (has_type(*s, "integer") || (has_type(*s, "string") && text_member_is(*s, "format", "date"))) {
       return found(DocumentRefusal::kExampleTypeMismatch, evidence,
                    "write the header's schema inline instead of a $ref, or declare the header required: true");
@@ -532,8 +532,9 @@ std::optional<ExampleFinding> check_example_refusals(const json::Value& document
     for (const OperationCheck& check : kOperationChecks) {
       Finding finding = check.run(view);
       if (!finding) continue;
-      if (!departures.vorn_strict && check.means == FindingMeans::VornOnly) continue;
-      if (!departures.vorn_strict && check.means == FindingMeans::DisagreeingExample) {
+      const bool lifted = departs(departures, base::Departure::kVornOnlyRefusalsLifted);
+      if (lifted && check.means == FindingMeans::VornOnly) continue;
+      if (lifted && check.means == FindingMeans::DisagreeingExample) {
         finding->place = openapi::operation_place(record.path_key, record.method);
         if (disagreeing != nullptr) disagreeing->push_back(std::move(*finding));
         continue;
@@ -546,7 +547,7 @@ std::optional<ExampleFinding> check_example_refusals(const json::Value& document
   // Components whose keys give one type name are named apart before they are written, except under
   // --vorn-strict, whose refusal stands.
   const bool keys_named_apart =
-      !departures.vorn_strict && departs(departures, base::Departure::kComponentTypesNamedApart);
+      departs_in_full(departures, base::Departure::kComponentTypesNamedApart);
   std::optional<ExampleFinding> finding =
       check_component_example_refusals(document, TypeNaming::FromKeys, keys_named_apart);
   if (finding && component_naming == TypeNaming::Declared) {

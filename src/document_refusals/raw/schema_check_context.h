@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure_options.h"
 #include "document_refusals/raw/dangling_reference_screen.h"
 #include "document_refusals/raw/schema_shapes.h"
 #include "document_refusals/shared/place_trail.h"
@@ -37,7 +38,7 @@ struct SchemaWalkTask {
 
 struct SchemaCheckContext {
   const json::Value& document;
-  bool strict = false;
+  base::DepartureOptions departures{};
   SchemaShapes& shapes;
   TypeNameMap object_types{};
   TypeNameMap model_types{};

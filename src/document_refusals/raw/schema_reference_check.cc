@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/departure.h"
 #include "document_refusals/raw/dangling_reference_screen.h"
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/raw/raw_values.h"
@@ -36,7 +37,7 @@ Refused check_schema_references(const json::Value& node, SchemaCheckContext& con
       const json::Value* target = json::follow_local_reference(context.document, *reference);
       // A schema kept under a component's `$defs` or `definitions` is read where it is referred to; only Vorn
       // refuses it.
-      const bool kept_in_definitions = target != nullptr && !context.strict;
+      const bool kept_in_definitions = target != nullptr && departs(context.departures, base::Departure::kVornOnlyRefusalsLifted);
       if (task.required && !kept_in_definitions && is_refused_schema_reference(target, *reference) &&
           !reported(context.reported, DocumentRefusal::kUnresolvedSchemaReference)) {
         return RefusalFinding(DocumentRefusal::kUnresolvedSchemaReference,

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "base/departure.h"
 #include "document_refusals/raw/declared_type_name.h"
 #include "document_refusals/raw/global_header_names.h"
 #include "document_refusals/raw/raw_tree.h"
@@ -50,7 +51,7 @@ Refused check_held_schema(const json::Value& holder, const json::Value& schema, 
   const json::Value* type = member(schema, "type");
   // Only Vorn needs the enum's type here: the client takes the header as a string, or each method takes it when
   // the operations allow different values.
-  if (context.strict && !reported(context.reported, DocumentRefusal::kGeneratorMissingType) && in != nullptr &&
+  if (!departs(context.departures, base::Departure::kVornOnlyRefusalsLifted) && !reported(context.reported, DocumentRefusal::kGeneratorMissingType) && in != nullptr &&
       *in == "header" && name != nullptr &&
       is_global_header_name(context.global_header_names, *name) && !is_marked_ignored(schema) &&
       !has_member(schema, "$ref") && (type == nullptr || (type->is_text() && type->as_text() == "string")) &&
@@ -112,14 +113,14 @@ Refused check_schema_refusals(const json::Value& document, const base::Departure
   SchemaShapes shapes(document);
   DanglingReferenceScreen dangling_references(document);
   SchemaCheckContext context{.document = document,
-                             .strict = departures.vorn_strict,
+                             .departures = departures,
                              .shapes = shapes,
                              .dangling_references = dangling_references,
                              .reported = reported_rules};
   TypeNameMaps type_names = build_type_name_maps(shapes);
   context.object_types = std::move(type_names.object);
   context.model_types = std::move(type_names.model);
-  if (departures.vorn_strict) context.global_header_names = global_header_names(document, context.model_types);
+  if (!departs(departures, base::Departure::kVornOnlyRefusalsLifted)) context.global_header_names = global_header_names(document, context.model_types);
 
   if (const json::Object* schemas = component_schemas(document)) {
     std::size_t next_default = 0;
@@ -138,7 +139,8 @@ Refused check_schema_refusals(const json::Value& document, const base::Departure
         model_default = model_default || (it != context.model_types.end() && it->second);
       }
       ++position;
-      if (model_default && departures.vorn_strict && !reported(reported_rules, DocumentRefusal::kNamedTypeDefault)) {
+      if (model_default && !departs(departures, base::Departure::kInlineTypeTwinNamedApart) &&
+          !reported(reported_rules, DocumentRefusal::kNamedTypeDefault)) {
         TOLVANE_RETURN_REFUSAL(check_named_type_defaults(schema, naming::pascal_case(key), context, location,
                                                          context.model_types, TypeNaming::FromKeys));
       }

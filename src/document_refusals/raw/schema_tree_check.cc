@@ -123,7 +123,7 @@ Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context,
     if (target == nullptr || is_marked_ignored(*target)) continue;
     if (base_is_object_like(context, *reference, *target)) continue;
     // Only Vorn refuses to extend an object of any members: the SDK reads the properties added beside it.
-    if (!context.strict && is_bare_object(*target)) continue;
+    if (departs(context.departures, base::Departure::kVornOnlyRefusalsLifted) && is_bare_object(*target)) continue;
     // A typed object base that only unions objects still passes for a node that adds properties.
     const SchemaTypeName base_type = schema_type_name(*target);
     const json::Array* one_of = array_member(*target, "oneOf");
@@ -134,7 +134,7 @@ Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context,
     // Only Vorn refuses properties added, in the node or an inline allOf part, to a union of objects that declares
     // no type: the SDK reads them beside the union's members, whose properties it keeps as the object's extra keys.
     // The same for a union of objects written in place, and for properties added by a reference to an object.
-    if (departs(base::DepartureOptions{.vorn_strict = context.strict}, base::Departure::kAllOfUnionBaseExtended) &&
+    if (departs(context.departures, base::Departure::kAllOfUnionBaseExtended) &&
         all_of_adds_properties(context, node, all_of) && base_unions_objects_alone(context, *target)) {
       continue;
     }
@@ -182,7 +182,7 @@ Refused check_default(const json::Value& node, SchemaCheckContext& context, Plac
     }
     // Only Vorn refuses a numeric default of another type: the SDK writes no numeric default (a text one is sent
     // as the header's constant, as the document declares it).
-    if (context.strict && type != nullptr && ((*type == "number" && !value->is_number()) ||
+    if (!departs(context.departures, base::Departure::kVornOnlyRefusalsLifted) && type != nullptr && ((*type == "number" && !value->is_number()) ||
                             (*type == "integer" && !(value->is_number() && is_whole_number(*value))))) {
       return finding(DocumentRefusal::kDefaultNotValidForType, evidence());
     }
@@ -213,7 +213,7 @@ Refused check_default(const json::Value& node, SchemaCheckContext& context, Plac
     return std::nullopt;
   }
   const ProbeExtensions extensions =
-      context.strict ? ProbeExtensions::DroppedAsVornDoes : ProbeExtensions::MemberNamesKept;
+      departs(context.departures, base::Departure::kVornOnlyRefusalsLifted) ? ProbeExtensions::MemberNamesKept : ProbeExtensions::DroppedAsVornDoes;
   if (!probe_enum_default(*holder, text, extensions)) {
     return finding(DocumentRefusal::kDefaultNotEnumValue, evidence());
   }
@@ -251,7 +251,7 @@ Refused check_own_members(const json::Value& node, SchemaCheckContext& context, 
   if (members.default_value != nullptr) TOLVANE_RETURN_REFUSAL(check_default(node, context, location, mode));
   // Such a schema is read as a plain string (null too where it is nullable); only Vorn writes an empty enum.
   if (const json::Array* values = as_array(members.enum_values);
-      context.strict && !reported(context.reported, DocumentRefusal::kGeneratorLintFailure) && values != nullptr && as_text(members.type) != nullptr && *as_text(members.type) == "string" &&
+      !departs(context.departures, base::Departure::kVornOnlyRefusalsLifted) && !reported(context.reported, DocumentRefusal::kGeneratorLintFailure) && values != nullptr && as_text(members.type) != nullptr && *as_text(members.type) == "string" &&
       has_no_live_value(*values)) {
     return RefusalFinding(DocumentRefusal::kGeneratorLintFailure,
                           context.places.text(location) + " enum has no non-null value",

@@ -320,7 +320,7 @@ bool needs_named_type(const json::Value& schema) {
 std::optional<std::string> find_untyped_schema(const json::Value& document, const base::DepartureOptions& departures) {
   if (object_member(document, "paths") == nullptr) return std::nullopt;
   // Only Vorn fails on a group named "api": here its types are written like any other group's.
-  if (departures.vorn_strict) {
+  if (!departs(departures, base::Departure::kVornOnlyRefusalsLifted)) {
     Refused api = walk_live_operations(document, [&](const json::Value& operation, const RawOperationSite& site) {
       std::optional<std::string> subject;
       if (operation.is_object() && is_api_tagged(operation)) {

@@ -101,11 +101,11 @@ base::Error refusal_error(const std::filesystem::path& spec, const base::Departu
   std::string message = finding.text();
   switch (family) {
     case RefusalFamily::Document:
-      if (departures.vorn_strict) message += " (vorn-strict refusal)";
+      if (base::refusal_says_reference_refuses(departures)) message += " (vorn-strict refusal)";
       break;
     case RefusalFamily::Name:
       message = with_line_breaks_escaped(message);
-      if (departures.vorn_strict) message += " (vorn-strict: Vorn refuses this document)";
+      if (base::refusal_says_reference_refuses(departures)) message += " (vorn-strict: Vorn refuses this document)";
       break;
     case RefusalFamily::Plain:
       break;

@@ -353,7 +353,7 @@ bool any_field_name_meets_another(const std::vector<Model*>& all) {
 
 void name_fields_apart(LoweredApi& api) {
   // Vorn refuses a variant that narrows a property of its component's base.
-  const bool narrowed = !api.options.departures.vorn_strict;
+  const bool narrowed = base::departs(api.options.departures, base::Departure::kVornOnlyRefusalsLifted);
   const bool once = base::departs(api.options.departures, base::Departure::kVariantDiscriminantDeclaredOnce);
   for (TypeDefinition& definition : api.type_definitions) name_apart(definition, narrowed, once);
   for (NamespacedType& namespaced : api.namespaced_types) name_apart(namespaced.definition, narrowed, once);

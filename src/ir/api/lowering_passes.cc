@@ -83,7 +83,8 @@ void operation_endpoints(ApiLowering& state) {
   inputs.own_naming_extensions = state.options.own_naming_extensions;
   inputs.least_operations_apart = state.options.spread.least_operations;
   LoweredEndpoints lowered =
-      lower_endpoints(inputs, state.work.namespaced, state.shared, !state.options.departures.vorn_strict);
+      lower_endpoints(inputs, state.work.namespaced, state.shared,
+                      departs(state.options.departures, base::Departure::kVornOnlyRefusalsLifted));
   state.work.endpoints = std::move(lowered.endpoints);
   state.api.replaced_endpoints = std::move(lowered.replaced);
 }
@@ -178,7 +179,7 @@ void subclients_apart(ApiLowering& state) {
 }
 
 void methods_apart(ApiLowering& state) {
-  if (!state.options.departures.vorn_strict) {
+  if (departs(state.options.departures, base::Departure::kVornOnlyRefusalsLifted)) {
     state.api.renamed_methods = name_methods_apart(state.api.endpoints, state.api.subclient_paths);
   }
 }
