@@ -167,7 +167,8 @@ std::string what_read_only_makes_optional(const std::vector<std::string>& names)
   return "the request body requires " + listed(names) + ", which " + (one ? "is" : "are") +
          " declared `readOnly`: in OpenAPI 3.0 `required` binds a read-only property in responses only, so the " +
          "method takes " + (one ? "it as an optional argument" : "them as optional arguments") +
-         "; drop `readOnly` if requests must send " + (one ? "it" : "them");
+         "; if requests must send " + (one ? "it" : "them") + ", drop `readOnly` and list " + (one ? "it" : "them") +
+         " under `required` in the schema that declares " + (one ? "it" : "them");
 }
 
 std::string what_cannot_be_sent(const std::vector<std::string>& names) {
