@@ -149,8 +149,8 @@ std::optional<std::string> file_pointer_key_name(const RefResolver& resolver, co
   if (!resolver.file_local_pointers.contains({document_identity(own), std::string(pointer)})) return std::nullopt;
   const std::optional<std::vector<std::string>> steps = openapi::decoded_segments_after_prefix(pointer, "/");
   if (!steps || steps->size() < 2 || !is_name_step(steps->back())) return std::nullopt;
-  // Of the components, only a schema's own pointer names a schema by its key.
-  if (steps->front() == "components" && (steps->size() != 3 || (*steps)[1] != "schemas")) return std::nullopt;
+  // The components of a file that is a document of its own are read by their own rules.
+  if (steps->front() == "components") return std::nullopt;
   for (std::size_t i = 0; i + 1 < steps->size(); ++i) {
     if (is_step_inside_a_schema_or_operation((*steps)[i])) return std::nullopt;
   }

@@ -38,8 +38,8 @@ bool root_reading_reaches(RefResolver& resolver, std::string_view pointer, const
 
 // The name a schema that a file-local pointer of `own` names is given as a component, as bundling the file's
 // named schemas into the components would: the pointer's last step. None where the pointer was not written
-// file-local, is a component's (read by its own rule) or names a node below a schema or an operation (copied
-// in place, as such a pointer of the root is), or where the last step is no name.
+// file-local, leads into the file's `components` (read by their own rules) or names a node below a schema or an
+// operation (copied in place, as such a pointer of the root is), or where the last step is no name.
 std::optional<std::string> file_pointer_key_name(const RefResolver& resolver, const DocumentKey& own,
                                                  std::string_view pointer);
 
