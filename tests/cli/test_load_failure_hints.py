@@ -1,6 +1,7 @@
-"""Two shapes that the readers refuse with a message naming neither the place nor the fix get both said after the
-reader's message: a components map written as one `$ref` to an index file, and a YAML null (unquoted) in a `type`
-list, in the document or in a file it refers to. Each fix, applied as said, generates."""
+"""Shapes that the readers refuse with a message naming neither the place nor the fix get both said after the
+reader's message: a components map written as one `$ref` to an index file, a YAML null (unquoted) in a `type`
+list, in the document or in a file it refers to, and an entry of a referenced file left without a value. Each fix,
+applied as said, generates."""
 
 import os
 import pathlib
@@ -51,6 +52,20 @@ properties:
   remaining: {type: [integer, 'null']}
 """
 
+# a path item file whose request body's media type is indented by %s (as far left as `content`, or below it)
+HOOK = """\
+Hook:
+  post:
+    operationId: receive
+    parameters: [{name: name, in: path, required: true, schema: {type: string}}]
+    requestBody:
+      content:
+%sapplication/json:
+          schema: {type: string}
+    responses:
+      '204': {description: ok}
+"""
+
 NULL_FIX = "lists a YAML null (an unquoted null), which is no type name: quote it, `type: [object, 'null']`"
 
 # (files as written, the message, the files as the message says to write them)
@@ -81,6 +96,15 @@ CASES = {
         "paths//keys/post/requestBody/content/application/json/schema: not a schema: data did not match any variant "
         f"of untagged enum TypeField; the schema's `type` {NULL_FIX}",
         None,
+    ),
+    "null content in a path item file": (
+        {"root.yaml": HEAD + "paths:\n  /hooks/{name}:\n    $ref: './paths/hooks.yaml#/Hook'\n",
+         "paths/hooks.yaml": HOOK % (" " * 6)},
+        "tolvane: could not resolve remote $ref `./paths/hooks.yaml#/Hook` in root.yaml: paths//hooks/{name}: the "
+        "Path Item it names does not read (invalid type: null, expected a map); `post/requestBody/content` has no "
+        "value (a YAML null): write the entries meant for it below it, indented one level deeper than the key (an "
+        "entry as far left as the key is read as its sibling), or remove the key",
+        {"paths/hooks.yaml": HOOK % (" " * 8)},
     ),
 }
 

@@ -638,6 +638,23 @@ std::string thing_module(bool split_tree_read, std::string_view extra = "") {
                          : "from ..core.pydantic_utilities import UniversalBaseModel\n\n\n"
                            "class Thing(UniversalBaseModel):\n    status: typing.Optional[typing.Any] = None";
 }
+// A path item file whose operation names the file's own query parameter, which the reference leaves out.
+constexpr std::string_view kSplitTreeParameterSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /caps: {$ref: './caps.yaml#/paths/~1caps'}
+# file: caps.yaml
+paths:
+  /caps: {get: {operationId: getCaps, parameters: [{$ref: '#/components/parameters/limit'}], responses: {"204": {description: ok}}}}
+components:
+  parameters:
+    limit: {name: limit, in: query, schema: {type: integer}}
+)";
+std::string caps_request(std::string_view params) {
+  return "        _response = self._client_wrapper.httpx_client.request(\n            \"caps\",\n"
+         "            method=\"GET\",\n" + std::string(params) +
+         "            request_options=request_options,\n        )";
+}
 constexpr std::string_view kSelfSpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 paths: {}
@@ -2750,6 +2767,12 @@ std::vector<RuleCase> rule_cases() {
        kSplitTreeSpec},
       {"split-tree-refs-followed", "a line that names nothing the file brought", {}, {}, "src/acme/types/thing.py",
        thing_module(false), thing_module(true, "\n    extra: int"), Locates{}, kSplitTreeSpec},
+      {"split-tree-refs-followed", "the query a file's parameter brings", {}, {}, "src/acme/client.py",
+       caps_request(""), caps_request("            params={\n                \"limit\": limit,\n            },\n"),
+       Locates{LineWindow{3, 3, 3, 6}}, kSplitTreeParameterSpec},
+      {"split-tree-refs-followed", "a query of a parameter the file did not bring", {}, {}, "src/acme/client.py",
+       caps_request(""), caps_request("            params={\n                \"page\": page,\n            },\n"),
+       Locates{}, kSplitTreeParameterSpec},
       {"split-tree-refs-followed", "a document that is not split", {}, {}, "src/acme/types/thing.py",
        thing_module(false), thing_module(true), Locates{}},
       {"split-tree-refs-followed", "the module of the base", {}, {}, "src/acme/types/base.py", "", "",

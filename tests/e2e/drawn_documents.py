@@ -6,7 +6,8 @@ The shapes: primitives with formats, `nullable` and type lists, defaults, enums 
 values, controls among them),
 `const`, arrays (`uniqueItems` too), maps, objects with required, optional, readOnly and writeOnly properties,
 `allOf` (of references, of primitives, with `nullable`, adding `required`), `oneOf`/`anyOf` with and without a
-discriminator and mapping, inline variants, recursion (direct, through arrays, maps and unions) and reference chains.
+discriminator and mapping (the tag a one-value enum or a const; now and then a member is a body or an answer on its
+own too), inline variants, recursion (direct, through arrays, maps and unions) and reference chains.
 Operations carry path, query and header parameters (some nullable; query parameters now and then shared on the path
 item, now and then an object; now and then with a style and explode: form, spaceDelimited and pipeDelimited in the
 query, deepObject for an object there, simple, label and matrix in the path) and a JSON body (a component, an inline object, an allOf extending components, or any shape of the grammar)
@@ -81,6 +82,8 @@ class Builder:
         self.v31 = v31
         self.components: typing.Dict[str, typing.Any] = {}
         self.names: typing.List[str] = []
+        # The components that discriminated unions made of their members.
+        self.members: typing.List[str] = []
 
     def ref(self, name: str) -> typing.Dict[str, str]:
         return {"$ref": "#/components/schemas/" + name.replace("~", "~0").replace("/", "~1")}
@@ -190,13 +193,19 @@ class Builder:
             variant = self.object(depth)
             tag_schema: typing.Dict[str, typing.Any] = {"type": "string"}
             if self.draw(st.booleans()):
-                tag_schema["enum"] = [value]
+                # The one value as FastAPI, TypeSpec and pydantic write it: a one-value enum, or in 3.1 (every other
+                # member, so that the draws stay as they were) a const.
+                if self.v31 and len(variants) % 2 == 1:
+                    tag_schema["const"] = value
+                else:
+                    tag_schema["enum"] = [value]
             # The tag's schema is the one the mapping is drawn for: a property of the object drawn under the tag's
             # name would hold values the mapping does not name.
             own = {key: value for key, value in variant["properties"].items() if key != tag}
             variant["properties"] = {tag: tag_schema, **own}
             variant["required"] = [tag] + [name for name in variant.get("required", []) if name != tag]
             self.components[name] = variant
+            self.members.append(name)
             variants.append(self.ref(name))
             mapping[value] = "#/components/schemas/" + name
         discriminator: typing.Dict[str, typing.Any] = {"propertyName": tag}
@@ -590,6 +599,17 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any], bodies: bo
             paths[path]["parameters"] = shared
         if draw(rare) and draw(st.booleans()):
             paths[path]["servers"] = servers(draw, 1)
+    # Now and then a member of a discriminated union is used on its own too, as a JSON body or the 200 answer (FastAPI
+    # writes such documents). Drawn last, so that the rest of the document is drawn as before; not among the documents
+    # whose every operation sends a form or bytes.
+    if builder.members and not bodies and draw(st.booleans()):
+        member = builder.ref(draw(st.sampled_from(builder.members)))
+        operation = next(iter(paths[draw(st.sampled_from(sorted(paths)))].values()))
+        body = operation.get("requestBody", {}).get("content", {}).get("application/json")
+        if body is not None and draw(st.booleans()):
+            body["schema"] = member
+        else:
+            operation["responses"]["200"]["content"] = {"application/json": {"schema": member}}
     document: typing.Dict[str, typing.Any] = {
         "openapi": "3.1.0" if v31 else "3.0.3",
         "info": {"title": "Drawn", "version": "1"},

@@ -152,7 +152,7 @@ CASES = [
     ),
     Case(
         # A name declared by an allOf member's component is not undeclared, but required by another member it is
-        # not demanded either.
+        # not demanded either; where the component declares it readOnly (OpenAPI 3.0), the warning says so.
         "undeclared-required.yaml",
         ["paths//pets/post: the request body requires `owner_id` and `tag` but does not declare them, so the method "
          "has no arguments for them and they can be sent only through request_options (additional_body_parameters); "
@@ -167,8 +167,13 @@ CASES = [
          "no argument for it and it can be sent only through request_options (additional_body_parameters); declare "
          "it under `properties`",
          "paths//owners/post: the request body requires `name` but the method takes it as an optional argument, as "
-         "`required` is read only in the schema that declares a property; list it under `required` there"],
-        41,
+         "`required` is read only in the schema that declares a property; list it under `required` there",
+         "paths//tags/post: the request body requires `label` but the method takes it as an optional argument, as "
+         "`required` is read only in the schema that declares a property; list it under `required` there",
+         "paths//tags/post: the request body requires `id`, which is declared `readOnly`: in OpenAPI 3.0 `required` "
+         "binds a read-only property in responses only, so the method takes it as an optional argument; if requests "
+         "must send it, drop `readOnly` and list it under `required` in the schema that declares it"],
+        42,
         {"client.py": ["    def create_pet(self, *, name: str, request_options: typing.Optional[RequestOptions] = None) -> None:",
                        "    def rename_pet(self, pet_id: str, *, name: str, request_options: typing.Optional[RequestOptions] "
                        "= None) -> None:"]},

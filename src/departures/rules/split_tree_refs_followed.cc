@@ -2,8 +2,8 @@
 // request bodies or examples are `$ref`s into other files: the reference reads those pointers in the root document
 // and leaves those objects without content, tolvane reads them where they are written. What that brings is known
 // by name (the last segments of those pointers and of the pointers inside the objects read): each line of tolvane's
-// where the files differ is made of the reference's words there and those names (the type, its module, the
-// parameter), one of them at least naming one, and a module that only tolvane writes is the module of one of them.
+// where the files differ is made of the reference's words there, the request call's keywords and those names (the
+// type, its module, the parameter), one of them at least naming one, and a module that only tolvane writes is the module of one of them.
 #include <cctype>
 #include <functional>
 #include <optional>
@@ -51,11 +51,20 @@ bool names_a_split_tree_name(std::string_view line, const std::set<std::string>&
   return false;
 }
 
-// Whether each word of the line is one of the names or one of the reference's words (an import that lost a name,
-// a list that ruff now writes one entry a line).
+// The keyword arguments of the request call that a parameter or body read from its file brings where the reference
+// has none (`params={`, `json={`).
+bool is_request_call_word(std::string_view token) {
+  return token == "params" || token == "json" || token == "headers" || token == "data" || token == "files";
+}
+
+// Whether each word of the line is one of the names, one of the reference's words (an import that lost a name,
+// a list that ruff now writes one entry a line) or a keyword of the request call.
 bool made_of(std::string_view line, const std::set<std::string>& names, const std::set<std::string, std::less<>>& words) {
   for (const std::string_view token : split_identifier_tokens(line)) {
-    if (is_word(token) && !names.contains(std::string(token)) && !words.contains(token)) return false;
+    if (is_word(token) && !names.contains(std::string(token)) && !words.contains(token) &&
+        !is_request_call_word(token)) {
+      return false;
+    }
   }
   return true;
 }

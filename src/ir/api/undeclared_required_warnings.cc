@@ -32,7 +32,10 @@ class BodyNames {
   void declare(const Schema& schema) {
     const Schema* own = follow(schema, declared_visits_);
     if (own == nullptr) return;
-    for (const auto& [key, property] : own->properties.values) declared.insert(key);
+    for (const auto& [key, property] : own->properties.values) {
+      declared.insert(key);
+      if (read_only(property)) declared_read_only.insert(key);
+    }
     for (const auto* members : {&own->all_of, &own->one_of, &own->any_of}) {
       if (!*members) continue;
       for (const Schema& member : **members) declare(member);
@@ -80,6 +83,7 @@ class BodyNames {
   }
 
   std::set<std::string> declared;
+  std::set<std::string> declared_read_only;
   std::vector<std::string> required;
   std::vector<std::string> sent;
   std::vector<std::string> sent_in_alternatives;
@@ -157,6 +161,16 @@ std::string what_is_not_demanded(const std::vector<std::string>& names) {
          " under `required` there";
 }
 
+// In OpenAPI 3.0 the `required` of a read-only property binds responses only: no other schema's `required` helps.
+std::string what_read_only_makes_optional(const std::vector<std::string>& names) {
+  const bool one = names.size() == 1;
+  return "the request body requires " + listed(names) + ", which " + (one ? "is" : "are") +
+         " declared `readOnly`: in OpenAPI 3.0 `required` binds a read-only property in responses only, so the " +
+         "method takes " + (one ? "it as an optional argument" : "them as optional arguments") +
+         "; if requests must send " + (one ? "it" : "them") + ", drop `readOnly` and list " + (one ? "it" : "them") +
+         " under `required` in the schema that declares " + (one ? "it" : "them");
+}
+
 std::string what_cannot_be_sent(const std::vector<std::string>& names) {
   const bool one = names.size() == 1;
   const std::string them = one ? "it" : "them";
@@ -222,6 +236,8 @@ base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, co
     names.declare(*schema);
     std::vector<std::string> undeclared;
     std::vector<std::string> not_demanded;
+    std::vector<std::string> read_only_not_demanded;
+    const bool required_binds_responses_only = document.openapi.starts_with("3.0");
     for (const std::string& name : names.required) {
       if (!names.declared.contains(name)) {
         undeclared.push_back(name);
@@ -230,7 +246,9 @@ base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, co
       const auto argument = argument_of.find(name);
       if (argument != argument_of.end() && !argument->second->is_required &&
           !argument->second->read_only_not_required) {
-        not_demanded.push_back(name);
+        (required_binds_responses_only && names.declared_read_only.contains(name) ? read_only_not_demanded
+                                                                                   : not_demanded)
+            .push_back(name);
       }
     }
     if (!undeclared.empty()) {
@@ -238,6 +256,10 @@ base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, co
     }
     if (!not_demanded.empty()) {
       warnings.push_back({place, what_is_not_demanded(not_demanded), base::WarningKind::RequiredPropertyOptional});
+    }
+    if (!read_only_not_demanded.empty()) {
+      warnings.push_back({place, what_read_only_makes_optional(read_only_not_demanded),
+                          base::WarningKind::RequiredPropertyOptional});
     }
   }
   return warnings;

@@ -2,6 +2,7 @@
 #include "openapi/query/load_failure_hints.h"
 
 #include <cstddef>
+#include <string>
 
 namespace tolvane::openapi {
 
@@ -56,7 +57,45 @@ std::optional<std::string> null_type_list_place(const json::Value& node, std::st
   return std::nullopt;
 }
 
+// Keys whose values are data, where a null is a value like any other: they are not searched.
+bool holds_data(std::string_view key) {
+  return key.starts_with("x-") || key == "example" || key == "examples" || key == "default" || key == "const" ||
+         key == "enum" || key == "value";
+}
+
+std::optional<std::string> null_entry_place(const json::Value& node, std::string& place) {
+  auto below = [&](std::string_view step, const json::Value& value) -> std::optional<std::string> {
+    const std::size_t size = place.size();
+    if (!place.empty()) place += '/';
+    place += step;
+    std::optional<std::string> found = value.is_null() ? std::optional<std::string>(place) : null_entry_place(value, place);
+    place.resize(size);
+    return found;
+  };
+  if (node.is_object()) {
+    for (const auto& [key, value] : node.as_object()) {
+      if (holds_data(key)) continue;
+      if (std::optional<std::string> found = below(key, value)) return found;
+    }
+  } else if (node.is_array()) {
+    const json::Array& items = node.as_array();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i].is_null()) continue;
+      if (std::optional<std::string> found = below(std::to_string(i), items[i])) return found;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> null_entry_hint(const json::Value& node, std::string_view place) {
+  std::string at(place);
+  const std::optional<std::string> found = null_entry_place(node, at);
+  if (!found) return std::nullopt;
+  return "; `" + *found + "` has no value (a YAML null): write the entries meant for it below it, indented one " +
+         "level deeper than the key (an entry as far left as the key is read as its sibling), or remove the key";
+}
 
 std::optional<std::string> unquoted_null_type_hint(const json::Value& node, std::string_view place) {
   std::string at(place);

@@ -15,6 +15,11 @@ namespace tolvane::openapi {
 // there is none.
 std::optional<std::string> unquoted_null_type_hint(const json::Value& node, std::string_view place);
 
+// "; ..." naming the first key below `node` written with no value (a YAML null) where the document's objects hold
+// none (values, defaults, examples and extensions aside), at its place (`place` names `node`, and may be empty),
+// with the fix: most often the entries meant below it are indented one level too little. Nothing when there is none.
+std::optional<std::string> null_entry_hint(const json::Value& node, std::string_view place);
+
 // "; ..." naming the first map of the document's `components` written as one `$ref`, which is read only as
 // written in place, with the fix; nothing when there is none.
 std::optional<std::string> components_map_ref_hint(const json::Value& document);

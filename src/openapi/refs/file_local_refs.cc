@@ -2,8 +2,11 @@
 // it are rewritten to name the file.
 #include "openapi/refs/file_local_refs.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "json/json_pointer.h"
 #include "openapi/query/path_item_operations.h"
@@ -32,43 +35,6 @@ const std::string* reference_of(const json::Value& node) {
   if (!node.is_object()) return nullptr;
   const json::Value* text = node.as_object().get("$ref");
   return text != nullptr && text->is_text() ? &text->as_text() : nullptr;
-}
-
-// Whether the root document's reading of `pointer` reaches `target`. A component schema that the resolution
-// inlined from a file stands for that file's node; the `$ref`s of the nodes on the way are followed.
-bool root_reading_reaches(RefResolver& resolver, std::string_view pointer, const json::Value& target) {
-  DocumentKey current = DocumentKey::of_file(resolver.documents.spec_path());
-  const json::Value* node = nullptr;
-  if (pointer.starts_with(kComponentSchemasAt)) {
-    const std::string_view rest = pointer.substr(kComponentSchemasAt.size());
-    const std::size_t slash = rest.find('/');
-    const auto origin = resolver.inline_origins.find(std::string(rest.substr(0, slash)));
-    if (origin != resolver.inline_origins.end()) {
-      const std::string_view below = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
-      node = json::follow_json_pointer(*origin->second.second, below, json::PointerForm::Strict);
-    }
-  }
-  if (node == nullptr) {
-    const json::Value* root = loaded_document(resolver, current, "#");
-    if (root == nullptr) return false;
-    node = json::follow_fragment_pointer(*root, pointer, json::PointerForm::Strict);
-  }
-  for (int step = 0; node != nullptr && step <= kMostReferencesFollowed; ++step) {
-    if (node == &target || *node == target) return true;
-    const std::string* text = reference_of(*node);
-    if (text == nullptr) return false;
-    const std::size_t hash = text->find('#');
-    if (!text->starts_with('#')) {
-      if (is_http_url(*text) || !classify_ref(*text)) return false;
-      current = target_document_key(*text, current);
-    }
-    const json::Value* document = loaded_document(resolver, current, *text);
-    if (document == nullptr) return false;
-    node = json::follow_fragment_pointer(
-        *document, hash == std::string::npos ? std::string_view() : std::string_view(*text).substr(hash + 1),
-        json::PointerForm::Lenient);
-  }
-  return false;
 }
 
 // A pointer below a component schema of the file (`#/components/schemas/Box/$defs/Loc`) reads as the same pointer
@@ -126,7 +92,70 @@ void localise_content(RefResolver& resolver, Content& content, const CopiedFrom&
   }
 }
 
+// The steps of a pointer below which a node is part of a schema or of an operation rather than a named entry of
+// the file: a pointer through them is copied in place, as the same pointer of the root document is.
+bool is_step_inside_a_schema_or_operation(std::string_view step) {
+  static constexpr std::string_view kSteps[] = {
+      "properties", "items", "additionalProperties", "patternProperties", "allOf", "oneOf", "anyOf", "not", "$defs",
+      "prefixItems", "contains", "propertyNames", "if", "then", "else", "dependentSchemas", "unevaluatedItems",
+      "unevaluatedProperties", "paths", "webhooks", "content", "schema"};
+  return std::find(std::begin(kSteps), std::end(kSteps), step) != std::end(kSteps);
+}
+
+bool is_name_step(std::string_view step) {
+  return !step.empty() && step.find('/') == std::string_view::npos &&
+         !std::all_of(step.begin(), step.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+bool root_reading_reaches(RefResolver& resolver, std::string_view pointer, const json::Value& target) {
+  DocumentKey current = DocumentKey::of_file(resolver.documents.spec_path());
+  const json::Value* node = nullptr;
+  if (pointer.starts_with(kComponentSchemasAt)) {
+    const std::string_view rest = pointer.substr(kComponentSchemasAt.size());
+    const std::size_t slash = rest.find('/');
+    const auto origin = resolver.inline_origins.find(std::string(rest.substr(0, slash)));
+    if (origin != resolver.inline_origins.end()) {
+      const std::string_view below = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+      node = json::follow_json_pointer(*origin->second.second, below, json::PointerForm::Strict);
+    }
+  }
+  if (node == nullptr) {
+    const json::Value* root = loaded_document(resolver, current, "#");
+    if (root == nullptr) return false;
+    node = json::follow_fragment_pointer(*root, pointer, json::PointerForm::Strict);
+  }
+  for (int step = 0; node != nullptr && step <= kMostReferencesFollowed; ++step) {
+    if (node == &target || *node == target) return true;
+    const std::string* text = reference_of(*node);
+    if (text == nullptr) return false;
+    const std::size_t hash = text->find('#');
+    if (!text->starts_with('#')) {
+      if (is_http_url(*text) || !classify_ref(*text)) return false;
+      current = target_document_key(*text, current);
+    }
+    const json::Value* document = loaded_document(resolver, current, *text);
+    if (document == nullptr) return false;
+    node = json::follow_fragment_pointer(
+        *document, hash == std::string::npos ? std::string_view() : std::string_view(*text).substr(hash + 1),
+        json::PointerForm::Lenient);
+  }
+  return false;
+}
+
+std::optional<std::string> file_pointer_key_name(const RefResolver& resolver, const DocumentKey& own,
+                                                 std::string_view pointer) {
+  if (!resolver.file_local_pointers.contains({document_identity(own), std::string(pointer)})) return std::nullopt;
+  const std::optional<std::vector<std::string>> steps = openapi::decoded_segments_after_prefix(pointer, "/");
+  if (!steps || steps->size() < 2 || !is_name_step(steps->back())) return std::nullopt;
+  // The components of a file that is a document of its own are read by their own rules.
+  if (steps->front() == "components") return std::nullopt;
+  for (std::size_t i = 0; i + 1 < steps->size(); ++i) {
+    if (is_step_inside_a_schema_or_operation((*steps)[i])) return std::nullopt;
+  }
+  return steps->back();
+}
 
 void note_split_tree_name(RefResolver& resolver, std::string_view reference) {
   const std::string_view last = reference.substr(reference.rfind('/') + 1);
@@ -148,7 +177,10 @@ std::optional<std::string> own_file_reference(RefResolver& resolver, const Docum
   inline_enclosing_component(resolver, own, pointer, local);
   if (root_reading_reaches(resolver, pointer, *node)) return std::nullopt;
   std::optional<std::string> named = reference_into(path_from(own, walk_base), local);
-  if (named) note_split_tree_name(resolver, local);
+  if (named) {
+    note_split_tree_name(resolver, local);
+    resolver.file_local_pointers.emplace(document_identity(own), std::string(pointer));
+  }
   return named;
 }
 

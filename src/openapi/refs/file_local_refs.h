@@ -32,6 +32,17 @@ struct CopiedFrom {
   bool rebase_file_refs = false;
 };
 
+// Whether the root document's reading of `pointer` reaches `target`. A component schema that the resolution
+// inlined from a file stands for that file's node; the `$ref`s of the nodes on the way are followed.
+bool root_reading_reaches(RefResolver& resolver, std::string_view pointer, const json::Value& target);
+
+// The name a schema that a file-local pointer of `own` names is given as a component, as bundling the file's
+// named schemas into the components would: the pointer's last step. None where the pointer was not written
+// file-local, leads into the file's `components` (read by their own rules) or names a node below a schema or an
+// operation (copied in place, as such a pointer of the root is), or where the last step is no name.
+std::optional<std::string> file_pointer_key_name(const RefResolver& resolver, const DocumentKey& own,
+                                                 std::string_view pointer);
+
 // Notes the last segment of a reference's pointer among what the split tree's reading brought.
 void note_split_tree_name(RefResolver& resolver, std::string_view reference);
 

@@ -238,9 +238,17 @@ base::Status resolve_path_item(RefResolver& resolver, const std::string& path_ke
   const std::string item_place = "paths/" + path_key;
   if (item.reference) {
     const PlaceGuard guard(resolver, item_place);
-    if (std::optional<ExternalRef> external = classify_ref(*item.reference)) {
+    // A path item read out of a file may itself be a `$ref` written in that file: it is followed from there.
+    for (std::size_t hops = 0; item.reference; ++hops) {
+      if (hops > 0) {
+        if (!resolver.follows_split_tree) break;
+        localise_reference(resolver, item.reference, {.own = base, .walk_base = base});
+      }
+      const std::optional<ExternalRef> external = classify_ref(*item.reference);
+      if (!external) break;
       const std::string reference = *item.reference;
-      DocumentKey key = target_document_key(reference, root);
+      if (hops >= resolver.limits.max_depth) return placed(resolver, too_deep_error(resolver, reference));
+      DocumentKey key = target_document_key(reference, base);
       if (key.is_file() && file_is_missing(key.path)) {
         item = openapi::PathItem{};
         resolver.warnings.push_back({item_place,
@@ -278,6 +286,35 @@ base::Status resolve_path_item(RefResolver& resolver, const std::string& path_ke
 }
 
 base::Status resolve_own_reference(RefResolver& resolver, Schema& schema, const DocumentKey& base);
+
+base::Result<std::optional<std::string>> inline_apart(RefResolver& resolver, const DocumentKey& key,
+                                                      const std::string& name, const std::string& pointer,
+                                                      const std::optional<std::string>& document_name,
+                                                      std::string_view reference);
+
+// The schema at a file-local `pointer` of `key`, inlined as a component under its key `name`: the root's component
+// of that name where it is this schema, else `name` where no other schema holds it, else the first of `name`
+// followed by 2, 3, ... that none holds. None when the pointer names nothing.
+base::Result<std::optional<std::string>> inline_by_key(RefResolver& resolver, const DocumentKey& key,
+                                                       const std::string& name, const std::string& pointer,
+                                                       std::string_view reference) {
+  base::Result<const json::Value*> document = resolver.documents.load(key, reference);
+  if (!document) return std::move(document).error();
+  const json::Value* node = json::follow_json_pointer(**document, pointer, json::PointerForm::Lenient);
+  if (node == nullptr) return std::optional<std::string>();
+  if (resolver.root_component_names.contains(name)) {
+    if (root_reading_reaches(resolver, std::string(kSchemasPointer) + name, *node)) {
+      return std::optional<std::string>(name);
+    }
+  } else {
+    base::Result<std::optional<std::string>> inlined =
+        inline_external_schema(resolver, key, name, pointer, std::nullopt, reference);
+    if (!inlined || inlined->has_value()) return inlined;
+  }
+  base::Result<std::optional<std::string>> apart = inline_apart(resolver, key, name, pointer, std::nullopt, reference);
+  if (apart && apart->has_value()) note_split_tree_name(resolver, **apart);
+  return apart;
+}
 
 base::Status resolve_schema_refs(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
   if (!schema.reference) return walk_children(resolver, schema, base);
@@ -345,6 +382,14 @@ base::Status resolve_own_reference(RefResolver& resolver, Schema& schema, const 
     base::Result<bool> done = inline_as_component(pointer.substr(1), pointer, std::nullopt);
     if (!done) return std::move(done).error();
     if (*done) return {};
+  }
+  if (std::optional<std::string> key_name = file_pointer_key_name(resolver, key, pointer)) {
+    base::Result<std::optional<std::string>> named = inline_by_key(resolver, key, *key_name, pointer, reference);
+    if (!named) return std::move(named).error();
+    if (named->has_value()) {
+      schema.reference = component_schema_ref(**named);
+      return {};
+    }
   }
   if (pointer.empty() || pointer == "/") {
     const std::string stem = document_stem(external->document);

@@ -69,6 +69,8 @@ struct RefResolver {
   // examples are read out of other files (departure split-tree-refs-followed); what that brought, by name.
   bool follows_split_tree = true;
   std::set<std::string> split_tree_names;
+  // The (document identity, pointer) pairs that a pointer written `#/...` in a referenced file was read as.
+  std::set<std::pair<std::string, std::string>> file_local_pointers;
 };
 
 // Resolves every external `$ref` of the document in place and returns the names of the component schemas

@@ -40,8 +40,17 @@ base::Result<R> record_from_node(const std::filesystem::path& spec_path, const j
   R record{};
   openapi::ReadStatus status = read(node, record);
   if (status.failed()) {
-    std::string message = "not " + std::string(kind) + ": " + status.error().text();
-    if (std::optional<std::string> hint = openapi::unquoted_null_type_hint(node, "")) message += *hint;
+    const std::string error = status.error().text();
+    std::string message = "not " + std::string(kind) + ": " + error;
+    if (std::optional<std::string> hint = openapi::unquoted_null_type_hint(node, "")) {
+      message += *hint;
+    } else if (error.find("null") != std::string::npos) {
+      // An entry left without a value is what the reader met, not a node of another kind.
+      if (std::optional<std::string> empty = openapi::null_entry_hint(node, "")) {
+        message = "the " + std::string(kind.substr(kind.find(' ') + 1)) + " it names does not read (" + error + ")" +
+                  *empty;
+      }
+    }
     return remote_ref_error(spec_path, reference, std::move(message));
   }
   return record;
