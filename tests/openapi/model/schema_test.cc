@@ -187,8 +187,8 @@ $anchor: loc9
       {"unresolved_reference", json_of("false")},
       {"discarded_composition", json_of("false")},
   };
-  ASSERT_EQ(std::size(expected), 60u);
-  EXPECT_EQ(fields.size(), 60u);
+  ASSERT_EQ(std::size(expected), 61u);
+  EXPECT_EQ(fields.size(), 61u);
   for (const Expected& e : expected) {
     const json::Value* actual = fields.get(e.field);
     ASSERT_NE(actual, nullptr) << e.field;
