@@ -582,13 +582,14 @@ def findings(output: pathlib.Path, spec: pathlib.Path, *, layout: str = "package
 
 def refusal_findings(result: subprocess.CompletedProcess, output: pathlib.Path) -> typing.List[str]:
     """What keeps a failed generation from being a refusal: exit status 1, nothing written, and on standard error,
-    besides warnings, one `tolvane: invalid ...` line that says what in the document or the options is refused
-    (not a failure of the generated code to format)."""
+    besides warnings, `tolvane: invalid ...` lines alone, each saying what in the document or the options is
+    refused (not a failure of the generated code to format): one, or one per rule broken where a check reports
+    every rule it finds broken at once."""
     lines = [line for line in result.stderr.splitlines() if line and not line.startswith("tolvane: warning: ")]
     found = []
     if result.returncode != 1:
         found.append(f"generation ended with exit status {result.returncode}")
-    if len(lines) != 1 or not lines[0].startswith("tolvane: invalid "):
+    if not lines or not all(line.startswith("tolvane: invalid ") for line in lines):
         found.append("generation failed without one line naming a refusal:\n" + result.stderr[-2000:])
     if output.exists() and any(output.iterdir()):
         found.append(f"a refused generation wrote {output}")

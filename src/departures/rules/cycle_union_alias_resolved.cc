@@ -15,10 +15,14 @@ bool is_type_module(std::string_view path) {
   return path.ends_with(".py") && (path.starts_with("types/") || path.find("/types/") != std::string_view::npos);
 }
 
-// `    from .x import X` or `    Name = <value>`: the block's lines.
+// The block's lines: `try:`, `except ImportError:`, `else:` and, one level deeper, `from .x import X`, `pass`
+// or `Name = <value>`.
 bool is_block_line(std::string_view line) {
-  if (!line.starts_with("    ") || line.starts_with("     ")) return false;
-  const std::string_view body = line.substr(4);
+  if (line == "    try:" || line == "    except ImportError:" || line == "    else:" || line == "        pass") {
+    return true;
+  }
+  if (!line.starts_with("        ") || line.starts_with("         ")) return false;
+  const std::string_view body = line.substr(8);
   if (body.starts_with("from .")) return body.find(" import ") != std::string_view::npos;
   const std::size_t equals = body.find(" = ");
   return equals != std::string_view::npos && equals > 0 && body.substr(0, equals).find(' ') == std::string_view::npos;

@@ -43,8 +43,20 @@ void print_runtime_binding(const TypeModuleContext& context, const ir::Alias& al
   p.blank_line();
   p.emit("if not typing.TYPE_CHECKING:");
   auto in_block = p.indent();
-  for (const python::DeferredImport& deferred_import : deferred) p.line(deferred_import.line);
-  p.blank_line();
+  // A module of the cycle may still be part-way through its own import (the first one imported imports this one
+  // before it binds its name): the forward references then stay, to be resolved as the models are built.
+  p.line("try:");
+  {
+    auto in_try = p.indent();
+    for (const python::DeferredImport& deferred_import : deferred) p.line(deferred_import.line);
+  }
+  p.line("except ImportError:");
+  {
+    auto in_except = p.indent();
+    p.line("pass");
+  }
+  p.line("else:");
+  auto in_else = p.indent();
   p.line(alias.type_name + " = " + value);
 }
 
