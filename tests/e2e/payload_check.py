@@ -1418,7 +1418,9 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
         if multiparts is None:
             return f"the multipart body does not parse: {request.content[:300]!r}"
         parts = [(name, filename, data) for name, filename, data, _ in multiparts]
-    elif not re.fullmatch(rb"[A-Za-z0-9%+&=._~*-]*", request.content):
+    # A delimited style's delimiters between items go as they are (`,` and `|`); the same character inside an
+    # item is percent-encoded, so the two stay apart.
+    elif not re.fullmatch(rb"[A-Za-z0-9%+&=._~*,|-]*", request.content):
         return f"the URL-encoded body holds what no URL-encoded form does: {request.content[:200]!r}"
     else:
         pairs = urllib.parse.parse_qsl(request.content.decode("ascii"), keep_blank_values=True)
