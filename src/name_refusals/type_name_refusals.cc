@@ -187,7 +187,7 @@ struct OperationSteps {
     const std::string& condition = *config->stream_condition;
     const std::size_t dot = condition.find('.');
     if ((dot == std::string::npos ? condition : condition.substr(dot + 1)).empty()) return std::nullopt;
-    const std::string stem = ir::operation_name_stem(operation, method, path, openapi::OwnNamingExtensions::Read);
+    const std::string stem = ir::operation_name_stem(operation, method, path, api.options.own_naming_extensions);
     for (const std::string& type : {stem + "Request", stem + "StreamRequest"}) {
       const std::string* component = component_named(type);
       if (component == nullptr) continue;
@@ -231,15 +231,15 @@ struct OperationSteps {
     const bool inline_body = operation.request_body && has_inline_object_body(operation);
     const bool parameters_only = !operation.request_body && !operation.parameters.empty();
     if (!inline_body && !parameters_only) return std::nullopt;
-    const openapi::OwnNamingExtensions own = openapi::OwnNamingExtensions::Read;
+    const openapi::OwnNamingExtensions& own = api.options.own_naming_extensions;
     const std::string type = departs(departures, base::Departure::kInlineTypeTwinNamedApart)
                                  ? ir::request_type_name(document, operation, method, path, own)
                                  : ir::operation_name_stem(operation, method, path, own) + "Request";
     bool duplicate = false;
-    const std::optional<std::string>& method_name = operation.sdk_method_name.pick();
+    const std::optional<std::string>& method_name = openapi::read_sdk_method_name(operation, own);
     if ((!method_name || openapi::is_blank(*method_name)) && operation.operation_id) {
       // The group is formed only here: most operations name their method and need none.
-      std::string group = openapi::operation_group_path(operation, path, openapi::OwnNamingExtensions::Read);
+      std::string group = openapi::operation_group_path(operation, path, own);
       const auto [found, added] = operation_groups.try_emplace(*operation.operation_id, group);
       duplicate = !added && found->second != group;
       found->second = std::move(group);
@@ -281,7 +281,7 @@ struct OperationSteps {
   }
 };
 
-std::set<std::string> header_enum_names(const openapi::OpenApi& document) {
+std::set<std::string> header_enum_names(const openapi::OpenApi& document, const openapi::OwnNamingExtensions& own) {
   std::set<std::string> names;
   for (const auto& [path, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
@@ -290,7 +290,7 @@ std::set<std::string> header_enum_names(const openapi::OpenApi& document) {
       for (const openapi::Parameter& parameter : operation->parameters) {
         if (parameter.location != openapi::ParameterLocation::Header) continue;
         if (!request) {
-          request = ir::request_type_name(document, *operation, method, path, openapi::OwnNamingExtensions::Read);
+          request = ir::request_type_name(document, *operation, method, path, own);
         }
         names.insert(ir::prefixed_pascal_name(*request, parameter.name));
       }
@@ -350,7 +350,7 @@ Refused check_type_name_refusals(const openapi::OpenApi& document, const ir::Low
   }
   OperationSteps steps{document, api, departures, {}, {}};
   TOLVANE_RETURN_REFUSAL(steps.run(types));
-  return check_namespaces(api, steps.component_types, header_enum_names(document));
+  return check_namespaces(api, steps.component_types, header_enum_names(document, api.options.own_naming_extensions));
 }
 
 }  // namespace tolvane::name_refusals

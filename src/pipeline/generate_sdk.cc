@@ -467,11 +467,15 @@ void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings n
   }
   // An operation whose own types still take the name of another operation's (its method named apart from the
   // other's, or its path forming the same type name) takes its method name as if it were declared, and the document
-  // is lowered again so that its types are named after its method; a rename is still reported as one.
+  // is lowered again with those names so that its types are named after its method; a rename is still reported as
+  // one. The refusals read the names given from the lowered API's options.
   if (departs(options.departures, base::Departure::kOperationTypesAfterRenamedMethods)) {
     ir::OperationTypesNamed named = ir::name_operation_types_after_methods(run.document, lowered.api);
-    if (!named.renames.empty() || !named.warnings.empty()) {
-      lowered = ir::lower_document_both_ways(run.document, options);
+    if (!named.method_names.empty()) {
+      ir::LoweringOptions given = options;
+      given.own_naming_extensions = openapi::OwnNamingExtensions(
+          std::make_shared<const openapi::GivenMethodNames>(std::move(named.method_names)));
+      lowered = ir::lower_document_both_ways(run.document, given);
       ir::keep_renames(lowered.api, std::move(named.renames));
       append(run.warnings, std::move(named.warnings));
     }

@@ -63,6 +63,8 @@ struct Checks {
 
   // Every finding is named, so that one pass mends them all.
   EveryPlace& found;
+  // How the generation reads the operations' own naming, with the method names it gave them.
+  openapi::OwnNamingExtensions own;
 
   void lint(const std::string& evidence, std::string fix) const {
     found.add(RefusalFinding(DocumentRefusal::kGeneratorLintFailure, evidence, std::move(fix)));
@@ -203,9 +205,7 @@ struct Checks {
         if (!endpoint.path.ends_with(path)) continue;
         for (const auto& [method, operation] : openapi::path_item_operations(item)) {
           if (method != endpoint.request_method || operation->operation_id) continue;
-          const std::optional<std::string>& declared = operation->sdk_method_name.tolvane
-                                                           ? operation->sdk_method_name.tolvane
-                                                           : operation->sdk_method_name.vorn;
+          const std::optional<std::string>& declared = openapi::read_sdk_method_name(*operation, own);
           refused = refused || !declared || openapi::is_blank(*declared);
         }
       }
@@ -304,12 +304,12 @@ Refused check_lowered_api_refusals(const openapi::OpenApi& document, const ir::L
                                    const base::DepartureOptions& departures) {
   EveryPlace found;
   if (without_naming_extensions != nullptr) {
-    Checks{document, *without_naming_extensions, departures, found}.run();
+    Checks{document, *without_naming_extensions, departures, found, api.options.own_naming_extensions}.run();
     return std::move(found).finding();
   }
-  TOLVANE_INVARIANT(!ir::has_own_naming_extensions(document),
+  TOLVANE_INVARIANT(!ir::has_own_naming_extensions(document, api.options.own_naming_extensions),
                     "the lowering without the naming extensions is given for a document that has them");
-  Checks{document, api, departures, found}.run();
+  Checks{document, api, departures, found, api.options.own_naming_extensions}.run();
   return std::move(found).finding();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "ir/api/lowering_passes.h"
 #include "ir/api/own_naming_extensions.h"
 #include "ir/types/lowering_state.h"
+#include "openapi/query/path_item_operations.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/name_words.h"
@@ -281,7 +283,8 @@ namespace {
 LoweredApis lower_both_ways(const openapi::OpenApi& document, const LoweringOptions& options) {
   LoweringState component_types = lower_component_types(document, options.departures, options.spread.least_components);
   LoweredApis lowered;
-  std::unordered_set<const openapi::Operation*> named = operations_with_own_naming_extensions(document);
+  std::unordered_set<const openapi::Operation*> named =
+      operations_with_own_naming_extensions(document, options.own_naming_extensions);
   if (named.empty()) {
     lowered.api = lower_after_component_types(document, options, std::move(component_types));
     return lowered;
@@ -297,12 +300,32 @@ LoweredApis lower_both_ways(const openapi::OpenApi& document, const LoweringOpti
   return lowered;
 }
 
+// The options with the method names given to `document`'s operations given to the same operations of `copy`.
+LoweringOptions for_copy(const openapi::OpenApi& document, const openapi::OpenApi& copy, LoweringOptions options) {
+  const std::shared_ptr<const openapi::GivenMethodNames>& given = options.own_naming_extensions.given();
+  if (!given) return options;
+  auto moved = std::make_shared<openapi::GivenMethodNames>();
+  for (auto item = document.paths.begin(), copied = copy.paths.begin();
+       item != document.paths.end() && copied != copy.paths.end(); ++item, ++copied) {
+    const auto operations = openapi::path_item_operations(item->second);
+    const auto copies = openapi::path_item_operations(copied->second);
+    for (std::size_t i = 0; i < operations.size() && i < copies.size(); ++i) {
+      if (const auto found = given->find(operations[i].second); found != given->end()) {
+        moved->emplace(copies[i].second, found->second);
+      }
+    }
+  }
+  options.own_naming_extensions = openapi::OwnNamingExtensions(std::move(moved));
+  return options;
+}
+
 }  // namespace
 
 LoweredApis lower_document_both_ways(const openapi::OpenApi& document, const LoweringOptions& options) {
   // Rare: the copy without those discriminators is made only for a document that has one.
   if (!discriminators_leading_nowhere(document).empty()) {
-    return lower_both_ways(without_discriminators_leading_nowhere(document), options);
+    const openapi::OpenApi copy = without_discriminators_leading_nowhere(document);
+    return lower_both_ways(copy, for_copy(document, copy, options));
   }
   return lower_both_ways(document, options);
 }

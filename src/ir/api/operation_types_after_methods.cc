@@ -50,7 +50,7 @@ std::string operation_of(const Endpoint& endpoint) {
 
 }  // namespace
 
-OperationTypesNamed name_operation_types_after_methods(openapi::OpenApi& document, const LoweredApi& api) {
+OperationTypesNamed name_operation_types_after_methods(const openapi::OpenApi& document, const LoweredApi& api) {
   OperationTypesNamed named;
   if (api.replaced_operation_type_names.empty()) return named;
   const TypeNames replaced(api.replaced_operation_type_names.begin(), api.replaced_operation_type_names.end());
@@ -62,7 +62,7 @@ OperationTypesNamed name_operation_types_after_methods(openapi::OpenApi& documen
     if (!component_types.contains(type_name_of(definition))) operation_types.insert(type_name_of(definition));
   }
   for (const NamespacedType& type : api.namespaced_types) operation_types.insert(type_name_of(type.definition));
-  std::unordered_map<std::string, openapi::Operation*> operations;
+  std::unordered_map<std::string, const openapi::Operation*> operations;
   std::map<std::string, const Endpoint*, std::less<>> first_forming;
   for (const Endpoint& endpoint : api.endpoints) {
     const Endpoint* earlier = nullptr;
@@ -83,8 +83,10 @@ OperationTypesNamed name_operation_types_after_methods(openapi::OpenApi& documen
       }
     }
     const auto found = operations.find(endpoint.place);
-    if (found == operations.end() || found->second->sdk_method_name.pick()) continue;
-    found->second->sdk_method_name.tolvane = endpoint.method_name;
+    if (found == operations.end() || found->second->sdk_method_name.pick() ||
+        !named.method_names.try_emplace(found->second, endpoint.method_name).second) {
+      continue;
+    }
     const auto renamed = std::ranges::find(api.renamed_methods, endpoint.place, &RenamedMethod::place);
     if (renamed != api.renamed_methods.end() && !renamed->hidden_read) {
       named.renames.push_back(*renamed);

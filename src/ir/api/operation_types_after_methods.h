@@ -10,19 +10,21 @@
 #include "base/warning.h"
 #include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"
+#include "openapi/query/operation_groups.h"
 
 namespace tolvane::ir {
 
 struct OperationTypesNamed {
-  std::vector<RenamedMethod> renames;  // the methods named apart whose types now follow them, marked so
-  base::Warnings warnings;             // each other operation whose types now follow its method
+  openapi::GivenMethodNames method_names;  // each such operation's method name, read as if it declared it
+  std::vector<RenamedMethod> renames;      // the methods named apart whose types now follow them, marked so
+  base::Warnings warnings;                 // each other operation whose types now follow its method
 };
 
-// Writes the method name of each later such operation on it, as `x-tolvane-sdk-method-name` would, so that its
-// types are named after its method (`GetX2Response`); an operation whose method name is declared already is left
-// alone. The document must then be lowered again (when anything was named), and its lowering no longer records the
-// renames given back.
-OperationTypesNamed name_operation_types_after_methods(openapi::OpenApi& document, const LoweredApi& api);
+// Gives each later such operation its method name, to be read as its `x-tolvane-sdk-method-name` would be, so that
+// its types are named after its method (`GetX2Response`); an operation whose method name is declared already is left
+// alone. The document must then be lowered again with those names (when any was given), and that lowering no longer
+// records the renames given back.
+OperationTypesNamed name_operation_types_after_methods(const openapi::OpenApi& document, const LoweredApi& api);
 
 // Adds the renames that `name_operation_types_after_methods` gave to the API lowered again, in endpoint order.
 void keep_renames(LoweredApi& api, std::vector<RenamedMethod> renames);

@@ -5,13 +5,15 @@
 #include <unordered_set>
 
 #include "openapi/model/open_api.h"
+#include "openapi/query/operation_groups.h"
 
 namespace tolvane::ir {
 
 // Whether an operation of the document's paths carries `x-tolvane-sdk-group-name` or
-// `x-tolvane-sdk-method-name`.
-bool has_own_naming_extensions(const openapi::OpenApi& document);
+// `x-tolvane-sdk-method-name`, or is given a method name that `own` reads as one.
+bool has_own_naming_extensions(const openapi::OpenApi& document, const openapi::OwnNamingExtensions& own);
 // The operations of the document's paths that carry one.
-std::unordered_set<const openapi::Operation*> operations_with_own_naming_extensions(const openapi::OpenApi& document);
+std::unordered_set<const openapi::Operation*> operations_with_own_naming_extensions(
+    const openapi::OpenApi& document, const openapi::OwnNamingExtensions& own);
 
 }  // namespace tolvane::ir

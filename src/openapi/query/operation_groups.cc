@@ -58,8 +58,18 @@ const std::optional<SdkGroupName>& read_sdk_group_name(const Operation& operatio
   return own == OwnNamingExtensions::Read ? operation.sdk_group_name.pick() : operation.sdk_group_name.vorn;
 }
 
+const std::optional<std::string>* OwnNamingExtensions::given_method_name(const Operation& operation) const {
+  if (reading_ != Read || !given_) return nullptr;
+  const auto found = given_->find(&operation);
+  return found == given_->end() ? nullptr : &found->second;
+}
+
 const std::optional<std::string>& read_sdk_method_name(const Operation& operation, OwnNamingExtensions own) {
-  return own == OwnNamingExtensions::Read ? operation.sdk_method_name.pick() : operation.sdk_method_name.vorn;
+  if (own != OwnNamingExtensions::Read) return operation.sdk_method_name.vorn;
+  const std::optional<std::string>& picked = operation.sdk_method_name.pick();
+  if (picked) return picked;
+  const std::optional<std::string>* given = own.given_method_name(operation);
+  return given != nullptr ? *given : picked;
 }
 
 std::optional<std::vector<std::string>> sdk_group_segments(const Operation& operation, OwnNamingExtensions own) {

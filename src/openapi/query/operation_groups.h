@@ -2,9 +2,11 @@
 // client), read from the group extension or derived from the operationId and the first tag.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "openapi/model/operation.h"
@@ -12,9 +14,32 @@
 
 namespace tolvane::openapi {
 
+// Method names that the generator gives operations which declare none, each read as the operation's own
+// `x-tolvane-sdk-method-name` would be; the document itself is left as it is.
+using GivenMethodNames = std::unordered_map<const Operation*, std::optional<std::string>>;
+
 // Whether an operation's `x-tolvane-` naming extensions (`sdk-group-name`, `sdk-method-name`) are read before the
-// `x-vorn-` ones, or left unread, as Vorn, which knows only its own spellings, leaves them.
-enum class OwnNamingExtensions { Read, Unread };
+// `x-vorn-` ones, or left unread, as Vorn, which knows only its own spellings, leaves them; where they are read, the
+// method names given besides them are read with them.
+class OwnNamingExtensions {
+ public:
+  enum Reading { Read, Unread };
+
+  OwnNamingExtensions(Reading reading = Read) : reading_(reading) {}
+  explicit OwnNamingExtensions(std::shared_ptr<const GivenMethodNames> given)
+      : reading_(Read), given_(std::move(given)) {}
+
+  bool operator==(Reading reading) const { return reading_ == reading; }
+  friend bool operator==(const OwnNamingExtensions&, const OwnNamingExtensions&) = default;
+
+  // The method name given to the operation, when it is read and one is.
+  const std::optional<std::string>* given_method_name(const Operation& operation) const;
+  const std::shared_ptr<const GivenMethodNames>& given() const { return given_; }
+
+ private:
+  Reading reading_;
+  std::shared_ptr<const GivenMethodNames> given_;
+};
 
 // The operation's group extension and method-name extension as read: the `x-tolvane-` one when present and read,
 // else the `x-vorn-` one.

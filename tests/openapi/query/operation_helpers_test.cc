@@ -1,6 +1,7 @@
 // Path item operations and group paths of operations.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,23 @@ TEST(OperationGroupPath, OwnNamingExtensionsLeftUnreadGiveTheVornOnes) {
   EXPECT_EQ(operation_group_path(own, "/p", OwnNamingExtensions::Unread), "a");
   EXPECT_EQ(declared_method_name(own, OwnNamingExtensions::Unread), std::nullopt);
   EXPECT_EQ(sdk_group_segments(own, OwnNamingExtensions::Unread), std::nullopt);
+}
+
+// A method name the generation gives is read like the operation's own extension: only where the operation declares
+// none, and not by a reading that leaves the own extensions unread. The operation itself keeps what it declares.
+TEST(OperationGroupPath, GivenMethodNamesReadAsOwnExtensions) {
+  const Operation bare = read_yaml<Operation>("{operationId: a_b}");
+  const Operation declared = read_yaml<Operation>("{operationId: a_b, x-vorn-sdk-method-name: n}");
+  auto given = std::make_shared<GivenMethodNames>();
+  given->emplace(&bare, "get_x_2");
+  given->emplace(&declared, "get_y_2");
+  const OwnNamingExtensions with_given(given);
+  EXPECT_EQ(declared_method_name(bare, with_given), "get_x_2");
+  EXPECT_EQ(declared_method_name(declared, with_given), "n");
+  EXPECT_EQ(declared_method_name(bare, OwnNamingExtensions::Read), std::nullopt);
+  EXPECT_EQ(declared_method_name(bare, OwnNamingExtensions::Unread), std::nullopt);
+  EXPECT_FALSE(bare.sdk_method_name.pick());
+  EXPECT_TRUE(with_given == OwnNamingExtensions::Read);
 }
 
 TEST(OperationGroupPath, NamingRules) {
