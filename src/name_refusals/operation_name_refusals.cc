@@ -406,7 +406,8 @@ struct OperationCheck {
 
 // The "{segments}.{method}" key of an operation that declares both (its method name may be one the generation
 // gave it), or none.
-std::optional<std::string> sdk_method_key(const openapi::Operation& operation, const openapi::OwnNamingExtensions& own) {
+std::optional<std::string> sdk_method_key(const openapi::Operation& operation,
+                                          const openapi::OwnNamingExtensions& own) {
   const std::optional<std::vector<std::string>> segments = openapi::sdk_group_segments(operation, own);
   const std::optional<std::string>& declared = openapi::read_sdk_method_name(operation, own);
   if (!segments || !declared) return std::nullopt;
@@ -489,7 +490,8 @@ Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::
   std::set<std::string> method_keys;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      if (const std::optional<std::string> key = sdk_method_key(*operation, api.options.own_naming_extensions); key && !method_keys.insert(*key).second) {
+      const std::optional<std::string> key = sdk_method_key(*operation, api.options.own_naming_extensions);
+      if (key && !method_keys.insert(*key).second) {
         found.add(RefusalFinding(NameRefusal::kSdkMethodCollision,
                                  std::string(method) + " " + path_key + " declares duplicate SDK method " + *key,
                                  "give the methods distinct declared names"));
