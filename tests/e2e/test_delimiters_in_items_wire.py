@@ -1,7 +1,7 @@
 """A delimiter inside an item of a delimited value, as a real HTTP server on 127.0.0.1 receives it: the commas of a
 simple path array or a form (explode false) query array and the pipes of a pipeDelimited query go between items as written and percent-encoded inside an
-item, so ["a,b"] and ["a", "b"] are two requests (httpx before 0.24 percent-encodes every `|` of a query, which
-leaves pipes inside items unseparable there). A `Content-Type` given in the request options in another case than the
+item, so ["a,b"] and ["a", "b"] are two requests (also on an httpx that percent-encodes every `|` of a query by
+itself). A `Content-Type` given in the request options in another case than the
 method's replaces it rather than going out beside it. Sync and async, under every pydantic installed and the httpx
 floor."""
 
@@ -53,11 +53,8 @@ def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
 @pytest.mark.parametrize("python", [*driven_sdk.PYTHONS, HTTPX_FLOOR], ids=["pydantic2", "pydantic1", "httpx-floor"])
 def test_a_delimiter_inside_an_item_is_told_apart(sdk: pathlib.Path, python: pathlib.Path) -> None:
     _, received = driven_sdk.sync_and_async(sdk, python, "CommasApi", CALLS, [respond(204)] * len(CALLS))
-    pipe = "%7C" if python == HTTPX_FLOOR else "|"
     for passing in (received[: len(CALLS)], received[len(CALLS) :]):
         inside, between, typed = passing
-        assert inside.path == f"/search/a%2Cb,c?pipes=x%7Cy{pipe}z&filter=k,v%2Cw&tags=t%2Cu,v"
-        assert between.path == f"/search/a,b,c?pipes=x{pipe}y{pipe}z&filter=k,v,w,&tags=t,u,v"
-        if python != HTTPX_FLOOR:
-            assert inside.path != between.path.replace("a,b,c", "a%2Cb,c")
+        assert inside.path == "/search/a%2Cb,c?pipes=x%7Cy|z&filter=k,v%2Cw&tags=t%2Cu,v"
+        assert between.path == "/search/a,b,c?pipes=x|y|z&filter=k,v,w,&tags=t,u,v"
         assert typed.headers["content-type"] == "image/png" and "content-type" not in typed.repeated

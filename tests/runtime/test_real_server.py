@@ -68,6 +68,18 @@ def test_rate_limit_with_retry_after_zero_and_server_error_then_success(server: 
     assert server.requests[0].headers["authorization"] == "Bearer t"
 
 
+def test_pipes_between_items_go_as_written_and_those_inside_an_item_encoded(server: LocalServer) -> None:
+    # httpx before 0.23 percent-encodes every "|" of a query, which made ["a|b"] and ["a", "b"] one request.
+    from acme.core.parameter_styles import encode_styled_fields
+
+    server.queue(*[respond(204)] * 4)
+    for pipes in (["a|b"], ["a", "b"]):
+        params = encode_styled_fields("pipes", pipes, style="pipeDelimited", explode=False)
+        _sync(server)._client_wrapper.httpx_client.request("pets", method="GET", params=params)
+        run_async(server, lambda api: api._client_wrapper.httpx_client.request("pets", method="GET", params=params))
+    assert [request.path for request in server.requests] == ["/pets?pipes=a%7Cb"] * 2 + ["/pets?pipes=a|b"] * 2
+
+
 def test_slow_server_times_out(server: LocalServer) -> None:
     server.queue(respond(200, PET, delay=1.0))
     with pytest.raises(httpx.ReadTimeout):

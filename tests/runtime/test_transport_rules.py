@@ -118,6 +118,19 @@ def test_redirect_to_another_origin_goes_without_credentials(
     assert not {"authorization", "x-api-key", "x-call"} & set(elsewhere.headers)
 
 
+@pytest.mark.parametrize("driver", DRIVERS)
+def test_a_post_whose_redirect_finds_no_server_is_not_sent_again(driver: str, server: LocalServer) -> None:
+    # The server answered the POST, so it may have processed it: a refused connection on the way to the place it
+    # redirects to is no sign that it was not.
+    with socket.socket() as unused:
+        unused.bind(("127.0.0.1", 0))
+        refusing = f"http://127.0.0.1:{unused.getsockname()[1]}"
+    server.queue(respond(302, headers={"Location": refusing + "/landing"}))
+    error = _call(driver, server.base_url, lambda client: client.request("orders", method="POST", json={"n": 1}))
+    assert isinstance(error, httpx.ConnectError)
+    assert len(server.requests) == 1
+
+
 # The aiohttp extra fails the redirected upload of a file object (httpx.ConnectTimeout over StreamConsumed).
 @pytest.mark.parametrize("driver", ["sync", "async"])
 def test_a_redirect_within_the_origin_goes_on_as_it_was(driver: str, server: LocalServer) -> None:
