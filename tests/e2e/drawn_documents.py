@@ -639,12 +639,15 @@ _VALUE_KEYS = ("example", "examples", "default", "enum", "const")  # values, not
 
 @st.composite
 def split_trees(draw: typing.Callable[[st.SearchStrategy], typing.Any],
-                document: typing.Dict[str, typing.Any]) -> typing.Dict[str, typing.Any]:
+                document: typing.Dict[str, typing.Any], twins: bool = False) -> typing.Dict[str, typing.Any]:
     """The document split over files as a hand-written tree is: each component schema of a plain name now and then
     moves into one of SPLIT_FILES, either as a top-level entry (`#/Pet`) or under the file's own
     `components/schemas` (a file that is a document of its own), and refers to the schemas beside it by pointers into
     its own file (`#/Pet`) and to those of other files by relative paths (`../../models/rest.json#/Pet`), or by
-    the root's component name when that file is a document of its own; the root's component becomes a `$ref` to it. Gives {relative path: document}, the root at "openapi.json"."""
+    the root's component name when that file is a document of its own; the root's component becomes a `$ref` to it.
+    With `twins`, one schema moved into a file of top-level entries takes there the key of a schema moved into
+    another such file (two files each declaring their own `Pet`, each named by its own file's pointers and the
+    root's component by its own name), where two such schemas are drawn. Gives {relative path: document}, the root at "openapi.json"."""
     schemas = document.get("components", {}).get("schemas", {})
     # A chain of components that only refer to each other stays in the root: the loader names the components that
     # a `$ref` into another file gives apart from such chains, as the reference generator does.
@@ -656,8 +659,16 @@ def split_trees(draw: typing.Callable[[st.SearchStrategy], typing.Any],
     home = {name: file for name, file in home.items() if file}
     whole = {file: draw(st.booleans()) for file in SPLIT_FILES}
 
+    key = {name: name for name in movable}
+    if twins and len(movable) >= 2:
+        kept, renamed = draw(st.permutations(movable))[:2]
+        first, second = draw(st.permutations(SPLIT_FILES))[:2]
+        home[kept], home[renamed] = first, second
+        whole[first] = whole[second] = False
+        key[renamed] = kept
+
     def pointer(name: str) -> str:
-        return ("/components/schemas/" if whole[home[name]] else "/") + name
+        return ("/components/schemas/" if whole[home[name]] else "/") + key[name]
 
     def rewritten(value: typing.Any, here: str) -> typing.Any:
         if isinstance(value, list):
@@ -681,7 +692,7 @@ def split_trees(draw: typing.Callable[[st.SearchStrategy], typing.Any],
     files: typing.Dict[str, typing.Any] = {}
     for name, there in home.items():
         entries = files.setdefault(there, {"components": {"schemas": {}}} if whole[there] else {})
-        (entries["components"]["schemas"] if whole[there] else entries)[name] = rewritten(schemas[name], there)
+        (entries["components"]["schemas"] if whole[there] else entries)[key[name]] = rewritten(schemas[name], there)
     root = json.loads(json.dumps(document))
     for name, there in home.items():
         root["components"]["schemas"][name] = {"$ref": "./" + there + "#" + pointer(name)}

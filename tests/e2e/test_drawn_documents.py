@@ -218,16 +218,21 @@ def _tree_of(output: pathlib.Path) -> typing.Dict[str, bytes]:
             if path.is_file() and path.relative_to(output).parts[0] != ".vorn"}
 
 
+def _warnings(stderr: str) -> typing.List[str]:
+    return [line for line in stderr.splitlines() if line.startswith("tolvane: warning:")]
+
+
 @pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
 @settings(_settings(), max_examples=SPLIT_EXAMPLES)
 @seed(int(SEED or 0) + 2)
 @given(data=st.data())
 def test_a_drawn_document_split_over_files_gives_the_sdk_of_its_bundled_form(data: st.DataObject) -> None:
     """The drawn document, and the same document with its component schemas moved into files of three folders that
-    refer to each other by file-local pointers and relative paths (drawn_documents.split_trees), give one SDK, byte
-    for byte."""
+    refer to each other by file-local pointers and relative paths (drawn_documents.split_trees), now and then two of
+    those files each declaring a schema of one key (named by its own file's pointers and by the root's component that
+    refers to it), give one SDK, byte for byte, with no more warnings."""
     document = data.draw(drawn_documents.documents())
-    tree = data.draw(drawn_documents.split_trees(document))
+    tree = data.draw(drawn_documents.split_trees(document, twins=data.draw(st.booleans())))
     with tempfile.TemporaryDirectory() as scratch:
         work = pathlib.Path(scratch)
         (work / "bundled.json").write_text(json.dumps(document, ensure_ascii=False))
@@ -244,6 +249,7 @@ def test_a_drawn_document_split_over_files_gives_the_sdk_of_its_bundled_form(dat
             ours, theirs = _tree_of(work / "out-split"), _tree_of(work / "out-bundled")
             assert sorted(ours) == sorted(theirs), shown
             assert [name for name in ours if ours[name] != theirs[name]] == [], shown
+            assert len(_warnings(split.stderr)) <= len(_warnings(bundled.stderr)), split.stderr + shown
 
 
 def teardown_module() -> None:

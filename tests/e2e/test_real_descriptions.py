@@ -448,8 +448,8 @@ def test_an_all_of_over_an_object_of_any_members_generates(tmp_path: pathlib.Pat
 
 
 def test_an_all_of_adding_properties_to_a_union_of_objects_generates(tmp_path: pathlib.Path) -> None:
-    """InfluxData's template summary: array items of `allOf: [a discriminated oneOf of objects, properties]`. The
-    added property is a field; each member's properties are kept beside it and sent back whole. Only Vorn refuses."""
+    """InfluxData's template summary: array items of `allOf: [a discriminated oneOf of objects, properties]`. Each
+    member, extended by the added property, is read and sent back whole. Only Vorn refuses."""
     document = """
         openapi: 3.0.3
         info: {title: Snd, version: '1'}
@@ -525,8 +525,8 @@ UNION_OF_INLINE_OBJECTS = """
                                   "{$ref: '#/components/schemas/Action'}"], ids=["inline-part", "referenced-part"])  # fmt: skip
 def test_an_all_of_extending_a_union_of_inline_objects_generates(tmp_path: pathlib.Path, part: str) -> None:
     """lakekeeper's and lithic's shapes: a union of objects written in place, extended by properties written in place
-    or by a reference to an object. Each member's properties are kept beside the added field and sent back whole, as
-    for a union of referenced objects. Only Vorn refuses."""
+    or by a reference to an object. Each member, extended by the added field, is read and sent back whole, as for a
+    union of referenced objects. Only Vorn refuses."""
     payload = [{"id": "n1", "action": "read"}, {"path": ["a", "b"]}]
     answer = {"status": 200, "headers": {"content-type": "application/json"}, "body": json.dumps(payload)}
     document = UNION_OF_INLINE_OBJECTS.replace("PART", part)

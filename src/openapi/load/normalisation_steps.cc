@@ -1,4 +1,4 @@
-// The fixed sequence in which a loaded document is normalised: 29 passes, the loader's apiKey check after
+// The fixed sequence in which a loaded document is normalised: 31 passes, the loader's apiKey check after
 // promote_event_stream_item_schemas, and two validations between inline_parameter_refs and inline_response_refs.
 #include "openapi/load/normalisation_steps.h"
 
@@ -13,6 +13,7 @@
 #include "openapi/passes/comment_closers.h"
 #include "openapi/passes/drop_dangling_schema_refs.h"
 #include "openapi/passes/drop_dangling_subschema_refs.h"
+#include "openapi/passes/distribute_union_bases.h"
 #include "openapi/passes/drop_scalar_compositions.h"
 #include "openapi/passes/event_stream_item_schemas.h"
 #include "openapi/passes/array_properties.h"
@@ -128,11 +129,17 @@ base::Status dangling_subschema_refs(NormalisationState& state) {
   return {};
 }
 
+// Only the reference refuses an allOf over a union of objects; under --vorn-strict the document is refused before.
+base::Status union_bases(NormalisationState& state) {
+  if (departs(state.departures, base::Departure::kAllOfUnionBaseExtended)) distribute_union_bases(state.document);
+  return {};
+}
+
 base::Status parameter_schema_refs(NormalisationState& state) {
   return inline_parameter_schema_refs(state.document, state.spec);
 }
 
-constexpr std::array<NormalisationStep, 33> kSteps = {{
+constexpr std::array<NormalisationStep, 34> kSteps = {{
     {"decode_percent_encoded_refs", StepKind::Pass, document_pass<decode_percent_encoded_refs>},
     {"inline_path_place_refs", StepKind::Pass, document_pass<inline_path_place_refs>},
     {"resolve_security_scheme_refs", StepKind::Pass, document_pass<resolve_security_scheme_refs>},
@@ -153,6 +160,7 @@ constexpr std::array<NormalisationStep, 33> kSteps = {{
     {"drop_scalar_compositions", StepKind::Pass, document_pass<drop_scalar_compositions>},
     {"drop_dangling_schema_refs", StepKind::Pass, dangling_schema_refs},
     {"drop_dangling_subschema_refs", StepKind::Pass, dangling_subschema_refs},
+    {"distribute_union_bases", StepKind::Pass, union_bases},
     {"rename_body_collisions", StepKind::Pass, document_pass<rename_body_collisions>},
     {"rename_union_schemas", StepKind::Pass, document_pass<rename_union_schemas>},
     {"split_type_lists", StepKind::Pass, document_pass<split_type_lists>},

@@ -147,8 +147,11 @@ bool name_taken_by_another_schema(RefResolver& resolver, const std::string& name
   if (const auto origin = resolver.inline_origins.find(name); origin != resolver.inline_origins.end()) {
     return origin->second.second != &node && !(*origin->second.second == node);
   }
-  const json::Value* own = root_component_node(resolver, name);
-  return own != nullptr && own != &node && !(*own == node);
+  if (!resolver.root_component_names.contains(name)) return false;
+  if (const json::Value* own = root_component_node(resolver, name)) return own != &node && !(*own == node);
+  // The root's component of that name refers on (to a file, as a split tree's root does): the name is this
+  // schema's only where that reference leads to it, else another file's schema of the same key would take it.
+  return !root_reading_reaches(resolver, std::string(kSchemasPointer) + name, node);
 }
 
 std::string two_schemas_one_name(RefResolver& resolver, const DocumentKey& key, const std::string& name) {
@@ -293,7 +296,8 @@ base::Result<std::optional<std::string>> inline_apart(RefResolver& resolver, con
                                                       std::string_view reference);
 
 // The schema at a file-local `pointer` of `key`, inlined as a component under its key `name`: the root's component
-// of that name where it is this schema, else `name` where no other schema holds it, else the first of `name`
+// of that name where it is this schema, else the root's component that refers to it, else `name` where no other
+// schema holds it, else the first of `name`
 // followed by 2, 3, ... that none holds. None when the pointer names nothing.
 base::Result<std::optional<std::string>> inline_by_key(RefResolver& resolver, const DocumentKey& key,
                                                        const std::string& name, const std::string& pointer,
@@ -306,7 +310,16 @@ base::Result<std::optional<std::string>> inline_by_key(RefResolver& resolver, co
     if (root_reading_reaches(resolver, std::string(kSchemasPointer) + name, *node)) {
       return std::optional<std::string>(name);
     }
-  } else {
+  }
+  // A root component of another name that refers to this schema names it: two files may each declare a schema of
+  // one key, which the root lists under names of its own.
+  for (const std::string& component : resolver.root_component_names) {
+    if (component == name || root_component_node(resolver, component) != nullptr) continue;
+    if (root_reading_reaches(resolver, std::string(kSchemasPointer) + component, *node)) {
+      return std::optional<std::string>(component);
+    }
+  }
+  if (!resolver.root_component_names.contains(name)) {
     base::Result<std::optional<std::string>> inlined =
         inline_external_schema(resolver, key, name, pointer, std::nullopt, reference);
     if (!inlined || inlined->has_value()) return inlined;
@@ -382,6 +395,17 @@ base::Status resolve_own_reference(RefResolver& resolver, Schema& schema, const 
     base::Result<bool> done = inline_as_component(pointer.substr(1), pointer, std::nullopt);
     if (!done) return std::move(done).error();
     if (*done) return {};
+    // Another schema holds the key's name (the same key in another file): a pointer written in this file names
+    // this file's schema, by the root's component that refers to it or by a name apart.
+    if (resolver.file_local_pointers.contains({document_identity(key), pointer})) {
+      base::Result<std::optional<std::string>> named =
+          inline_by_key(resolver, key, pointer.substr(1), pointer, reference);
+      if (!named) return std::move(named).error();
+      if (named->has_value()) {
+        schema.reference = component_schema_ref(**named);
+        return {};
+      }
+    }
   }
   if (std::optional<std::string> key_name = file_pointer_key_name(resolver, key, pointer)) {
     base::Result<std::optional<std::string>> named = inline_by_key(resolver, key, *key_name, pointer, reference);

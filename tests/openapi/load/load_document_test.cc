@@ -207,14 +207,14 @@ TEST(NormalisationSteps, FixedOrderOfPassesChecksAndValidations) {
       "apply_root_pagination",        "apply_type_name_overrides",         "hoist_response_schema_refs",
       "hoist_named_inline_schemas",   "name_recursive_property_refs",      "inline_schema_property_refs",
       "drop_scalar_compositions",     "drop_dangling_schema_refs",         "drop_dangling_subschema_refs",
-      "rename_body_collisions",       "rename_union_schemas",              "split_type_lists",
+      "distribute_union_bases",       "rename_body_collisions",       "rename_union_schemas",              "split_type_lists",
       "apply_discriminated_flags",    "settle_unlisted_required",          "mark_nullable_references",
       "inline_parameter_refs",        "check_header_parameter_schemas",    "check_operation_ids",
       "inline_response_refs",         "rewrite_inlined_schema_refs",       "inline_path_pointer_refs",
       "inline_request_body_refs"};
   EXPECT_EQ(names, expected_names);
   EXPECT_EQ(normalisation_steps()[4].kind, StepKind::LoaderCheck);
-  EXPECT_EQ(normalisation_steps()[27].kind, StepKind::Validation);
+  EXPECT_EQ(normalisation_steps()[28].kind, StepKind::Validation);
 }
 
 }  // namespace

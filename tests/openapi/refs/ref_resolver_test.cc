@@ -196,6 +196,27 @@ TEST(ResolveExternalRefs, PointersInAFileNameThatFilesNodes) {
   EXPECT_EQ(document.split_tree_names, (std::set<std::string>{"A", "B", "Base", "Kind", "Owner", "Page", "Real", "Tag"}));
 }
 
+TEST(ResolveExternalRefs, OneKeyInTwoFilesIsEachFilesOwnSchema) {
+  testing::TempDir dir;
+  dir.write("schemas/a.yaml", "Item: {type: object, properties: {one: {type: string}}}\n");
+  dir.write("models/b.yaml", "Item: {type: object, properties: {two: {type: integer}, next: {$ref: '#/Item'}}}\n"
+                             "Other: {type: object, properties: {t: {$ref: '#/Item'}, i: {$ref: '../schemas/a.yaml#/Item'}}}\n");
+  const fs::path spec = dir.write(
+      "root.yaml", "openapi: 3.0.0\ninfo: {title: t, version: '1'}\npaths: {}\ncomponents:\n  schemas:\n"
+                   "    Item: {$ref: 'schemas/a.yaml#/Item'}\n    Thing: {$ref: 'models/b.yaml#/Item'}\n"
+                   "    Other: {$ref: 'models/b.yaml#/Other'}\n");
+  OpenApi document = read(spec);
+  base::Result<std::set<std::string>> names = resolve_external_refs(document, spec);
+  ASSERT_TRUE(names.ok()) << base::error_message(names.error());
+
+  // Each file's `#/Item` is its own: b.yaml's is the root's Thing, which refers to it, and a.yaml's stays Item.
+  EXPECT_TRUE(component(document, "Item").properties.values.contains("one"));
+  EXPECT_FALSE(component(document, "Item").properties.values.contains("two"));
+  EXPECT_EQ(component(document, "Thing").properties.values.get("next")->reference, "#/components/schemas/Thing");
+  EXPECT_EQ(component(document, "Other").properties.values.get("t")->reference, "#/components/schemas/Thing");
+  EXPECT_EQ(component(document, "Other").properties.values.get("i")->reference, "#/components/schemas/Item");
+}
+
 TEST(ResolveExternalRefs, RelativeSpecPathsResolveAgainstTheWorkingDirectory) {
   const fs::path program = fs::path(TOLVANE_BINARY).parent_path() / "dump-document";
   platform::RunResult run = platform::run_process(
