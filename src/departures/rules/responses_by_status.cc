@@ -251,7 +251,7 @@ void error_bodies_without_text(std::string& compact) {
 // text and of optional types written as Vorn writes them.
 std::string common_form(std::string compact, const ReadByStatus& found) {
   // The error's JSON read apart is parsed from its variable.
-  replace_all(compact, "object_=_response_json,", "object_=_response.json(),");
+  replace_all(compact, "object_=_response_json", "object_=_response.json()");
   for (std::string_view type : {"str", "typing.Any"}) {
     replace_all(compact,
                 "body=typing.cast(" + std::string(type) + ",parse_obj_as(type_=" + std::string(type) +
@@ -283,8 +283,10 @@ std::vector<std::string> without_added_imports(const std::vector<std::string>& l
 }
 
 bool written_as_reference(const FileView& view, const ReadByStatus& found) {
-  std::string ours =
-      compact_lines(without_status_branches(without_added_imports(view.tolvane_lines, view.reference_lines)));
+  const std::vector<std::string> kept = without_added_imports(view.tolvane_lines, view.reference_lines);
+  // Imports alone that differ are another departure's.
+  if (compact_lines(kept) == compact_lines(view.reference_lines)) return false;
+  std::string ours = compact_lines(without_status_branches(kept));
   returns_as_first_type(ours, found);
   return common_form(std::move(ours), found) == common_form(compact_lines(view.reference_lines), found);
 }
