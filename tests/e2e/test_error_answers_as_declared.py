@@ -4,6 +4,10 @@ as that class with the body's text, and JSON that fits is still typed. The plain
 sync and async; --vorn-strict keeps the reference's reading, in which such an answer raises the base ApiError."""
 
 import json
+import os
+import pathlib
+import subprocess
+import sys
 
 import pytest
 import yaml
@@ -162,3 +166,21 @@ def test_vorn_strict_reads_every_error_body_as_json(spec, tmp_path):
     expected = [outcome for _, _, outcome in STRICT_CASES]
     assert _driven(tmp_path / "out", STRICT_CASES, driven_sdk.PYTHONS[0]) == [*expected, *expected]
     assert "body: Missing," in (tmp_path / "out" / "src" / "shelf" / "errors" / "not_found_error.py").read_text()
+
+
+def test_compare_explains_the_text_of_error_answers(spec, tmp_path):
+    # The reference reads every error body as JSON, as --vorn-strict does for an error declared as JSON alone.
+    (tmp_path / "spec.yml").write_text(spec.read_text())
+    command = ('tolvane --no-config generate --spec "$TOLVANE_REFERENCE_SPEC" --output "$TOLVANE_REFERENCE_OUTPUT"'
+               " --vorn-strict >/dev/null")  # fmt: skip
+    (tmp_path / "tolvane.yml").write_text(f"spec: spec.yml\nreference: {{command: '{command}'}}\n")
+    binary = generated_sdk.tolvane_binary().resolve()
+    path = os.pathsep.join([str(binary.parent), str(pathlib.Path(sys.executable).parent), os.environ.get("PATH", "")])
+    done = subprocess.run([str(binary), "compare", "--json", "-"], cwd=tmp_path, capture_output=True, text=True,
+                          timeout=120, env={**os.environ, "PATH": path})  # fmt: skip
+    assert done.returncode == 0, done.stderr
+    departures = json.loads(done.stdout)["results"][0]["comparison"]["departures"]
+    assert {(departure["id"], departure["file"]) for departure in departures} == {
+        ("responses-read-by-status", "src/shelf/raw_client.py"),
+        ("responses-read-by-status", "src/shelf/errors/not_found_error.py"),
+    }
