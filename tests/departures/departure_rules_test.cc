@@ -1788,21 +1788,55 @@ components:
     Result: {type: object, required: [value], properties: {value: {type: integer}}}
 )";
 
-// The error check of kXmlErrorSpec's method, with the branch that raises an answer of another media type as text.
+// The error check of kXmlErrorSpec's (or kJsonErrorSpec's) method, with the branches that raise an answer of another
+// media type, or one that is no JSON, as text.
 std::string xml_error_check(bool text_branch, std::string_view type = "Result") {
   std::string text = "class RawJobsApi:\n    def get_job(self) -> HttpResponse[Result]:\n        try:\n"
                      "            if _response.status_code == 404:\n";
   if (text_branch) {
     text += "                _media_type = _response.headers.get(\"content-type\", \"\").partition(\";\")[0].strip().lower()\n"
             "                if _media_type and _media_type != \"application/json\" and not _media_type.endswith(\"+json\"):\n"
-            "                    raise NotFoundError(headers=dict(_response.headers), body=_response.text)\n";
+            "                    raise NotFoundError(headers=dict(_response.headers), body=_response.text)\n"
+            "                try:\n"
+            "                    _response_json = _response.json()\n"
+            "                except JSONDecodeError:\n"
+            "                    raise NotFoundError(\n"
+            "                        headers=dict(_response.headers), body=_response.text\n"
+            "                    )\n";
   }
+  const std::string object = text_branch ? "_response_json" : "_response.json()";
   text += "                raise NotFoundError(\n                    headers=dict(_response.headers),\n"
           "                    body=typing.cast(\n                        " + std::string(type) + ",\n"
-          "                        parse_obj_as(type_=" + std::string(type) + ", object_=_response.json()),\n"
+          "                        parse_obj_as(type_=" + std::string(type) + ", object_=" + object + "),\n"
           "                    ),\n                )\n"
           "            _response_json = _response.json()\n";
   return text;
+}
+
+// An error status declared as JSON alone: an answer that is no JSON is raised as the declared error with its text.
+constexpr std::string_view kJsonErrorSpec = R"(openapi: 3.1.0
+info: {title: jobs, version: "1"}
+paths:
+  /jobs:
+    get:
+      operationId: get_job
+      responses:
+        "200": {description: done, content: {application/json: {schema: {$ref: '#/components/schemas/Result'}}}}
+        "404": {description: none, content: {application/json: {schema: {$ref: '#/components/schemas/Problem'}}}}
+        "409": {description: busy, content: {application/json: {schema: {$ref: '#/components/schemas/Maybe'}}}}
+components:
+  schemas:
+    Result: {type: object, required: [value], properties: {value: {type: integer}}}
+    Problem: {type: object, required: [title], properties: {title: {type: string}}}
+    Maybe: {anyOf: [{type: string}, {$ref: '#/components/schemas/Problem'}, {type: 'null'}]}
+)";
+
+// An error class's module, its class taking `body`.
+std::string error_module(std::string_view class_name, std::string_view body) {
+  return "import typing\n\nfrom ..core.api_error import ApiError\nfrom ..types.problem import Problem\n\n\n"
+         "class " + std::string(class_name) + "(ApiError):\n"
+         "    def __init__(self, body: " + std::string(body) + ", headers: typing.Optional[typing.Dict[str, str]] = None):\n"
+         "        super().__init__(status_code=404, headers=headers, body=body)\n";
 }
 
 // A file's bytes beside JSON in a success response.
@@ -3802,9 +3836,25 @@ std::vector<RuleCase> rule_cases() {
       {"responses-read-by-status", "the export of another type", {}, {}, "src/jobs/types/__init__.py",
        "headers = {\n}", "", AcceptsLine{"from .result_page import ResultPage", false}, kInlineStatusSpec},
       {"responses-read-by-status", "an error of XML raised with its text", {}, {}, "src/jobs/raw_client.py",
-       xml_error_check(false), xml_error_check(true), Locates{LineWindow{4, 4, 4, 7}}, kXmlErrorSpec},
+       xml_error_check(false), xml_error_check(true), Locates{LineWindow{4, 9, 4, 18}}, kXmlErrorSpec},
       {"responses-read-by-status", "an error of XML whose JSON is read as another type as well", {}, {},
        "src/jobs/raw_client.py", xml_error_check(false), xml_error_check(true, "Job"), Locates{}, kXmlErrorSpec},
+      {"responses-read-by-status", "an error of JSON alone raised with its text when it is no JSON", {}, {},
+       "src/jobs/raw_client.py", xml_error_check(false, "Problem"), xml_error_check(true, "Problem"),
+       Locates{LineWindow{4, 9, 4, 18}}, kJsonErrorSpec},
+      {"responses-read-by-status", "an error of JSON alone whose JSON is read as another type as well", {}, {},
+       "src/jobs/raw_client.py", xml_error_check(false, "Problem"), xml_error_check(true, "Result"), Locates{},
+       kJsonErrorSpec},
+      {"responses-read-by-status", "the error class taking text beside its body", {}, {},
+       "src/jobs/errors/not_found_error.py", error_module("NotFoundError", "Problem"),
+       error_module("NotFoundError", "typing.Union[Problem, str]"), Locates{LineWindow{7, 8, 7, 8}}, kJsonErrorSpec},
+      {"responses-read-by-status", "the error class taking text beside a body that may be null", {}, {},
+       "src/jobs/errors/conflict_error.py", error_module("ConflictError", "Maybe"),
+       error_module("ConflictError", "typing.Union[Maybe, typing.Optional[str]]"), Locates{LineWindow{7, 8, 7, 8}},
+       kJsonErrorSpec},
+      {"responses-read-by-status", "the error class taking another type beside its body", {}, {},
+       "src/jobs/errors/not_found_error.py", error_module("NotFoundError", "Problem"),
+       error_module("NotFoundError", "typing.Union[Problem, int]"), Locates{}, kJsonErrorSpec},
       {"item-schema-event-data", "the stream read by its data's schema", {}, {}, "src/live/client.py",
        joined({"class LiveApi:", "    @contextlib.contextmanager",
                "    def live(self) -> typing.Iterator[LiveResponse]:", "        yield z",

@@ -10,7 +10,8 @@ not drive are counted in `skipped`: responses that are neither JSON nor empty, s
 With `every_answer`, each call is also answered once with each other status the operation declares (another 2xx
 with a JSON body of its own schema; an error status with a JSON or text body, or none declared, answered with text),
 which must come back as that status's type or raise that status's error class holding the body (an error status
-that lists XML beside JSON is answered with XML text); and a success that is a JSON-lines stream, an event stream
+that lists XML beside JSON is answered with XML text, and one declared as JSON now and then with an HTML page, which
+raises that class with the page's text); and a success that is a JSON-lines stream, an event stream
 (by `schema` or by an `itemSchema` of whole events) or binary content is served as such and read to its end. A success
 that lists several of those, or JSON beside one, is answered with one of them, drawn per call. An event stream now
 and then ends with an event that is no JSON: it must surface (raise, or come as an item), never be skipped.
@@ -900,6 +901,10 @@ class PayloadCheck:
                     answer = Answer(200, first_media, None)
                     if how == "answer":
                         answer = payload
+                        if answer.status >= 300 and answer.schema is not None and draw(st.integers(0, 3)) == 0:
+                            # The page a framework or a proxy answers where the document declares JSON: still the
+                            # status's class, holding the text.
+                            answer = Answer(answer.status, "text/html", None)
                         if answer.schema is None:
                             payload = draw(st.text(max_size=12))
                         else:

@@ -36,35 +36,7 @@ COLLECT = os.environ.get("TOLVANE_SOUNDNESS_COLLECT")  # a file to list every fa
 
 # Shapes of known faults not mended yet, each named with the reproducer that shows it: drawn documents of these
 # shapes are left out of the run, so that a known fault does not hide new ones. Empty once every known one is mended.
-OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
-    "another 2xx whose body is an inline object or null": (
-        "drawn_faults/inline-union-second-success-not-read",
-        lambda shapes: any(_second_success_inline_or_null(operation) for item in (shapes.document.get("paths") or {}).values()
-                           if isinstance(item, dict) for operation in item.values() if isinstance(operation, dict)),
-    ),
-}  # fmt: skip
-
-
-def _second_success_inline_or_null(operation: typing.Any) -> bool:
-    """Whether a 2xx status after the first has a body of a union with a null member and an inline object."""
-    responses = (operation or {}).get("responses") or {}
-    statuses = sorted(str(status) for status in responses if re.fullmatch(r"2\d\d", str(status)))
-    for status in statuses[1:]:
-        schema = (((responses.get(status) or {}).get("content") or {}).get("application/json") or {}).get("schema") or {}
-        members = (schema.get("anyOf") or []) + (schema.get("oneOf") or [])
-        if _admits_null(schema) and any(isinstance(member, dict) and "$ref" not in member and member.get("type") == "object" for member in members):
-            return True
-    return False
-
-
-def _admits_null(schema: typing.Any) -> bool:
-    """Whether a schema takes null by its own type or a null member of its union."""
-    if not isinstance(schema, dict):
-        return False
-    kinds = schema.get("type")
-    members = (schema.get("anyOf") or []) + (schema.get("oneOf") or [])
-    return (schema.get("nullable") is True or kinds == "null" or (isinstance(kinds, list) and "null" in kinds)
-            or any(isinstance(member, dict) and (member.get("type") == "null" or member.get("nullable") is True) for member in members))
+OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {}
 
 
 def _of_an_open_fault(document: typing.Dict[str, typing.Any]) -> bool:

@@ -37,10 +37,7 @@ def _exported_twice(finding: str, name: str) -> bool:
 
 
 # Faults not mended yet: the test shows each until it is.
-OPEN: typing.Dict[str, str] = {
-    "inline-union-second-success-not-read": "another 2xx whose body is an inline object or null is read as the first "
-    "success's string",
-}
+OPEN: typing.Dict[str, str] = {}
 
 
 def _case(folder: pathlib.Path) -> typing.Any:

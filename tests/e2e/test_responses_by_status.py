@@ -208,4 +208,5 @@ def test_each_status_is_read_as_it_is_declared(tmp_path, python):
     assert "-> typing.Union[Result, RunJob201Response, typing.List[RunJob202ResponseItem]]:" in client
     assert ") -> typing.Union[Job, typing.Optional[Result]]:" in client
     unauthorized = (output / "src" / "jobs" / "errors" / "unauthorized_error.py").read_text()
-    assert "body: typing.Optional[Problem]" in unauthorized
+    # The class takes the text of an answer that is no JSON beside the body that may be null.
+    assert "body: typing.Union[Problem, typing.Optional[str]]" in unauthorized

@@ -71,7 +71,7 @@ ReadByStatus read_by_status(const DepartureFacts& facts) {
     }
     for (const ir::StatusBody& other : endpoint.other_success_bodies) collect_named_types(other.type, found.body_types);
     for (const ir::ErrorClass& error : endpoint.errors) {
-      found.text_bodies = found.text_bodies || error.body_read_as_text || error.other_media_as_text;
+      found.text_bodies = found.text_bodies || error.body_read_as_text || error.other_media_as_text || error.no_json_as_text;
       if (const auto* optional = error.body_type.get_if<ir::OptionalType>()) {
         if (const auto* named = optional->inner->get_if<ir::NamedType>()) found.optional_bodies.insert(named->name);
       }
@@ -91,9 +91,18 @@ bool is_error_module(std::string_view path) {
 
 std::size_t indentation(std::string_view line) { return line.size() - trim_text(line).size(); }
 
+// Whether lines[i] opens the block that reads an error's JSON apart, raising the error with its text when it is
+// no JSON: `try:`, the read into `_response_json`, and its `except ...JSONDecodeError:`.
+bool opens_error_json_read(const std::vector<std::string>& lines, std::size_t i) {
+  return i + 2 < lines.size() && trim_text(lines[i]) == "try:" &&
+         trim_text(lines[i + 1]) == "_response_json = _response.json()" &&
+         trim_text(lines[i + 2]).starts_with("except ") && trim_text(lines[i + 2]).ends_with("JSONDecodeError:");
+}
+
 // The lines without the branches that read another 2xx status as its own type (`if _response.status_code == 2..:`
-// followed by a parse, through the return of its data), nor those that raise an error of XML, text or HTML with
-// its text (the answer's media type read, then an `if` that raises, before the error of JSON).
+// followed by a parse, through the return of its data), nor those that raise an error of XML, text or HTML, or an
+// error that is no JSON, with its text (the answer's media type read, then an `if` that raises; the JSON read
+// apart, whose `except` raises), before the error of JSON.
 std::vector<std::string> without_status_branches(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -102,6 +111,12 @@ std::vector<std::string> without_status_branches(const std::vector<std::string>&
         trim_text(lines[i + 1]).starts_with("if _media_type and _media_type != \"application/json\"")) {
       std::size_t end = i + 2;
       while (end < lines.size() && indentation(lines[end]) > indentation(lines[i])) ++end;
+      i = end - 1;
+      continue;
+    }
+    if (opens_error_json_read(lines, i)) {
+      std::size_t end = i + 3;
+      while (end < lines.size() && indentation(lines[end]) > indentation(lines[i + 2])) ++end;
       i = end - 1;
       continue;
     }
@@ -189,15 +204,61 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   }
 }
 
+// The members of the union whose opening bracket ends just before `from`, up to `end` (its closing bracket).
+std::vector<std::string> top_level_members(std::string_view text, std::size_t from, std::size_t end) {
+  std::vector<std::string> members;
+  int depth = 0;
+  std::size_t start = from;
+  for (std::size_t i = from; i < end; ++i) {
+    if (text[i] == '[') ++depth;
+    if (text[i] == ']') --depth;
+    if (text[i] == ',' && depth == 0) {
+      members.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  members.emplace_back(text.substr(start, end - start));
+  return members;
+}
+
+std::string union_text(const std::vector<std::string>& members) {
+  if (members.size() == 1) return members.front();
+  std::string text(kUnion);
+  for (std::size_t i = 0; i < members.size(); ++i) text += (i == 0 ? "" : ",") + members[i];
+  return text + "]";
+}
+
+// The error classes' bodies as the document declares them: `str` taken beside the declared type (as the last member
+// of a union, made optional as the last one when the body may be null) left out again.
+void error_bodies_without_text(std::string& compact) {
+  const std::string head = "def__init__(self,body:" + std::string(kUnion);
+  for (std::size_t at = compact.find(head); at != std::string::npos; at = compact.find(head, at + 1)) {
+    const std::size_t inner = at + head.size();
+    const std::size_t end = past_closing(compact, inner);
+    if (end == std::string::npos) continue;
+    std::vector<std::string> members = top_level_members(compact, inner, end - 1);
+    if (members.size() < 2) continue;
+    const std::string last = members.back();
+    if (last != "str" && last != std::string(kOptional) + "str]") continue;
+    members.pop_back();
+    if (last != "str") members.back() = std::string(kOptional) + members.back() + "]";
+    const std::size_t start = at + head.size() - kUnion.size();
+    compact.replace(start, end - start, union_text(members));
+  }
+}
+
 // A compact text in which both trees read alike: no trailing commas before a closing bracket, error bodies of
 // text and of optional types written as Vorn writes them.
 std::string common_form(std::string compact, const ReadByStatus& found) {
+  // The error's JSON read apart is parsed from its variable.
+  replace_all(compact, "object_=_response_json", "object_=_response.json()");
   for (std::string_view type : {"str", "typing.Any"}) {
     replace_all(compact,
                 "body=typing.cast(" + std::string(type) + ",parse_obj_as(type_=" + std::string(type) +
                     ",object_=_response.json(),),),",
                 "body=_response.text,");
   }
+  error_bodies_without_text(compact);
   for (const std::string& name : found.optional_bodies) {
     const std::string optional = std::string(kOptional) + name + "]";
     replace_all(compact, "body=typing.cast(" + optional + ",parse_obj_as(type_=" + optional + ",",
@@ -222,8 +283,10 @@ std::vector<std::string> without_added_imports(const std::vector<std::string>& l
 }
 
 bool written_as_reference(const FileView& view, const ReadByStatus& found) {
-  std::string ours =
-      compact_lines(without_status_branches(without_added_imports(view.tolvane_lines, view.reference_lines)));
+  const std::vector<std::string> kept = without_added_imports(view.tolvane_lines, view.reference_lines);
+  // Imports alone that differ are another departure's.
+  if (compact_lines(kept) == compact_lines(view.reference_lines)) return false;
+  std::string ours = compact_lines(without_status_branches(kept));
   returns_as_first_type(ours, found);
   return common_form(std::move(ours), found) == common_form(compact_lines(view.reference_lines), found);
 }

@@ -187,7 +187,8 @@ void print_parsed_cast(CodePrinter& p, std::string_view head, const std::string&
 
 // --- status checks ---
 
-void print_error_checks(const std::vector<ir::ErrorClass>& errors, python::ImportSet& imports, CodePrinter& p) {
+void print_error_checks(const std::vector<ir::ErrorClass>& errors, const Names& names, python::ImportSet& imports,
+                        CodePrinter& p) {
   for (const ir::ErrorClass& error : errors) {
     imports.import_from_core("pydantic_utilities", "parse_obj_as");
     const std::string module = error_module(imports, error);
@@ -195,11 +196,12 @@ void print_error_checks(const std::vector<ir::ErrorClass>& errors, python::Impor
     const std::string body = python::python_annotation(error.body_type, imports, false);
     const std::string status = std::to_string(error.status_code);
     const std::string class_name = imports.imported_name(module, error.class_name);
-    const CodePrinter::Variables variables{{"status", status}, {"error", class_name}};
+    const CodePrinter::Variables variables{
+        {"status", status}, {"error", class_name}, {"json_error", names.json_decode_error}};
     p.emit("if _response.status_code == $status$:", variables);
     auto in_if = p.indent();
-    // The document lists XML, text or HTML for this status too: such an answer is the declared error with its text,
-    // not a failure to read JSON.
+    // An answer of XML, text or HTML, or one that is no JSON at all (empty, a proxy's error page), is still the
+    // declared error, with its text: not a failure to read JSON.
     if (error.other_media_as_text) {
       p.emit(R"(
           _media_type = _response.headers.get("content-type", "").partition(";")[0].strip().lower()
@@ -207,6 +209,17 @@ void print_error_checks(const std::vector<ir::ErrorClass>& errors, python::Impor
               raise $error$(headers=dict(_response.headers), body=_response.text)
           )",
              variables);
+    }
+    std::string_view object = "_response.json()";
+    if (error.no_json_as_text) {
+      p.emit(R"(
+          try:
+              _response_json = _response.json()
+          except $json_error$:
+              raise $error$(headers=dict(_response.headers), body=_response.text)
+          )",
+             variables);
+      object = "_response_json";
     }
     p.emit(R"(
         raise $error$(
@@ -218,7 +231,7 @@ void print_error_checks(const std::vector<ir::ErrorClass>& errors, python::Impor
       if (error.body_read_as_text) {
         p.emit("body=_response.text,");
       } else {
-        print_parsed_cast(p, "body=", body, "_response.json()", "),");
+        print_parsed_cast(p, "body=", body, std::string(object), "),");
       }
     }
     p.emit(")");
@@ -230,7 +243,7 @@ void print_failure_tail(const ir::Endpoint& endpoint, const Names& names, python
                         CodePrinter& p, bool wrapped) {
   {
     auto in_try = p.indent();
-    print_error_checks(endpoint.errors, imports, p);
+    print_error_checks(endpoint.errors, names, imports, p);
     p.emit("_response_json = _response.json()");
   }
   const CodePrinter::Variables variables{{"json_error", names.json_decode_error},

@@ -106,8 +106,13 @@ std::vector<ErrorClass> lower_errors(const openapi::Operation& operation, const 
     }
     const bool text = by_status && declares_no_json(*response) &&
                       (body.is_primitive(PrimitiveKind::Str) || body.is_primitive(PrimitiveKind::Any));
-    const bool other_media_as_text = by_status && !text && lists_other_media(*response);
-    errors.push_back(ErrorClass{std::string(*class_name), std::move(body), status, text, other_media_as_text});
+    // Servers answer errors in whatever their framework or a proxy in front of them writes (an HTML page, a text
+    // line, nothing), whatever the document declares: such an answer is still the declared error, with its text.
+    const bool no_json_as_text =
+        by_status && !text && departs_in_full(departures, base::Departure::kResponsesReadByStatus);
+    const bool other_media_as_text = by_status && !text && (no_json_as_text || lists_other_media(*response));
+    errors.push_back(
+        ErrorClass{std::string(*class_name), std::move(body), status, text, other_media_as_text, no_json_as_text});
   }
   naming::stable_sort_by(errors,
                          [](const ErrorClass& a, const ErrorClass& b) { return a.status_code < b.status_code; });

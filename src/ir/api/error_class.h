@@ -14,9 +14,11 @@ struct ErrorClass {
   std::uint16_t status_code = 0;
   // The response declares no JSON body, only text or a media type without a schema: its body is kept as text.
   bool body_read_as_text = false;
-  // The response lists another media type than JSON (XML, text, HTML) beside or instead of the JSON its body is
-  // read as: an answer whose Content-Type names something else than JSON is kept as text.
+  // The body is read as JSON, but an answer whose Content-Type names something else than JSON (XML, text, HTML) is
+  // kept as text.
   bool other_media_as_text = false;
+  // So is an answer whose body is no JSON at all (empty, a proxy's page sent as JSON); the class then takes either.
+  bool no_json_as_text = false;
   friend bool operator==(const ErrorClass&, const ErrorClass&) = default;
 };
 

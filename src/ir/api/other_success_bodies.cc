@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/media_types.h"
 #include "openapi/query/ref_chain_nullness.h"
+#include "openapi/query/schema_nullness.h"
 #include "openapi/query/schema_shapes.h"
 #include "openapi/query/schema_type_words.h"
 
@@ -32,16 +34,26 @@ std::optional<std::uint16_t> plain_success_status(std::string_view key) {
   return status;
 }
 
-const Schema* json_schema_of(const openapi::Response& response) {
-  const openapi::MediaTypeDecl* picked = response.content.get("application/json");
+// The JSON media type a body is read by: application/json, else the first JSON one.
+template <class ResponseT>
+auto* json_media_of(ResponseT* response) {
+  using Media = std::conditional_t<std::is_const_v<ResponseT>, const openapi::MediaTypeDecl, openapi::MediaTypeDecl>;
+  Media* picked = nullptr;
+  if (response == nullptr) return picked;
+  picked = response->content.get("application/json");
   if (picked == nullptr) {
-    for (const auto& [key, entry] : response.content) {
+    for (auto& [key, entry] : response->content) {
       if (openapi::is_json_media_type(key)) {
         picked = &entry;
         break;
       }
     }
   }
+  return picked != nullptr && picked->schema ? picked : nullptr;
+}
+
+const Schema* json_schema_of(const openapi::Response& response) {
+  const openapi::MediaTypeDecl* picked = json_media_of(&response);
   return picked != nullptr ? picked->schema.get() : nullptr;
 }
 
@@ -63,14 +75,28 @@ bool typed_without_definition(const Schema& schema, const openapi::SchemaEntries
 // success response's body would be, its types named after the operation's stem and the status; none when the
 // lowering reads it as anything but one JSON body.
 std::optional<TypeRef> lower_defined_body(EndpointScope& scope, std::string_view stem, const std::string& key,
-                                          const openapi::Response& response) {
+                                          const openapi::Response& response,
+                                          const openapi::SchemaEntries& components) {
   openapi::Operation alone;
   alone.responses.insert_or_assign(key, response);
+  // A body that is one inline schema or null (`anyOf: [{type: object, ...}, {type: 'null'}]`) is read as that
+  // schema's own type made optional: read whole, such a union is any value, and the status would be read as the
+  // success response's type.
+  bool null_beside = false;
+  if (openapi::MediaTypeDecl* json = json_media_of(alone.responses.get(key))) {
+    const Schema* member = openapi::sole_non_null_variant(*json->schema);
+    if (member != nullptr && !member->reference && !typed_without_definition(*member, components)) {
+      Schema alone_member = *member;
+      json->schema = std::move(alone_member);
+      null_beside = true;
+    }
+  }
   EndpointScope alone_scope{scope.document, alone, scope.request_name, scope.context, scope.finished_definitions,
                             scope.literal, scope.synthetic_examples, scope.body_reference_uses};
   Endpoint lowered;
   lower_response(alone_scope, std::string(stem) + key, lowered);
-  if (lowered.response_kind.streaming) return std::nullopt;
+  if (lowered.response_kind.streaming || !lowered.response_type) return std::nullopt;
+  if (null_beside) return make_optional(std::move(*lowered.response_type));
   return lowered.response_type;
 }
 
@@ -117,7 +143,7 @@ void lower_other_success_bodies(EndpointScope& scope, std::string_view stem, End
       // A reference to no component is read by the success response's type, as before, and so is a body written
       // as the success response's own.
       if (schema->reference || (first_schema != nullptr && *schema == *first_schema)) continue;
-      std::optional<TypeRef> defined = lower_defined_body(scope, stem, key, response);
+      std::optional<TypeRef> defined = lower_defined_body(scope, stem, key, response, components);
       if (!defined || without_optional(*defined).is_primitive(PrimitiveKind::Any)) continue;
       type = std::move(*defined);
       // An inline union's members join the others, so that the method's union is not nested.

@@ -7,5 +7,7 @@ from ..types.conflict_error_body import ConflictErrorBody
 
 
 class ConflictError(ApiError):
-    def __init__(self, body: ConflictErrorBody, headers: typing.Optional[typing.Dict[str, str]] = None):
+    def __init__(
+        self, body: typing.Union[ConflictErrorBody, str], headers: typing.Optional[typing.Dict[str, str]] = None
+    ):
         super().__init__(status_code=409, headers=headers, body=body)

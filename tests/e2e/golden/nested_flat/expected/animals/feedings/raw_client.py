@@ -72,13 +72,20 @@ class RawFeedingsClient:
                 )
                 return HttpResponse(response=_response, data=_data)
             if _response.status_code == 409:
+                _media_type = _response.headers.get("content-type", "").partition(";")[0].strip().lower()
+                if _media_type and _media_type != "application/json" and not _media_type.endswith("+json"):
+                    raise ConflictError(headers=dict(_response.headers), body=_response.text)
+                try:
+                    _response_json = _response.json()
+                except JSONDecodeError:
+                    raise ConflictError(headers=dict(_response.headers), body=_response.text)
                 raise ConflictError(
                     headers=dict(_response.headers),
                     body=typing.cast(
                         ConflictErrorBody,
                         parse_obj_as(
                             type_=ConflictErrorBody,
-                            object_=_response.json(),
+                            object_=_response_json,
                         ),
                     ),
                 )
@@ -145,13 +152,20 @@ class AsyncRawFeedingsClient:
                 )
                 return AsyncHttpResponse(response=_response, data=_data)
             if _response.status_code == 409:
+                _media_type = _response.headers.get("content-type", "").partition(";")[0].strip().lower()
+                if _media_type and _media_type != "application/json" and not _media_type.endswith("+json"):
+                    raise ConflictError(headers=dict(_response.headers), body=_response.text)
+                try:
+                    _response_json = _response.json()
+                except JSONDecodeError:
+                    raise ConflictError(headers=dict(_response.headers), body=_response.text)
                 raise ConflictError(
                     headers=dict(_response.headers),
                     body=typing.cast(
                         ConflictErrorBody,
                         parse_obj_as(
                             type_=ConflictErrorBody,
-                            object_=_response.json(),
+                            object_=_response_json,
                         ),
                     ),
                 )

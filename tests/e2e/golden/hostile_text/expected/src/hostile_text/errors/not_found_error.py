@@ -7,5 +7,5 @@ from ..types.note import Note
 
 
 class NotFoundError(ApiError):
-    def __init__(self, body: Note, headers: typing.Optional[typing.Dict[str, str]] = None):
+    def __init__(self, body: typing.Union[Note, str], headers: typing.Optional[typing.Dict[str, str]] = None):
         super().__init__(status_code=404, headers=headers, body=body)

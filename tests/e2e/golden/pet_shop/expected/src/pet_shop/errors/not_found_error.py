@@ -7,5 +7,5 @@ from ..types.problem import Problem
 
 
 class NotFoundError(ApiError):
-    def __init__(self, body: Problem, headers: typing.Optional[typing.Dict[str, str]] = None):
+    def __init__(self, body: typing.Union[Problem, str], headers: typing.Optional[typing.Dict[str, str]] = None):
         super().__init__(status_code=404, headers=headers, body=body)

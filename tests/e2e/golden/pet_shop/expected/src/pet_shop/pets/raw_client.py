@@ -152,13 +152,20 @@ class RawPetsClient:
                 )
                 return HttpResponse(response=_response, data=_data)
             if _response.status_code == 404:
+                _media_type = _response.headers.get("content-type", "").partition(";")[0].strip().lower()
+                if _media_type and _media_type != "application/json" and not _media_type.endswith("+json"):
+                    raise NotFoundError(headers=dict(_response.headers), body=_response.text)
+                try:
+                    _response_json = _response.json()
+                except JSONDecodeError:
+                    raise NotFoundError(headers=dict(_response.headers), body=_response.text)
                 raise NotFoundError(
                     headers=dict(_response.headers),
                     body=typing.cast(
                         Problem,
                         parse_obj_as(
                             type_=Problem,
-                            object_=_response.json(),
+                            object_=_response_json,
                         ),
                     ),
                 )
@@ -306,13 +313,20 @@ class AsyncRawPetsClient:
                 )
                 return AsyncHttpResponse(response=_response, data=_data)
             if _response.status_code == 404:
+                _media_type = _response.headers.get("content-type", "").partition(";")[0].strip().lower()
+                if _media_type and _media_type != "application/json" and not _media_type.endswith("+json"):
+                    raise NotFoundError(headers=dict(_response.headers), body=_response.text)
+                try:
+                    _response_json = _response.json()
+                except JSONDecodeError:
+                    raise NotFoundError(headers=dict(_response.headers), body=_response.text)
                 raise NotFoundError(
                     headers=dict(_response.headers),
                     body=typing.cast(
                         Problem,
                         parse_obj_as(
                             type_=Problem,
-                            object_=_response.json(),
+                            object_=_response_json,
                         ),
                     ),
                 )
