@@ -33,6 +33,13 @@ case "$kind" in
   *) echo "build.sh: unknown build kind $kind" >&2; exit 2 ;;
 esac
 flags+=(-DTOLVANE_WERROR=ON "-DTOLVANE_UNITY=${TOLVANE_BUILD_UNITY:-OFF}")
+# mold links the programs in a fraction of the GNU linker's time (a quarter of its processor time for the binary),
+# and an edit relinks every program of the tree; a user's build keeps the compiler's default linker.
+if command -v mold >/dev/null; then
+  flags+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold)
+else
+  flags+=(-DCMAKE_EXE_LINKER_FLAGS=)
+fi
 if command -v ccache >/dev/null; then
   # ccache caches a compile that reads a precompiled header only when told that the header's macros and the time
   # it was written do not matter (the compile commands carry everything that does); given in the launcher, so that

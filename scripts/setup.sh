@@ -14,7 +14,7 @@ esac
 
 debs() {
   "$root/scripts/install_debs.sh" build-essential cmake ninja-build ccache pkg-config libyaml-dev libicu-dev \
-    libpcre2-dev libmimalloc-dev googletest libgtest-dev clang-16 libclang-rt-16-dev curl git python3-venv
+    libpcre2-dev libmimalloc-dev googletest libgtest-dev clang-16 libclang-rt-16-dev mold curl git python3-venv
   command -v node >/dev/null || "$root/scripts/install_debs.sh" nodejs npm
 }
 
