@@ -68,9 +68,10 @@ schema_names = st.one_of(st.sampled_from(VALID_COMPONENT), st.sampled_from(VALID
 STRING_FORMATS = [None, None, "date-time", "date", "uuid", "email", "uri", "byte", "password"]
 INTEGER_FORMATS = [None, "int32", "int64"]
 NUMBER_FORMATS = [None, "float", "double"]
-# Controls among them (a tab, an escape sequence) must reach the wire and the models as written.
+# Controls among them (a tab, an escape sequence, a DEL, which JSON files hold raw) must reach the wire and the
+# models as written.
 ODD_TEXTS = ["", "a", "A", "a b", "1x", "None", "class", "ä", "-", "_", "a-b", "A_B", "true", "null", "0", "Ä",
-             "tab\tx", "\t", "\x1b[1m"]  # fmt: skip
+             "tab\tx", "\t", "\x1b[1m", "del\x7fx"]  # fmt: skip
 
 
 class Builder:
