@@ -63,11 +63,6 @@ std::size_t literal_length(std::string_view text, std::size_t at) {
 // class lacks the unnamed fields.
 std::string environment_as_reference(const std::string& ours, const std::vector<std::string>& fields,
                                      bool reference_is_enum) {
-  const std::string kClass = "class";
-  const std::size_t class_at = ours.find(kClass);
-  if (class_at == std::string::npos) return {};
-  const std::string name = identifier_at(ours, class_at + kClass.size());
-  if (name.empty()) return {};
   if (!reference_is_enum) {
     std::string text = ours;
     for (const std::string& field : fields) {
@@ -81,6 +76,11 @@ std::string environment_as_reference(const std::string& ours, const std::vector<
     }
     return text;
   }
+  const std::string kClass = "class";
+  const std::size_t class_at = ours.find(kClass);
+  if (class_at == std::string::npos) return {};
+  const std::string name = identifier_at(ours, class_at + kClass.size());
+  if (name.empty()) return {};
   std::string text = "importenumclass" + name + "(enum.Enum):";
   const std::string instance = name + "(base=";
   std::size_t members = 0;
@@ -121,6 +121,8 @@ std::string client_as_reference(std::string ours, const std::vector<std::string>
     if (ours.compare(end, 1, ")") != 0) return {};
     ours.erase(at, end + 1 - at);
   }
+  // Beside named servers, the environment that server URL variables make carries the unnamed servers' URLs too.
+  for (const std::string& field : fields) replace_all(ours, "," + field + "=environment." + field, "");
   replace_all(ours, "Wrapper(environment=environment,",
               "Wrapper(base_url=_get_base_url(base_url=base_url,environment=environment),");
   return ours;
@@ -174,21 +176,32 @@ LocateResult locate_unnamed_operation_servers(const FileView& view) {
       compact_lines(window_lines(view.reference_lines, window->reference_start, window->reference_end));
   const std::string_view path = view.path;
   const auto named = [&](std::string_view file) { return path == file || path.ends_with("/" + std::string(file)); };
+  // A call that the formatter wraps ends in a comma, which a shorter one left on one line does not.
+  const auto same = [](std::string restored, std::string reference) {
+    if (restored.empty()) return false;
+    for (std::string* text : {&restored, &reference}) {
+      replace_all(*text, ",)", ")");
+      if (text->ends_with(",")) text->pop_back();
+    }
+    return restored == reference;
+  };
   bool explained = false;
   if (named("environment.py")) {
-    explained = theirs == environment_as_reference(ours, fields, theirs.find("(enum.Enum)") != std::string::npos);
+    explained = same(environment_as_reference(ours, fields, theirs.find("(enum.Enum)") != std::string::npos), theirs);
   } else if (named("client.py")) {
     const std::string restored = client_as_reference(ours, fields);
     const std::string trimmed = without_get_base_url(theirs);
-    explained = !restored.empty() && (restored == theirs || (!trimmed.empty() && restored == trimmed));
+    explained = same(restored, theirs) || (!trimmed.empty() && same(restored, trimmed));
   } else if (named("core/client_wrapper.py")) {
-    const std::string kImport = "from..environmentimport";
-    const std::size_t import = ours.find(kImport);
-    if (import != std::string::npos) {
-      const std::string environment_class = identifier_at(ours, import + kImport.size());
-      std::string without_import = ours;
-      without_import.erase(import, kImport.size() + environment_class.size());
-      explained = !environment_class.empty() && client_wrapper_as_ours(theirs, environment_class) == without_import;
+    // Compact text runs the import into the next line: the class is read off the environment's getter.
+    const std::string kGetter = "defget_environment(self)->";
+    const std::size_t getter = ours.find(kGetter);
+    const std::string environment_class = getter == std::string::npos ? "" : identifier_at(ours, getter + kGetter.size());
+    const std::string import = "from..environmentimport" + environment_class;
+    std::string without_import = ours;
+    if (const std::size_t at = without_import.find(import); !environment_class.empty() && at != std::string::npos) {
+      without_import.erase(at, import.size());
+      explained = client_wrapper_as_ours(theirs, environment_class) == without_import;
     }
   } else if (named("raw_client.py")) {
     explained =
