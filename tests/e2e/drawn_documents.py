@@ -551,7 +551,7 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any], bodies: bo
             operation["tags"] = [draw(names)]
         if schemes and draw(st.sampled_from([False, False, True])):
             operation["security"] = security(draw, list(schemes))
-        if draw(rare) and draw(st.booleans()):
+        if draw(rare):
             operation["servers"] = servers(draw, 2)
         path = f"/p{index}"
         parameters = []
@@ -616,7 +616,11 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any], bodies: bo
         "info": {"title": "Drawn", "version": "1"},
         "paths": paths,
     }
-    if draw(rare):
+    # Operations and path items with servers of their own mostly stand beside the document's, which give the
+    # environment that holds their URLs.
+    own_servers = any("servers" in item or any(isinstance(value, dict) and "servers" in value for value in item.values())
+                      for item in paths.values())  # fmt: skip
+    if draw(st.booleans() if own_servers else rare):
         document["servers"] = servers(draw, 3)
     if draw(rare) and draw(st.booleans()):
         placeholder = draw(names.filter(lambda name: "{" not in name and "}" not in name and "/" not in name))
