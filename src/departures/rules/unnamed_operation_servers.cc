@@ -84,6 +84,7 @@ std::string environment_as_reference(const std::string& ours, const std::vector<
   std::string text = "importenumclass" + name + "(enum.Enum):";
   const std::string instance = name + "(base=";
   std::size_t members = 0;
+  std::size_t last_end = 0;
   for (std::size_t at = 0; (at = ours.find(name + ".", at)) != std::string::npos;) {
     const std::string member = identifier_at(ours, at + name.size() + 1);
     const std::size_t value = at + name.size() + 1 + member.size();
@@ -96,9 +97,21 @@ std::string environment_as_reference(const std::string& ours, const std::vector<
     if (length == 0) return {};
     text += member + "=" + ours.substr(url, length);
     ++members;
+    // The other fields' URLs, up to the instance's closing parenthesis, which ends the window or the next instance.
     at = url + length;
+    while (ours.compare(at, 1, ",") == 0 && at + 1 < ours.size() && ours[at + 1] != ')') {
+      const std::size_t equals = ours.find('=', at);
+      if (equals == std::string::npos) return {};
+      const std::size_t field_length = literal_length(ours, equals + 1);
+      if (field_length == 0) return {};
+      at = equals + 1 + field_length;
+    }
+    if (ours.compare(at, 1, ",") == 0) ++at;
+    if (ours.compare(at, 1, ")") != 0) return {};
+    ++at;
+    last_end = at;
   }
-  if (members == 0) return {};
+  if (members == 0 || last_end != ours.size()) return {};
   for (const std::string& field : fields) {
     if (ours.find("," + field + ":str") == std::string::npos) return {};
   }
