@@ -121,6 +121,7 @@ std::string environment_as_reference(const std::string& ours, const std::vector<
 // client.py: the constructor's block that makes every URL of the environment a given base URL, and the wrapper
 // given the environment, against the reference's wrapper given `_get_base_url(...)` and that module function.
 std::string client_as_reference(std::string ours, const std::vector<std::string>& fields) {
+  bool takes_base_url = false;
   for (std::size_t at = 0; (at = ours.find("ifbase_urlisnotNone:environment=", at)) != std::string::npos;) {
     const std::size_t open = ours.find("(base=base_url", at);
     if (open == std::string::npos) return {};
@@ -133,11 +134,15 @@ std::string client_as_reference(std::string ours, const std::vector<std::string>
     if (ours.compare(end, 1, ",") == 0) ++end;
     if (ours.compare(end, 1, ")") != 0) return {};
     ours.erase(at, end + 1 - at);
+    takes_base_url = true;
   }
   // Beside named servers, the environment that server URL variables make carries the unnamed servers' URLs too.
   for (const std::string& field : fields) replace_all(ours, "," + field + "=environment." + field, "");
-  replace_all(ours, "Wrapper(environment=environment,",
-              "Wrapper(base_url=_get_base_url(base_url=base_url,environment=environment),");
+  // Beside named servers the reference's wrapper holds the environment too.
+  if (takes_base_url) {
+    replace_all(ours, "Wrapper(environment=environment,",
+                "Wrapper(base_url=_get_base_url(base_url=base_url,environment=environment),");
+  }
   return ours;
 }
 
