@@ -198,6 +198,8 @@ struct DepartureFacts {
   // The type names the reference gives the pointers into operations' schemas that tolvane copies (`Zero`).
   LazyFact<std::set<std::string>> operation_pointer_copy_names;
   LazyFact<DeclaredAgainModules> all_of_property_declared_again;
+  // The environment fields of the operations whose own servers no server-name extension names.
+  LazyFact<std::vector<std::string>> unnamed_operation_server_fields;
   // The modules of the components that tolvane made of the places on a cycle of property references.
   LazyFact<std::set<std::string>> place_component_modules;
   // The component types written under names of their own: tolvane's type name to the reference's, and tolvane's

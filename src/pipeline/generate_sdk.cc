@@ -510,7 +510,7 @@ void warn_about_lowering(Generation& run) {
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));
   append(warnings, ir::replaced_server_warnings(document, api));
-  append(warnings, ir::unnamed_operation_server_warnings(document));
+  append(warnings, ir::unnamed_operation_server_warnings(document, api.options.departures));
   append(warnings, document_refusals::uncredentialed_operation_warnings(document, run.settings.spec));
   append(warnings, ir::unsent_api_key_warnings(document));
   append(warnings, ir::unsent_scheme_warnings(document, api));

@@ -1,7 +1,7 @@
 """Servers the SDK reaches by no URL are said, the tree kept as it was: a document server whose environment member a
 later server of the same name takes, path items with `servers` of their own, which the SDK does not read, and
-operations' servers that no server-name names. Each warning's fix, applied to the document, gives an SDK whose
-calls reach every server."""
+operations' servers that no server-name names where no environment holds them (without document servers, or under
+--vorn-strict). Each warning's fix, applied to the document, gives an SDK whose calls reach every server."""
 
 import os
 import pathlib
@@ -49,16 +49,16 @@ PATH_SERVERS = (
     "`servers` onto each operation and name the server with `x-tolvane-server-name`")
 
 
-def generate(tmp_path: pathlib.Path, text: str) -> subprocess.CompletedProcess:
+def generate(tmp_path: pathlib.Path, text: str, *options: str) -> subprocess.CompletedProcess:
     (tmp_path / "api.yaml").write_text(text)
     environment = dict(os.environ)
     environment["PATH"] = f"{pathlib.Path(sys.executable).parent}{os.pathsep}{environment.get('PATH', '')}"
-    args = [str(BINARY), "--no-config", "generate", "--spec", "api.yaml", "--output", "out"]
+    args = [str(BINARY), "--no-config", "generate", "--spec", "api.yaml", "--output", "out", *options]
     return subprocess.run(args, cwd=tmp_path, capture_output=True, text=True, env=environment, timeout=120)
 
 
-def warned(tmp_path: pathlib.Path, text: str) -> list:
-    done = generate(tmp_path, text)
+def warned(tmp_path: pathlib.Path, text: str, *options: str) -> list:
+    done = generate(tmp_path, text, *options)
     assert done.returncode == 0, done.stderr
     lines = done.stderr.splitlines()
     assert lines[-1].startswith("generated "), done.stderr
@@ -148,8 +148,25 @@ SERVERS_A_B = f"servers:\n  - {{url: '{API}', description: Production}}\n  - {{u
           "paths//b/{x}/post: the operation declares `servers` of its own that no `x-tolvane-server-name` names, which "
           "the SDK does not read: its calls go to the client's `base_url`; to send them to that server, name the "
           "operation's first server with `x-tolvane-server-name`, and declare the document's `servers`"]),
-        # Operations whose own servers no server-name names (a blank name is none) go to the environment's URL;
-        # one whose first server is the document's loses nothing.
+        # Operations whose own servers no server-name names (a blank name is none) reach them through fields of the
+        # environment: nothing is lost (--vorn-strict sends them to the environment's URL, below).
+        (HEAD + SERVERS_A_B + "paths:\n"
+         f"  /a:\n    get: {{servers: [{{url: 'https://a.example.com'}}], {NO_CONTENT}}}\n"
+         f"    post: {{servers: [{{url: '{APIZ}'}}], {NO_CONTENT}}}\n"
+         f"  /b:\n    put: {{servers: [{{url: 'https://b.example.com', x-tolvane-server-name: ' '}}], {NO_CONTENT}}}\n",
+         []),
+    ],
+    ids=["names-alike", "same-url", "nothing-lost", "no-document-servers", "unnamed-operation-servers"],
+)
+def test_which_servers_are_said(text: str, expected: list, tmp_path: pathlib.Path) -> None:
+    assert warned(tmp_path, text) == expected
+
+
+@pytest.mark.parametrize(
+    "text,expected",
+    [
+        # Under --vorn-strict operations whose own servers no server-name names (a blank name is none) go to the
+        # environment's URL; one whose first server is the document's loses nothing.
         (HEAD + SERVERS_A_B + "paths:\n"
          f"  /a:\n    get: {{servers: [{{url: 'https://a.example.com'}}], {NO_CONTENT}}}\n"
          f"    post: {{servers: [{{url: '{APIZ}'}}], {NO_CONTENT}}}\n"
@@ -158,7 +175,7 @@ SERVERS_A_B = f"servers:\n  - {{url: '{API}', description: Production}}\n  - {{u
           "first), which the SDK does not read: their calls go to the URL of the client's environment; to send them "
           "to those servers, name the operation's first server with `x-tolvane-server-name`"]),
     ],
-    ids=["names-alike", "same-url", "nothing-lost", "no-document-servers", "unnamed-operation-servers"],
+    ids=["unnamed-operation-servers"],
 )
-def test_which_servers_are_said(text: str, expected: list, tmp_path: pathlib.Path) -> None:
-    assert warned(tmp_path, text) == expected
+def test_which_servers_are_said_under_vorn_strict(text: str, expected: list, tmp_path: pathlib.Path) -> None:
+    assert warned(tmp_path, text, "--vorn-strict") == expected

@@ -1503,6 +1503,38 @@ std::string environment_client(std::string_view block) {
          "\n" + std::string(block) + "\n" + joined({"        self._client_wrapper = SyncClientWrapper("});
 }
 
+// An operation whose own server no server-name extension names.
+constexpr std::string_view kUnnamedOperationServerSpec = R"(openapi: 3.0.3
+info: {title: Snd, version: "1"}
+servers: [{url: "https://api.example.com"}]
+paths:
+  /things: {get: {operationId: listThings, responses: {"204": {description: ok}}}}
+  /uploads:
+    post:
+      operationId: upload
+      servers: [{url: "https://upload.example.com"}]
+      responses: {"204": {description: ok}}
+)";
+
+std::string unnamed_server_environment(std::string_view upload_url) {
+  return joined({"# header", "from __future__ import annotations", "", "", "class SndApiEnvironment:",
+                 "    DEFAULT: SndApiEnvironment", "", "    def __init__(self, *, base: str, upload_server: str):",
+                 "        self.base = base", "        self.upload_server = upload_server", "", "",
+                 "SndApiEnvironment.DEFAULT = SndApiEnvironment(",
+                 "    base=\"https://api.example.com\", upload_server=\"" + std::string(upload_url) + "\"", ")"});
+}
+
+std::string raw_upload_call(std::string_view base_url_line) {
+  std::vector<std::string> lines = {"        _response = self._client_wrapper.httpx_client.request(",
+                                    "            \"uploads\","};
+  if (!base_url_line.empty()) lines.emplace_back(base_url_line);
+  lines.emplace_back("            method=\"POST\",");
+  lines.emplace_back("        )");
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 // A base whose property gives the Python name that a subclass's own property is on the wire.
 constexpr std::string_view kInheritedCrossingSpec = R"(openapi: 3.0.3
 info: {title: Jobs, version: "1"}
@@ -3445,6 +3477,27 @@ std::vector<RuleCase> rule_cases() {
             "                base=\"https://{region}.example.org\".format(region=_region), uploads=environment.uploads",
             "            )"})),
        Locates{}},
+      {"unnamed-operation-servers-reached", "the environment holds the unnamed server's URL", {}, {},
+       "src/snd/environment.py",
+       joined({"# header", "import enum", "", "", "class SndApiEnvironment(enum.Enum):",
+               "    DEFAULT = \"https://api.example.com\""}),
+       unnamed_server_environment("https://upload.example.com"), Locates{LineWindow{1, 6, 1, 15}},
+       kUnnamedOperationServerSpec},
+      {"unnamed-operation-servers-reached", "another base URL than the reference's", {}, {}, "src/snd/environment.py",
+       joined({"# header", "import enum", "", "", "class SndApiEnvironment(enum.Enum):",
+               "    DEFAULT = \"https://other.example.com\""}),
+       unnamed_server_environment("https://upload.example.com"), Locates{}, kUnnamedOperationServerSpec},
+      {"unnamed-operation-servers-reached", "the call sent to its server's field", {}, {}, "src/snd/raw_client.py",
+       raw_upload_call(""),
+       raw_upload_call("            base_url=self._client_wrapper.get_environment().upload_server,"),
+       Locates{LineWindow{2, 2, 2, 3}}, kUnnamedOperationServerSpec},
+      {"unnamed-operation-servers-reached", "a field the document gives no operation", {}, {}, "src/snd/raw_client.py",
+       raw_upload_call(""),
+       raw_upload_call("            base_url=self._client_wrapper.get_environment().files_server,"), Locates{},
+       kUnnamedOperationServerSpec},
+      {"unnamed-operation-servers-reached", "a document without unnamed operation servers", {}, {},
+       "src/snd/raw_client.py", raw_upload_call(""),
+       raw_upload_call("            base_url=self._client_wrapper.get_environment().upload_server,"), Locates{}},
       {"fields-named-apart", "the later field named apart", {}, {}, "src/jobs/types/profile.py",
        joined({"class Profile(UniversalBaseModel):", "    job_id: typing.Optional[str] = None",
                "    job_id: typing.Optional[int] = None"}),

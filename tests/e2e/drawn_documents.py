@@ -68,9 +68,10 @@ schema_names = st.one_of(st.sampled_from(VALID_COMPONENT), st.sampled_from(VALID
 STRING_FORMATS = [None, None, "date-time", "date", "uuid", "email", "uri", "byte", "password"]
 INTEGER_FORMATS = [None, "int32", "int64"]
 NUMBER_FORMATS = [None, "float", "double"]
-# Controls among them (a tab, an escape sequence) must reach the wire and the models as written.
+# Controls among them (a tab, an escape sequence, a DEL, which JSON files hold raw) must reach the wire and the
+# models as written.
 ODD_TEXTS = ["", "a", "A", "a b", "1x", "None", "class", "ä", "-", "_", "a-b", "A_B", "true", "null", "0", "Ä",
-             "tab\tx", "\t", "\x1b[1m"]  # fmt: skip
+             "tab\tx", "\t", "\x1b[1m", "del\x7fx"]  # fmt: skip
 
 
 class Builder:
@@ -550,7 +551,7 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any], bodies: bo
             operation["tags"] = [draw(names)]
         if schemes and draw(st.sampled_from([False, False, True])):
             operation["security"] = security(draw, list(schemes))
-        if draw(rare) and draw(st.booleans()):
+        if draw(rare):
             operation["servers"] = servers(draw, 2)
         path = f"/p{index}"
         parameters = []
@@ -615,7 +616,11 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any], bodies: bo
         "info": {"title": "Drawn", "version": "1"},
         "paths": paths,
     }
-    if draw(rare):
+    # Operations and path items with servers of their own mostly stand beside the document's, which give the
+    # environment that holds their URLs.
+    own_servers = any("servers" in item or any(isinstance(value, dict) and "servers" in value for value in item.values())
+                      for item in paths.values())  # fmt: skip
+    if draw(st.booleans() if own_servers else rare):
         document["servers"] = servers(draw, 3)
     if draw(rare) and draw(st.booleans()):
         placeholder = draw(names.filter(lambda name: "{" not in name and "}" not in name and "/" not in name))

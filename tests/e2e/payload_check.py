@@ -326,6 +326,7 @@ class PayloadCheck:
         self.documented_servers = False
         self._async_owner: typing.Any = None  # the async twin of the client whose method is being called
         self.bases = [BASE_URL]
+        self.client_options: typing.Dict[str, typing.Any] = {"base_url": BASE_URL}
         # With a number, each operation is drawn for in that many hypothesis examples of its own (and the client's
         # options in one more), so that a document's draws need not fit together in the room of one example;
         # without, every draw is the one `findings` is given.
@@ -745,6 +746,7 @@ class PayloadCheck:
 
         self._drawing(draw, root_class.__name__, client_options, examples=1)
         options, self.bases = drawn["options"]
+        self.client_options = options
         if "content_length" in options and self._declares_framing_header():
             # Given the length of a body without one; the calls with a body are left out below.
             options["content_length"] = 0
@@ -1137,9 +1139,10 @@ class PayloadCheck:
     def _request_fault(self, request: httpx.Request, arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]],
                        path: str, operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:  # fmt: skip
         sent_path = request.url.raw_path.decode().split("?")[0]
-        base = server_urls.base_path(request.url, sent_path, self.bases)
+        bases = server_urls.operation_bases(self.document, operation, self.client_options, self.bases)
+        base = server_urls.base_path(request.url, sent_path, bases)
         if base is None:
-            return f"sent to {request.url}, under none of {self.bases}"
+            return f"sent to {request.url}, under none of {bases}"
         sent: typing.Dict[typing.Tuple[str, str], typing.Any] = {}
         segments = sent_path[len(base):].split("/")
         # A fragment in a document's path (`/#Action=Get`, which keeps two operations of one path apart) is never sent;

@@ -138,6 +138,38 @@ def root_client_arguments(
     return {**arguments, "environment": own}, [base_url]
 
 
+def _named(server: typing.Dict[str, typing.Any]) -> bool:
+    return any(isinstance(server.get(key), str) and server[key].strip() for key in ("x-tolvane-server-name", "x-vorn-server-name"))
+
+
+def operation_url(document: typing.Dict[str, typing.Any], operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:
+    """The URL of the server of its own that an operation's calls go to on the document's environment, or None where
+    they go to the root server's: its first server's, named or not, unless that is the first root server (or, unnamed,
+    any root server). A path item's servers are not read."""
+    own, roots = _servers(operation.get("servers")), _servers(document.get("servers"))
+    if not own or not roots:
+        return None
+    url = own[0].get("url")
+    if url == roots[0].get("url") or (not _named(own[0]) and any(url == root.get("url") for root in roots)):
+        return None
+    return filled(own[0], {})
+
+
+def operation_bases(document: typing.Dict[str, typing.Any], operation: typing.Dict[str, typing.Any],
+                    options: typing.Dict[str, typing.Any], bases: typing.Sequence[str]) -> typing.List[str]:  # fmt: skip
+    """The base URLs, among those of `root_client_arguments`, that a call of `operation` must go to: all of them for a
+    client on a base URL or an environment of its own; on the document's environment, the operation's own server, or
+    else those that are no operation's or path item's server."""
+    if "base_url" in options or "environment" in options:
+        return list(bases)
+    own = operation_url(document, operation)
+    if own is not None:
+        return [own]
+    roots = {filled(server, {}) for server in _servers(document.get("servers"))}
+    others = {filled(server, {}) for server in other_servers(document)} - roots
+    return [base for base in bases if base not in others] or list(bases)
+
+
 def base_path(request_url: typing.Any, sent_path: str, bases: typing.Sequence[str]) -> typing.Optional[str]:
     """The path of the base URL, among `bases`, that a request went to or under (its path ending in "/"), or None."""
     for base in bases:

@@ -55,6 +55,10 @@ struct RootParameters {
   // URLs, a new environment of this class whose `base` it is and whose other URLs are the chosen environment's.
   std::string server_variables_environment;
   ValueList server_variables_other_urls;
+  // For an environment of several URLs beside a base URL: the class of the environment that a given base URL makes,
+  // every field of it that URL.
+  std::string environment_of_base_url;
+  ValueList environment_of_base_url_fields;
   // Client variables, then the client headers that take a parameter before the transport settings.
   ValueList client_docs;
   ValueList client_parameters;
@@ -253,6 +257,16 @@ void add_location(RootParameters& out, const std::optional<ir::Environments>& en
     }
   } else {
     out.wrapper_location = "environment=environment";
+    if (environments->takes_base_url) {
+      // A base URL given stands for every URL of the environment, as it did before the operations' own servers
+      // had fields.
+      out.location_docs.push_back(documented("base_url", "typing.Optional[str]", {base_url_description}));
+      out.location_parameters.emplace_back("base_url: typing.Optional[str] = None");
+      out.environment_of_base_url = e;
+      for (const ir::EnvironmentUrl& field : environments->url_fields) {
+        out.environment_of_base_url_fields.emplace_back(field.name);
+      }
+    }
     if (departs(departures, base::Departure::kServerVariablesBesideOperationServers)) {
       out.server_variables_guard = "environment is " + d + " and ";
       out.server_variables_environment = e;
@@ -320,6 +334,8 @@ templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span
       {"server_variables_environment", parts.server_variables_environment},
       {"server_variables_other_urls", Value::list(std::move(parts.server_variables_other_urls))},
       {"several_server_variables", Value::boolean(several_server_variables)},
+      {"environment_of_base_url", parts.environment_of_base_url},
+      {"environment_of_base_url_fields", Value::list(std::move(parts.environment_of_base_url_fields))},
       {"wrapper_location", parts.wrapper_location},
       {"forwarded_parameters", Value::list(std::move(parts.client_forwards))},
       {"forwarded_credentials", Value::list(std::move(parts.credential_forwards))},

@@ -303,6 +303,9 @@ bool retries_disabled(const openapi::Operation& operation) {
 ServerUrlField server_url_field(const EndpointLoweringInputs& inputs, const openapi::Operation& operation) {
   if (inputs.operation_servers.empty()) return NoEnvironments{};
   if (operation.servers.empty()) return DocumentServer{};
+  if (const auto unnamed = inputs.unnamed_server_fields.find(&operation); unnamed != inputs.unnamed_server_fields.end()) {
+    return OperationServer{unnamed->second};
+  }
   const openapi::Server& server = operation.servers.front();
   if (!inputs.document.servers.empty() && server.url == inputs.document.servers.front().url) return DocumentServer{};
   const auto& name = server.server_name.pick();
@@ -398,11 +401,16 @@ std::string full_path(const openapi::OpenApi& document, std::string_view path_ke
 EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document,
                                                 const std::vector<TypeDefinition>& finished_definitions,
                                                 const base::DepartureOptions& departures, PythonLiteralWriter literal) {
+  std::map<const openapi::Operation*, std::string> unnamed_server_fields;
+  for (UnnamedOperationServer& unnamed : unnamed_operation_servers(document, departures)) {
+    unnamed_server_fields.emplace(unnamed.operation, std::move(unnamed.field.name));
+  }
   return EndpointLoweringInputs{document,
                                 finished_definitions,
                                 collect_client_headers(document, departures).names,
                                 collect_client_variables(document),
                                 operation_server_fields(document, departures),
+                                std::move(unnamed_server_fields),
                                 body_reference_uses(document),
                                 std::move(literal),
                                 nullptr,

@@ -29,6 +29,8 @@ struct EndpointLoweringInputs {
   std::set<std::string> client_header_names;
   std::vector<ClientVariable> client_variables;     // of the whole document
   std::vector<EnvironmentUrl> operation_servers;    // the environment URL fields
+  // The field of each operation whose own first server no server-name extension names.
+  std::map<const openapi::Operation*, std::string> unnamed_server_fields;
   std::map<std::string, std::size_t> body_reference_uses;
   PythonLiteralWriter literal;
   // The allOf merges of the component lowering, shared with every operation's inline lowering.

@@ -26,7 +26,10 @@ struct Environments {
   std::vector<EnvironmentUrl> other_environments;
   std::string url_template;  // the default server's url as written
   std::vector<UrlVariable> url_variables;
-  std::vector<EnvironmentUrl> url_fields;  // named operation-level servers
+  std::vector<EnvironmentUrl> url_fields;  // operation-level servers: the named ones, then the unnamed ones
+  // Whether the client still takes a base URL, which then stands for every URL of the environment: true when
+  // every field is an unnamed server's, whose document without them had an environment of one URL.
+  bool takes_base_url = false;
   friend bool operator==(const Environments&, const Environments&) = default;
 };
 

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "base/departure.h"
 #include "base/text_pieces.h"
+#include "ir/api/method_names.h"
 #include "openapi/query/path_item_operations.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
@@ -93,8 +97,10 @@ std::vector<UrlVariable> url_variables(const openapi::Server& server) {
   return variables;
 }
 
-std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& document,
-                                                    const base::DepartureOptions& departures) {
+namespace {
+
+std::vector<EnvironmentUrl> named_operation_server_fields(const openapi::OpenApi& document,
+                                                          const base::DepartureOptions& departures) {
   std::vector<EnvironmentUrl> fields;
   for (const auto& [path, item] : document.paths) {
     for (const auto& [method, operation] : path_item_operations(item)) {
@@ -108,6 +114,54 @@ std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& docu
         if (!seen) fields.push_back(EnvironmentUrl{std::move(field), server_url(server, departures)});
       }
     }
+  }
+  return fields;
+}
+
+// The stem of an unnamed server's field: the operationId's words, else the method and path's.
+std::string unnamed_server_stem(const openapi::Operation& operation, std::string_view method, std::string_view path) {
+  if (operation.operation_id) {
+    std::string stem = naming::ascii_identifier(naming::snake_case(*operation.operation_id));
+    if (std::ranges::any_of(stem, [](char c) { return c != '_'; })) return stem;
+  }
+  return path_method_name(method, path);
+}
+
+}  // namespace
+
+bool has_unnamed_own_server(const openapi::OpenApi& document, const openapi::Operation& operation) {
+  if (operation.servers.empty()) return false;
+  const openapi::Server& server = operation.servers.front();
+  if (nonblank_text(server.server_name.pick())) return false;
+  return std::ranges::none_of(document.servers, [&](const openapi::Server& own) { return own.url == server.url; });
+}
+
+std::vector<UnnamedOperationServer> unnamed_operation_servers(const openapi::OpenApi& document,
+                                                              const base::DepartureOptions& departures) {
+  std::vector<UnnamedOperationServer> unnamed;
+  if (document.servers.empty() || !departs(departures, base::Departure::kUnnamedOperationServersReached)) {
+    return unnamed;
+  }
+  std::set<std::string, std::less<>> taken{"base"};
+  for (const EnvironmentUrl& field : named_operation_server_fields(document, departures)) taken.insert(field.name);
+  for (const auto& [path, item] : document.paths) {
+    for (const auto& [method, operation] : path_item_operations(item)) {
+      if (!has_unnamed_own_server(document, *operation)) continue;
+      const std::string stem = unnamed_server_stem(*operation, method, path) + "_server";
+      std::string field = stem;
+      for (std::size_t n = 2; taken.contains(field); ++n) field = stem + "_" + std::to_string(n);
+      taken.insert(field);
+      unnamed.push_back({operation, EnvironmentUrl{std::move(field), server_url(operation->servers.front(), departures)}});
+    }
+  }
+  return unnamed;
+}
+
+std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& document,
+                                                    const base::DepartureOptions& departures) {
+  std::vector<EnvironmentUrl> fields = named_operation_server_fields(document, departures);
+  for (UnnamedOperationServer& unnamed : unnamed_operation_servers(document, departures)) {
+    fields.push_back(std::move(unnamed.field));
   }
   return fields;
 }
@@ -163,6 +217,7 @@ std::optional<Environments> build_environments(const openapi::OpenApi& document,
   environments.url_template = default_server->url;
   environments.url_variables = url_variables(*default_server);
   environments.url_fields = operation_server_fields(document, departures);
+  environments.takes_base_url = !environments.url_fields.empty() && named_operation_server_fields(document, departures).empty();
   environments.class_name = std::string(client_class_name) + "Environment";
   return environments;
 }

@@ -20,9 +20,26 @@ std::string server_url(const openapi::Server& server, const base::DepartureOptio
 
 std::vector<UrlVariable> url_variables(const openapi::Server& server);
 
-// One field per named server of the operations, first name wins.
+// One field per named server of the operations, first name wins; then, where unnamed servers are reached, one
+// per operation of `unnamed_operation_servers`.
 std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& document,
                                                     const base::DepartureOptions& departures);
+
+// Whether the operation's first own server is named by no server-name extension and is none of the document's
+// servers: the document sends its calls elsewhere than the client's environment.
+bool has_unnamed_own_server(const openapi::OpenApi& document, const openapi::Operation& operation);
+
+// An operation of `has_unnamed_own_server` and the environment field its calls go to: named from its operationId
+// (else its method and path) with `_server`, apart from `base`, the named fields and each other.
+struct UnnamedOperationServer {
+  const openapi::Operation* operation;
+  EnvironmentUrl field;
+};
+
+// Every such operation in document order; none without document servers (there is no environment to hold them)
+// or where the departure that reaches them is not taken.
+std::vector<UnnamedOperationServer> unnamed_operation_servers(const openapi::OpenApi& document,
+                                                              const base::DepartureOptions& departures);
 
 // A document server whose environment member a later server of the same name takes (`earlier` and `later` are
 // indices into the document's `servers`).

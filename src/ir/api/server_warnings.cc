@@ -33,12 +33,6 @@ bool has_operation_without_servers(const openapi::PathItem& item) {
   return std::ranges::any_of(operations, [](const auto& entry) { return entry.second->servers.empty(); });
 }
 
-// Whether the server-name extension gives the server a name: a text that is not blank.
-bool names_a_server(const openapi::Server& server) {
-  const std::optional<json::Value> name = server.server_name.pick();
-  return name && name->is_text() && !platform::trim_white_space(name->as_text()).empty();
-}
-
 std::set<std::string> document_urls(const openapi::OpenApi& document) {
   std::set<std::string> urls;
   for (const openapi::Server& server : document.servers) urls.insert(server.url);
@@ -101,15 +95,15 @@ base::Warnings path_server_warnings(const json::Value& tree, const openapi::Open
            base::WarningKind::PathServersNotRead}};
 }
 
-base::Warnings unnamed_operation_server_warnings(const openapi::OpenApi& document) {
-  const std::set<std::string> urls = document_urls(document);
+base::Warnings unnamed_operation_server_warnings(const openapi::OpenApi& document,
+                                                 const base::DepartureOptions& departures) {
+  // Where the environment has a field for each of them, their calls go where the document says.
+  if (!unnamed_operation_servers(document, departures).empty()) return {};
   std::size_t count = 0;
   std::string first;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      if (operation->servers.empty()) continue;
-      const openapi::Server& server = operation->servers.front();
-      if (names_a_server(server) || urls.contains(server.url)) continue;
+      if (!has_unnamed_own_server(document, *operation)) continue;
       if (count++ == 0) first = openapi::operation_place(path_key, method);
     }
   }

@@ -3,6 +3,7 @@
 // servers that no server-name extension names.
 #pragma once
 
+#include "base/departure_options.h"
 #include "base/warning.h"
 #include "ir/api/lowered_api.h"
 #include "json/value.h"
@@ -22,6 +23,8 @@ base::Warnings path_server_warnings(const json::Value& tree, const openapi::Open
 
 // One warning for all the operations whose own `servers` name no server (`x-tolvane-server-name`), which the SDK
 // reads no URL from, when the first of them is none of the document's servers; placed at the first such operation.
-base::Warnings unnamed_operation_server_warnings(const openapi::OpenApi& document);
+// None where the environment reaches them (`unnamed_operation_servers`).
+base::Warnings unnamed_operation_server_warnings(const openapi::OpenApi& document,
+                                                 const base::DepartureOptions& departures);
 
 }  // namespace tolvane::ir

@@ -9,20 +9,38 @@
 #include <system_error>
 
 #include "base/regular_file.h"
+#include "openapi/json_text/raw_value.h"
 #include "openapi/query/load_failure_hints.h"
 #include "openapi/read/operation_value_readers.h"
 #include "openapi/read/schema_value_readers.h"
 #include "openapi/read/security_value_readers.h"
 #include "openapi/read/yaml_source.h"
+#include "platform/utf8.h"
 #include "yaml/compose.h"
 
 namespace tolvane::openapi::refs {
 
 namespace {
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// JSON text that the YAML reader refuses (a raw DEL or C1 control in a string, which JSON allows and YAML does
+// not) is read by the JSON reader, as the root document is; nothing when the text is no JSON document either.
+std::optional<json::Value> parse_json_text(std::string_view text) {
+  if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+  if (!platform::is_valid_utf8(text)) return std::nullopt;
+  json_text::JsonTextReader reader(text);
+  json_text::JsonTextResult<json::Value> value = json_text::read_raw_value(reader);
+  if (!value || !reader.finish().ok()) return std::nullopt;
+  return std::move(value).value();
+}
+
 base::Result<json::Value, openapi::ReadError> parse_referenced_text(std::string_view text) {
   yaml::Result<yaml::Document> document = yaml::compose(text);
-  if (!document) return openapi::from_yaml_error(document.error());
+  if (!document) {
+    if (std::optional<json::Value> json = parse_json_text(text)) return std::move(*json);
+    return openapi::from_yaml_error(document.error());
+  }
   json::Value value;
   openapi::YamlSource source;
   openapi::ReadStatus status = source.read_raw(document->root(), value);

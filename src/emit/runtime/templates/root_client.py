@@ -110,6 +110,10 @@ class {{ class_name }}:
             base_url = {{ base_url_format }}.format({% for v in server_variables %}{{ v.keyword }}=_{{ v.parameter }}{% if not loop.last %}, {% endif %}{% endfor %})
 {% endif %}
 {% endif %}
+{% if environment_of_base_url %}
+        if base_url is not None:
+            environment = {{ environment_of_base_url }}(base=base_url{% for f in environment_of_base_url_fields %}, {{ f }}=base_url{% endfor %})
+{% endif %}
         self._client_wrapper = {{ wrapper }}(
             {{ wrapper_location }},
 {% for p in forwarded_parameters %}
