@@ -13,7 +13,7 @@ from runtime.local_server import LocalServer, respond
 
 from . import generated_sdk
 
-SPEC = pathlib.Path(__file__).parent / "servers9" / "unnamed_operation_servers.yaml"
+SPEC = pathlib.Path(__file__).parent / "operation_servers" / "unnamed_operation_servers.yaml"
 
 SCRIPT = """
 import asyncio
