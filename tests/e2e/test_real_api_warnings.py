@@ -126,7 +126,8 @@ CASES = [
             "        self, pet_id: str, *, name: typing.Optional[str] = OMIT, request_options: "
             "typing.Optional[RequestOptions] = None"],
          "errors/not_found_error.py": [
-             "    def __init__(self, body: Error, headers: typing.Optional[typing.Dict[str, str]] = None):"]},
+             "    def __init__(self, body: typing.Union[Error, str], headers: typing.Optional[typing.Dict[str, str]] = "
+             "None):"]},
         {"client.py": ["page_size"]},
     ),
     Case(

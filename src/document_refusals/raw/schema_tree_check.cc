@@ -35,6 +35,21 @@ bool is_whole_number(const json::Value& value) {
   return std::isfinite(number) && std::trunc(number) == number;
 }
 
+// A base that is only a chain of references within this file, ending in a reference into another file: what it
+// declares is not in this file's text, so it is judged once the other file is read, as a direct reference into
+// another file is.
+bool aliases_another_file(SchemaCheckContext& context, const json::Value& target) {
+  const json::Value* node = &target;
+  for (int step = 0; step < 64; ++step) {
+    const std::string* reference = text_member(*node, "$ref");
+    if (reference == nullptr) return false;
+    if (!reference->starts_with("#")) return true;
+    node = context.shapes.target_of(*reference);
+    if (node == nullptr) return false;
+  }
+  return false;
+}
+
 // The base passes when it declares an object (the object type map decides for a whole component schema).
 bool base_is_object_like(SchemaCheckContext& context, std::string_view reference, const json::Value& target) {
   if (reference.starts_with(openapi::kComponentSchemasPrefix)) {
@@ -120,7 +135,7 @@ Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context,
   }
   for (const std::string* reference : bases) {
     const json::Value* target = context.shapes.target_of(*reference);
-    if (target == nullptr || is_marked_ignored(*target)) continue;
+    if (target == nullptr || is_marked_ignored(*target) || aliases_another_file(context, *target)) continue;
     if (base_is_object_like(context, *reference, *target)) continue;
     // Only Vorn refuses to extend an object of any members: the SDK reads the properties added beside it.
     if (departs(context.departures, base::Departure::kVornOnlyRefusalsLifted) && is_bare_object(*target)) continue;

@@ -524,3 +524,24 @@ def test_corpus_documents_pass_these_checks(tmp_path, spec):
     done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", str(CORPUS / spec), "--output",
                            str(tmp_path / "out")], capture_output=True, text=True, timeout=60)
     assert not any(f": {refusal_id}: " in done.stderr for refusal_id in RAW_IDS), done.stderr
+
+
+@pytest.mark.parametrize("base", ["./base.yaml", "./bases.yaml#/Base", "#/components/schemas/Chain"])
+def test_a_base_that_aliases_another_file_is_judged_in_that_file(tmp_path, base):
+    # Split trees name each schema in the root by a reference into its own file: the root's text alone cannot say
+    # what such a base declares, so the object it leads to is extended.
+    (tmp_path / "base.yaml").write_text("type: object\nproperties: {kind: {type: string}}\nrequired: [kind]\n")
+    (tmp_path / "bases.yaml").write_text("Base: {$ref: './base.yaml'}\n")
+    spec, done = generate(tmp_path, f"""paths: {{}}
+components:
+  schemas:
+    Chain: {{$ref: './bases.yaml#/Base'}}
+    Base: {{$ref: '{base}'}}
+    Thing:
+      allOf:
+        - $ref: '#/components/schemas/Base'
+        - {{type: object, properties: {{tags: {{type: integer}}}}}}
+""")
+    assert done.returncode == 0, done.stderr
+    thing = next((tmp_path / "out").rglob("types/thing.py")).read_text()
+    assert "class Thing(Base):" in thing, thing
